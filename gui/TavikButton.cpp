@@ -1,0 +1,7 @@
+#include "TavikButton.h"
+
+namespace Tavik {
+
+Button::~Button() = default;
+
+}  // namespace Tavik

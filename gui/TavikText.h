@@ -1,0 +1,14 @@
+// Tavik: a text label.
+#pragma once
+
+#include "TavikWidget.h"
+
+namespace Tavik {
+
+// Draws its text 8 pixels right of its left edge, vertically centred; no frame.
+class Text : public Widget {
+public:
+    void Draw() override;
+};
+
+}  // namespace Tavik
