@@ -1,0 +1,98 @@
+#include "RomajiConverter.h"
+
+#include "Keystrokes.h"
+
+RomajiConverter::RomajiConverter(RomajiDisplaySlots displaySlots) : slots(std::move(displaySlots)) {}
+
+void RomajiConverter::Write(const DisplaySlot &slot, const std::string &text) const
+{
+    if (slot) slot(text);
+}
+
+void RomajiConverter::TypeCharacter(int32_t code)
+{
+    if (code <= 32) return;
+    inputBuffer_.push_back(char(uint32_t(code) & 0xFFu));
+    Refresh();
+}
+
+void RomajiConverter::PopChunk()
+{
+    const std::string &chunk = committedChunks_.back();
+    const size_t shown = CommittedChunkText(chunk, chunkEntries_.back()).size() + 1;
+    committedLineText_.resize(committedLineText_.size() - shown);
+    inputBuffer_ = chunk;
+    committedChunks_.pop_back();
+    chunkEntries_.pop_back();
+}
+
+void RomajiConverter::Backspace()
+{
+    if (inputBuffer_.empty() && !committedChunks_.empty()) PopChunk();
+    if (!inputBuffer_.empty()) {
+        inputBuffer_.pop_back();
+        Write(slots.echoText, inputBuffer_);
+    }
+    Refresh();
+}
+
+void RomajiConverter::Clear()
+{
+    committedChunks_.clear();
+    chunkEntries_.clear();
+    committedLineText_.clear();
+    Write(slots.committedLine, committedLineText_);
+    inputBuffer_.clear();
+    Write(slots.echoText, inputBuffer_);
+    const std::string empty;
+    for (const DisplaySlot &slot : slots.keystrokeTexts) Write(slot, empty);
+}
+
+void RomajiConverter::SelectKeyboard(KeyboardLayout layout)
+{
+    if (layout == KeyboardLayout::US) {
+        MakeUsKeyboardMap(keyMap);
+    } else {
+        MakeJaKeyboardMap(keyMap);
+    }
+    Refresh();
+}
+
+void RomajiConverter::CommitCheck()
+{
+    const RomajiEntry entry = FindRomaji(inputBuffer_);
+    if (entry.romaji[0] == '\0') return;
+    const char last = inputBuffer_.back();
+    committedChunks_.push_back(inputBuffer_);
+    chunkEntries_.push_back(entry);
+    committedLineText_ += CommittedChunkText(inputBuffer_, entry);
+    committedLineText_ += ' ';
+    inputBuffer_.clear();
+    // The byte put back starts the next syllable; it is looked up only once
+    // the buffer changes again.
+    if (entry.keepLastChar) inputBuffer_.push_back(last);
+}
+
+void RomajiConverter::Refresh()
+{
+    CommitCheck();
+
+    // Only the first 32 keystrokes are shown, so the walk stops there.
+    int slot = 0;
+    ForEachKeystroke(keyMap, chunkEntries_, [&](size_t, const std::string &text) {
+        Write(slots.keystrokeTexts[size_t(slot)], text);
+        ++slot;
+        return slot < KEYSTROKE_SLOT_COUNT;
+    });
+    const std::string empty;
+    for (; slot < KEYSTROKE_SLOT_COUNT; ++slot) Write(slots.keystrokeTexts[size_t(slot)], empty);
+
+    Write(slots.committedLine, committedLineText_);
+    Write(slots.echoText, inputBuffer_);
+}
+
+std::string CommittedChunkText(const std::string &chunk, const RomajiEntry &entry)
+{
+    if (entry.keepLastChar && !chunk.empty()) return chunk.substr(0, chunk.size() - 1);
+    return chunk;
+}

@@ -1,0 +1,67 @@
+// The romaji converter: turns typed characters into committed romaji chunks
+// and writes what to show (pending input, committed line, keystroke labels)
+// into the display slots its owner supplies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Fm7KeyMap.h"
+#include "KeyboardLayout.h"
+#include "RomajiDisplaySlots.h"
+#include "RomajiTable.h"
+
+class RomajiConverter {
+public:
+    // Starts with the reset key map, no input and no chunks. The owner binds
+    // `slots` and installs a map (MakeJaKeyboardMap(keyMap)) before typing.
+    RomajiConverter() = default;
+    explicit RomajiConverter(RomajiDisplaySlots displaySlots);
+
+    // A code of 32 or less (blank, controls, 0, negative) does nothing at all.
+    // Otherwise its low eight bits are appended as one byte, then Refresh.
+    void TypeCharacter(int32_t code);
+
+    // Removes the last byte of the input buffer, first reopening the last
+    // committed chunk when the buffer is empty; then Refresh.
+    void Backspace();
+
+    // Forgets all input and chunks and blanks every slot; the key map stays.
+    void Clear();
+
+    // Installs the map of `layout` (also when already in force), then Refresh.
+    void SelectKeyboard(KeyboardLayout layout);
+
+    // Commits the input buffer if it equals a table entry, then writes all 34
+    // slots: keystrokes as they fill, the remaining keystroke slots, the
+    // committed line, the echo.
+    void Refresh();
+
+    const std::string &inputBuffer() const { return inputBuffer_; }
+    const std::vector<std::string> &committedChunks() const { return committedChunks_; }
+    // The table entry of each committed chunk, in the same order.
+    const std::vector<RomajiEntry> &chunkEntries() const { return chunkEntries_; }
+
+    // The map of the layout in force; labels are read from it on every Refresh.
+    Fm7KeyMap keyMap;
+    RomajiDisplaySlots slots;
+
+private:
+    void Write(const DisplaySlot &slot, const std::string &text) const;
+    void CommitCheck();
+    void PopChunk();
+
+    std::string inputBuffer_;
+    std::vector<std::string> committedChunks_;
+    // What FindRomaji gave each chunk when it was committed; the table is
+    // constant, so a lookup now would give the same.
+    std::vector<RomajiEntry> chunkEntries_;
+    // The committed line, kept in step with the chunks so that a keystroke
+    // costs the same however many chunks there are.
+    std::string committedLineText_;
+};
+
+// A chunk as the committed line shows it, without its trailing blank:
+// without its last character when its entry keeps that character.
+std::string CommittedChunkText(const std::string &chunk, const RomajiEntry &entry);

@@ -1,0 +1,34 @@
+// The romaji table: every romaji text the converter accepts and the FM-7
+// keystrokes that type the same kana.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One FM-7 keystroke: a key number 0..100 (0 = no keystroke) and whether
+// shift is held with it.
+struct KeyStep {
+    int32_t fm7Key = 0;
+    bool shift = false;
+};
+
+struct RomajiEntry {
+    // Lower-case letters or "-", static text not owned by the entry; "" only
+    // in the empty entry that FindRomaji returns when nothing matches.
+    const char *romaji = "";
+    // On commit, the last character goes back into the input buffer and the
+    // committed line shows the chunk without it ("kk" shows as "k").
+    bool keepLastChar = false;
+    // In the order the keys are pressed; unused steps are key 0 without shift.
+    KeyStep steps[3] = {};
+};
+
+constexpr int ROMAJI_TABLE_SIZE = 200;
+
+// The whole table, entry 0 first. No entry is the beginning of another.
+extern const RomajiEntry romajiTable[ROMAJI_TABLE_SIZE];
+
+// The first entry (in table order) whose romaji equals `text` byte for byte,
+// or whose all-capitals form does ("KYA" finds "kya"; "Kya" finds nothing).
+// Otherwise the empty entry: romaji "", keepLastChar false, all steps key 0.
+RomajiEntry FindRomaji(const std::string &text);
