@@ -1,0 +1,5 @@
+# Bitmap fonts: chooser, glyph designs and rasteriser (no display needed).
+zentaku_add_test(BitmapFontTest
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/BitmapFontTest.cpp
+  LIBS qvglsl_fonts
+  LABELS core)

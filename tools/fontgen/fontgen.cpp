@@ -1,0 +1,412 @@
+// fontgen: rasterises DejaVu Sans Mono with FreeType into the thirteen glyph
+// cell sizes of the bitmap fonts and writes one C++ table per size.
+//
+//   fontgen <output dir> <overrides dir> [regular.ttf] [bold.ttf]
+//
+// Per cell the outline is scaled so that the cap height fills the cell from
+// its top row down to the baseline and the deepest descender of g, j, p, q, y
+// still fits below; the horizontal scale fits the union of all ink boxes into
+// the cell less its right-most blank column(s). Glyphs that rise above the top
+// (brackets, |, $) or sink below the bottom (_) are shifted back into the cell
+// where there is room. Hand-drawn glyphs in <overrides dir>/<w>x<h>.txt
+// replace the rasterised ones, so regeneration keeps them.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kFirst = 33;  // '!'
+const int kLast = 126;  // '~'
+
+enum class Weight { Regular, Bold };
+enum class Mode { Mono, Gray };
+
+// One cell size and how to render it.
+struct CellSpec {
+    int w;
+    int h;
+    int gap;        // right-most blank columns
+    Weight weight;
+    Mode mode;
+    int threshold;  // gray mode: coverage (0..255) at or above which a pixel is inked
+};
+
+const CellSpec kCells[] = {
+    {6, 7, 1, Weight::Regular, Mode::Mono, 0},
+    {6, 8, 1, Weight::Regular, Mode::Mono, 0},
+    {7, 10, 1, Weight::Regular, Mode::Mono, 0},
+    {8, 12, 1, Weight::Regular, Mode::Mono, 0},
+    {10, 14, 1, Weight::Regular, Mode::Mono, 0},
+    {12, 16, 1, Weight::Regular, Mode::Mono, 0},
+    {16, 20, 2, Weight::Regular, Mode::Mono, 0},
+    {16, 24, 2, Weight::Regular, Mode::Mono, 0},
+    {20, 28, 2, Weight::Regular, Mode::Mono, 0},
+    {20, 32, 2, Weight::Regular, Mode::Mono, 0},
+    {24, 40, 3, Weight::Regular, Mode::Mono, 0},
+    {28, 44, 3, Weight::Regular, Mode::Mono, 0},
+    {32, 48, 4, Weight::Regular, Mode::Mono, 0},
+};
+
+// A glyph as rendered, relative to its pen origin on the baseline.
+struct Rendered {
+    int left = 0;    // columns from the pen to the first bitmap column
+    int top = 0;     // rows from the baseline up to the top of the bitmap
+    int width = 0;
+    int rows = 0;
+    std::vector<unsigned char> ink;  // rows * width, top row first, 0 or 1
+};
+
+// A finished glyph: h rows, top row first, w columns each.
+typedef std::vector<std::string> Picture;
+
+void Fail(const std::string &what)
+{
+    std::fprintf(stderr, "fontgen: %s\n", what.c_str());
+    std::exit(1);
+}
+
+Rendered RenderGlyph(FT_Face face, int code, const CellSpec &spec)
+{
+    FT_Int32 load = FT_LOAD_DEFAULT;
+    load |= spec.mode == Mode::Mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
+    if (FT_Load_Char(face, static_cast<FT_ULong>(code), load) != 0) {
+        Fail("cannot load character " + std::to_string(code));
+    }
+    FT_Render_Mode renderMode =
+        spec.mode == Mode::Mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
+    if (FT_Render_Glyph(face->glyph, renderMode) != 0) {
+        Fail("cannot render character " + std::to_string(code));
+    }
+    const FT_Bitmap &bm = face->glyph->bitmap;
+    Rendered out;
+    out.left = face->glyph->bitmap_left;
+    out.top = face->glyph->bitmap_top;
+    out.width = static_cast<int>(bm.width);
+    out.rows = static_cast<int>(bm.rows);
+    out.ink.assign(static_cast<size_t>(out.width * out.rows), 0);
+    for (int r = 0; r < out.rows; ++r) {
+        const unsigned char *src = bm.buffer + r * bm.pitch;
+        for (int c = 0; c < out.width; ++c) {
+            bool on;
+            if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+                on = (src[c >> 3] & (0x80 >> (c & 7))) != 0;
+            } else {
+                on = src[c] >= spec.threshold;
+            }
+            out.ink[static_cast<size_t>(r * out.width + c)] = on ? 1 : 0;
+        }
+    }
+    // Trim blank rows and columns so the box is the ink's own box.
+    int r0 = 0, r1 = out.rows - 1, c0 = 0, c1 = out.width - 1;
+    auto rowBlank = [&](int r) {
+        for (int c = 0; c < out.width; ++c)
+            if (out.ink[static_cast<size_t>(r * out.width + c)]) return false;
+        return true;
+    };
+    auto colBlank = [&](int c) {
+        for (int r = 0; r < out.rows; ++r)
+            if (out.ink[static_cast<size_t>(r * out.width + c)]) return false;
+        return true;
+    };
+    while (r0 <= r1 && rowBlank(r0)) ++r0;
+    while (r1 >= r0 && rowBlank(r1)) --r1;
+    while (c0 <= c1 && colBlank(c0)) ++c0;
+    while (c1 >= c0 && colBlank(c1)) --c1;
+    if (r0 > r1 || c0 > c1) {
+        Fail("character " + std::to_string(code) + " renders blank");
+    }
+    Rendered trimmed;
+    trimmed.left = out.left + c0;
+    trimmed.top = out.top - r0;
+    trimmed.width = c1 - c0 + 1;
+    trimmed.rows = r1 - r0 + 1;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            trimmed.ink.push_back(out.ink[static_cast<size_t>(r * out.width + c)]);
+    return trimmed;
+}
+
+std::vector<Rendered> RenderAll(FT_Face face, const CellSpec &spec, int xppem, int yppem)
+{
+    if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(xppem), static_cast<FT_UInt>(yppem)) != 0) {
+        Fail("cannot set pixel size");
+    }
+    std::vector<Rendered> all;
+    for (int c = kFirst; c <= kLast; ++c) all.push_back(RenderGlyph(face, c, spec));
+    return all;
+}
+
+const Rendered &Of(const std::vector<Rendered> &all, char c) { return all[c - kFirst]; }
+
+// Cap height plus the deepest ordinary descender, in rows.
+int NeededRows(const std::vector<Rendered> &all)
+{
+    int desc = 0;
+    for (char c : std::string("gjpqy")) {
+        const Rendered &g = Of(all, c);
+        desc = std::max(desc, g.rows - g.top);
+    }
+    return Of(all, 'H').top + desc;
+}
+
+// Width of the union of all ink boxes, in columns.
+int UnionWidth(const std::vector<Rendered> &all, int *minLeft)
+{
+    int lo = 1 << 20, hi = -(1 << 20);
+    for (const Rendered &g : all) {
+        lo = std::min(lo, g.left);
+        hi = std::max(hi, g.left + g.width);
+    }
+    *minLeft = lo;
+    return hi - lo;
+}
+
+// Finds the pixel sizes: the tallest y size whose caps and descenders fit,
+// then the widest x size whose ink fits beside the blank columns.
+std::vector<Rendered> FitCell(FT_Face face, const CellSpec &spec, int *minLeft, int *xOut,
+                              int *yOut)
+{
+    int bestY = 0;
+    for (int y = spec.h * 2; y >= 4; --y) {
+        if (NeededRows(RenderAll(face, spec, y, y)) <= spec.h) {
+            bestY = y;
+            break;
+        }
+    }
+    if (bestY == 0) Fail("no y size fits " + std::to_string(spec.h));
+    int bestX = 0;
+    for (int x = spec.w * 3; x >= 4; --x) {
+        std::vector<Rendered> all = RenderAll(face, spec, x, bestY);
+        if (NeededRows(all) <= spec.h && UnionWidth(all, minLeft) <= spec.w - spec.gap) {
+            bestX = x;
+            break;
+        }
+    }
+    if (bestX == 0) Fail("no x size fits " + std::to_string(spec.w));
+    *xOut = bestX;
+    *yOut = bestY;
+    std::vector<Rendered> all = RenderAll(face, spec, bestX, bestY);
+    UnionWidth(all, minLeft);
+    return all;
+}
+
+// Removes one of two identical inked neighbouring rows, the pair nearest the
+// glyph's top (or bottom): a stem or a straight side gets one row shorter.
+// The top stays where it was and the foot rises by one row. False when no
+// inked row repeats.
+bool DropRepeatedRow(Rendered *g, bool nearTop)
+{
+    int best = -1;
+    for (int r = 0; r + 1 < g->rows; ++r) {
+        auto row = g->ink.begin() + r * g->width;
+        bool inked = std::find(row, row + g->width, 1) != row + g->width;
+        if (inked && std::equal(row, row + g->width, row + g->width)) {
+            if (best < 0 || !nearTop) best = r;
+            if (nearTop) break;
+        }
+    }
+    if (best < 0) return false;
+    g->ink.erase(g->ink.begin() + best * g->width, g->ink.begin() + (best + 1) * g->width);
+    --g->rows;
+    return true;
+}
+
+// Places a rendered glyph in the cell: caps touch the top row, the baseline
+// sits below them. A glyph rising above the top row (ascenders, brackets,
+// accents of round letters) first loses repeated rows near its top so that
+// its foot stays on the line, and only then moves down; one sinking below
+// the bottom row (_) moves up, and only then loses repeated rows near its
+// foot. Whatever still does not fit is cut, and reported.
+Picture Place(Rendered g, const CellSpec &spec, int capTop, int minLeft, int code)
+{
+    const int baseline = spec.h - capTop;  // cell rows below the baseline
+    int topRow = baseline + g.top - 1;     // cell row of the glyph's top, from the bottom
+    while (topRow > spec.h - 1) {
+        if (DropRepeatedRow(&g, true)) {
+            --g.top;
+            --topRow;
+        } else if (topRow - g.rows + 1 > 0) {
+            --topRow;
+        } else {
+            break;
+        }
+    }
+    while (topRow - g.rows + 1 < 0) {
+        if (topRow < spec.h - 1) {
+            ++topRow;
+        } else if (!DropRepeatedRow(&g, false)) {
+            break;
+        }
+    }
+    Picture pic(static_cast<size_t>(spec.h), std::string(static_cast<size_t>(spec.w), '.'));
+    int clipped = 0;
+    const int col0 = g.left - minLeft;
+    for (int r = 0; r < g.rows; ++r) {
+        int cellRow = topRow - r;
+        for (int c = 0; c < g.width; ++c) {
+            if (!g.ink[static_cast<size_t>(r * g.width + c)]) continue;
+            int col = col0 + c;
+            if (cellRow < 0 || cellRow >= spec.h || col < 0 || col >= spec.w - spec.gap) {
+                ++clipped;
+                continue;
+            }
+            pic[static_cast<size_t>(spec.h - 1 - cellRow)][static_cast<size_t>(col)] = '#';
+        }
+    }
+    if (clipped > 0) {
+        std::fprintf(stderr, "  %dx%d '%c': %d pixels cut\n", spec.w, spec.h, code, clipped);
+    }
+    return pic;
+}
+
+// Reads hand-drawn glyphs: "char X" or "code N" lines, each followed by h
+// picture rows (top first) of w characters, '#' inked and '.' blank. Lines
+// starting with ';' are comments.
+std::map<int, Picture> ReadOverrides(const std::string &path, const CellSpec &spec)
+{
+    std::map<int, Picture> out;
+    std::ifstream in(path);
+    if (!in) return out;
+    std::string line;
+    int lineNo = 0;
+    auto where = [&]() { return path + ":" + std::to_string(lineNo); };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty() || line[0] == ';') continue;
+        int code;
+        if (line.rfind("char ", 0) == 0 && line.size() == 6) {
+            code = static_cast<unsigned char>(line[5]);
+        } else if (line.rfind("code ", 0) == 0) {
+            code = std::atoi(line.c_str() + 5);
+        } else {
+            Fail(where() + ": expected 'char X' or 'code N'");
+        }
+        if (code < kFirst || code > kLast) Fail(where() + ": code out of range");
+        Picture pic;
+        for (int r = 0; r < spec.h; ++r) {
+            if (!std::getline(in, line)) Fail(where() + ": picture ends early");
+            ++lineNo;
+            if (static_cast<int>(line.size()) != spec.w ||
+                line.find_first_not_of("#.") != std::string::npos) {
+                Fail(where() + ": picture row must be " + std::to_string(spec.w) +
+                     " characters of '#' and '.'");
+            }
+            pic.push_back(line);
+        }
+        out[code] = pic;
+    }
+    return out;
+}
+
+std::string Describe(int code)
+{
+    if (code == '\\') return "'\\\\' (92)";
+    if (code == '\'') return "'\\'' (39)";
+    return std::string("'") + static_cast<char>(code) + "' (" + std::to_string(code) + ")";
+}
+
+void WriteTable(const std::string &outDir, const CellSpec &spec, const std::map<int, Picture> &pics,
+                const std::string &fontName, int xppem, int yppem, int overrides)
+{
+    const std::string name = "QvBitmapFont" + std::to_string(spec.w) + "x" + std::to_string(spec.h);
+    const std::string path = outDir + "/" + name + ".cpp";
+    std::ostringstream o;
+    o << "// " << name << ": " << spec.w << " x " << spec.h << " pixel glyph cells.\n"
+      << "//\n"
+      << "// Generated by tools/fontgen from " << fontName << " (fonts-dejavu-core),\n"
+      << "// rendered with FreeType at " << xppem << " x " << yppem << " pixels per em";
+    if (overrides > 0) o << ", " << overrides << " glyphs hand-drawn";
+    o << ".\n"
+      << "// Do not edit: change tools/fontgen or its overrides and regenerate.\n"
+      << "//\n"
+      << "// DejaVu fonts: Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved.\n"
+      << "// Bitstream Vera is a trademark of Bitstream, Inc. DejaVu changes are in\n"
+      << "// public domain. Free licence (bitstream-vera), full text in\n"
+      << "// docs/fonts/DejaVu-LICENSE.txt.\n"
+      << "//\n"
+      << "// Each glyph is drawn top row first in its comment; the bytes list the rows\n"
+      << "// bottom row first, 4 bytes per row, bit 7 of the first byte leftmost.\n"
+      << "#include \"QvBitmapFont.h\"\n\nnamespace {\n\n"
+      << "const unsigned char kBlank[" << 4 * spec.h << "] = {};\n";
+    for (const auto &entry : pics) {
+        const int code = entry.first;
+        const Picture &pic = entry.second;
+        o << "\n// " << Describe(code) << "\n";
+        for (const std::string &row : pic) o << "//   " << row << "\n";
+        o << "const unsigned char kGlyph" << code << "[" << 4 * spec.h << "] = {\n";
+        for (int r = 0; r < spec.h; ++r) {
+            const std::string &row = pic[static_cast<size_t>(spec.h - 1 - r)];
+            unsigned char bytes[4] = {0, 0, 0, 0};
+            for (int c = 0; c < spec.w; ++c)
+                if (row[static_cast<size_t>(c)] == '#') bytes[c >> 3] |= static_cast<unsigned char>(0x80 >> (c & 7));
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "    0x%02x, 0x%02x, 0x%02x, 0x%02x,\n", bytes[0], bytes[1],
+                          bytes[2], bytes[3]);
+            o << buf;
+        }
+        o << "};\n";
+    }
+    o << "\nconst unsigned char *const kGlyphs[256] = {\n";
+    for (int c = 0; c < 256; ++c) {
+        if (c % 8 == 0) o << "   ";
+        if (pics.count(c)) o << " kGlyph" << c << ",";
+        else o << " kBlank,";
+        if (c % 8 == 7) o << "\n";
+    }
+    o << "};\n\n}  // namespace\n\n"
+      << "const QvBitmapFont " << name << " = {" << spec.w << ", " << spec.h << ", kGlyphs};\n";
+    std::ofstream out(path);
+    out << o.str();
+    if (!out) Fail("cannot write " + path);
+    std::printf("%s: %d x %d ppem, %d overrides\n", path.c_str(), xppem, yppem, overrides);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: fontgen <output dir> <overrides dir> [regular.ttf] [bold.ttf]\n");
+        return 2;
+    }
+    const std::string outDir = argv[1];
+    const std::string overridesDir = argv[2];
+    const std::string regularPath =
+        argc > 3 ? argv[3] : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    const std::string boldPath =
+        argc > 4 ? argv[4] : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+
+    FT_Library lib;
+    if (FT_Init_FreeType(&lib) != 0) Fail("cannot start FreeType");
+    FT_Face regular, bold;
+    if (FT_New_Face(lib, regularPath.c_str(), 0, &regular) != 0) Fail("cannot open " + regularPath);
+    if (FT_New_Face(lib, boldPath.c_str(), 0, &bold) != 0) Fail("cannot open " + boldPath);
+
+    for (const CellSpec &spec : kCells) {
+        FT_Face face = spec.weight == Weight::Bold ? bold : regular;
+        const std::string fontName =
+            spec.weight == Weight::Bold ? "DejaVu Sans Mono Bold" : "DejaVu Sans Mono";
+        int minLeft = 0, xppem = 0, yppem = 0;
+        std::vector<Rendered> all = FitCell(face, spec, &minLeft, &xppem, &yppem);
+        const int capTop = Of(all, 'H').top;
+        std::map<int, Picture> pics;
+        for (int c = kFirst; c <= kLast; ++c) pics[c] = Place(all[c - kFirst], spec, capTop, minLeft, c);
+        std::map<int, Picture> hand = ReadOverrides(
+            overridesDir + "/" + std::to_string(spec.w) + "x" + std::to_string(spec.h) + ".txt", spec);
+        for (const auto &entry : hand) pics[entry.first] = entry.second;
+        WriteTable(outDir, spec, pics, fontName, xppem, yppem, static_cast<int>(hand.size()));
+    }
+    FT_Done_Face(regular);
+    FT_Done_Face(bold);
+    FT_Done_FreeType(lib);
+    return 0;
+}

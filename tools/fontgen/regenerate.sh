@@ -1,0 +1,24 @@
+#!/bin/sh
+# Regenerates the thirteen glyph tables from DejaVu Sans Mono (plus the
+# hand-drawn overrides in tools/fontgen/overrides) and redraws the sheets.
+# Needs libfreetype-dev, fonts-dejavu-core and imagemagick.
+#   tools/fontgen/regenerate.sh [build dir]
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+build=${1:-/tmp/build-fontgen}
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target fontgen
+"$build/fontgen" "$repo/glsl/fonts" "$here/overrides"
+# The sheet program compiles the tables just written.
+cmake --build "$build" --target fontsheet
+mkdir -p "$build/sheets" "$repo/docs/fonts"
+"$build/fontsheet" "$build/sheets" >/dev/null
+for ppm in "$build"/sheets/font-*.ppm; do
+  convert "$ppm" "$repo/docs/fonts/$(basename "$ppm" .ppm).png"
+done
+# One picture with every size, smallest on top.
+convert $(for s in 6x7 6x8 7x10 8x12 10x14 12x16 16x20 16x24 20x28 20x32 24x40 28x44 32x48; do
+  echo "$build/sheets/font-$s.ppm"; done) -background white -gravity west -append \
+  "$repo/docs/fonts/all-sizes.png"
