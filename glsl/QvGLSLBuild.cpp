@@ -1,0 +1,279 @@
+#include "QvGLSLBuild.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+const char *const QvGLSLPrelude[QvGLSLPreludeLineCount] = {
+    "#define QVGLSL_TEX_TYPE_NONE 0\n",
+    "#define QVGLSL_TEX_TYPE_TILING 1\n",
+    "#define QVGLSL_TEX_TYPE_BILLBOARD 2\n",
+    "#define QVGLSL_TEX_TYPE_3DTILING 3\n",
+    "#define QVGLSL_TEX_TYPE_ATTRIBUTE 4\n",
+    "#define QVGLSL_TEX_BILLBOARD_PERS 0\n",
+    "#define QVGLSL_TEX_BILLBOARD_ORTHO 1\n",
+    "#define QVGLSL_TEX_WRAP_CUTOFF 0\n",
+    "#define QVGLSL_TEX_WRAP_REPEAT 1\n",
+    "#define QVGLSL_POINTSPRITE_CLIPPING_NONE 0\n",
+    "#define QVGLSL_POINTSPRITE_CLIPPING_CIRCLE 1\n",
+    "#define QVGLSL_BILLBOARD_CLIPPING_NONE QVGLSL_POINTSPRITE_CLIPPING_NONE\n",
+    "#define QVGLSL_BILLBOARD_CLIPPING_CIRCLE QVGLSL_POINTSPRITE_CLIPPING_CIRCLE\n",
+    "#define QVGLSL_MARKER_TYPE_PLAIN 0\n",
+    "#define QVGLSL_MARKER_TYPE_CIRCLE 1\n",
+    "#define QVGLSL_MARKER_TYPE_RECT 2\n",
+    "#define QVGLSL_MARKER_TYPE_STAR 3\n",
+    "#define QVGLSL_MARKER_TYPE_EMPTY_RECT 4\n",
+    "#define QVGLSL_MARKER_TYPE_EMPTY_CIRCLE 5\n",
+    "#define QVGLSL_MARKER_TYPE_EMPTY_STAR 6\n",
+    "#define QVGLSL_MAX_NUM_LIGHT 8\n",
+    "#define QVGLSL_POINTSPRITE_SIZE_IN_PIXEL 0\n",
+    "#define QVGLSL_POINTSPRITE_SIZE_IN_3DSPACE 1\n",
+    "#define QVGLSL_RENDERER_TYPE_NONE 0\n",
+    "#define QVGLSL_RENDERER_TYPE_PLAIN2D 1\n",
+    "#define QVGLSL_RENDERER_TYPE_MARKER2D 2\n",
+    "#define QVGLSL_RENDERER_TYPE_POINTSPRITE2D 3\n",
+    "#define QVGLSL_RENDERER_TYPE_PLAIN3D 10\n",
+    "#define QVGLSL_RENDERER_TYPE_SHADED3D 11\n",
+    "#define QVGLSL_RENDERER_TYPE_FLASH 12\n",
+    "#define QVGLSL_RENDERER_TYPE_MARKER3D 13\n",
+    "#define QVGLSL_RENDERER_TYPE_POINTSPRITE3D 14\n",
+    "#define QVGLSL_SHADOWMAP_MAX_NUM_TEXTURE 3\n",
+    "#define QVGLSL_SHADOWMAP_NONE 0\n",
+    "#define QVGLSL_SHADOWMAP_USE 1\n",
+    "#define QVGLSL_SHADOWMAP_DEBUG 2\n",
+    "\n",
+    "#ifdef GL_ES\n",
+    "  #define LOWP lowp\n",
+    "  #define MIDP mediump\n",
+    "  #define HIGHP highp\n",
+    "#else\n",
+    "  #define LOWP\n",
+    "  #define MIDP\n",
+    "  #define HIGHP\n",
+    "#endif\n",
+    "\n",
+    "\n",
+};
+
+const char QvGLSLVersionLine[] = "#version 120\n";
+
+namespace {
+
+const char *const versionLines[1] = {QvGLSLVersionLine};
+
+// Drivers' logs are read into a buffer of this size, at most one less.
+const int infoLogBufferSize = 1024;
+
+// A status that the driver never wrote reads as failure.
+const GLint unwrittenStatus = 99999;
+
+// The numbered listing of a failed shader: the version line is line 1, so the
+// numbers match the compiler's line numbers.
+void PrintListing(int lineCount, const char *const lines[])
+{
+    printf("%3d: %s", 1, QvGLSLVersionLine);
+    for (int i = 0; i < lineCount; ++i)
+        printf("%3d: %s", i + 2, lines[i]);
+}
+
+// Compiles one shader; on failure prints status, log and listing. Returns
+// whether the status was exactly 1.
+bool CompileShader(GLuint shaderIdent, int lineCount, const char *const lines[])
+{
+    GLint compileStatus = unwrittenStatus;
+    GLint infoLogLength = unwrittenStatus;
+    GLsizei messageLength = unwrittenStatus;
+    char infoLog[infoLogBufferSize] = {};
+
+    glCompileShader(shaderIdent);
+    glGetShaderiv(shaderIdent, GL_COMPILE_STATUS, &compileStatus);
+    glGetShaderiv(shaderIdent, GL_INFO_LOG_LENGTH, &infoLogLength);
+    glGetShaderInfoLog(shaderIdent, infoLogBufferSize - 1, &messageLength, infoLog);
+    if (compileStatus == 1)
+        return true;
+
+    printf("Compile Status %d Info Log Length %d Error Message Length %d\n", (int)compileStatus,
+           (int)infoLogLength, (int)messageLength);
+    printf("Error Message: \n%s\n", infoLog);
+    PrintListing(lineCount, lines);
+    printf("\n");
+    return false;
+}
+
+// The attribute name declared by a vertex source line, or false when the
+// line declares none the build can use (not an attribute line, no ';', no
+// blank before it, an empty name, or a name too long for the name buffer).
+bool AttribNameOfLine(const char *line, char name[QvGLSLMaxAttribNameLength + 1])
+{
+    memset(name, 0, QvGLSLMaxAttribNameLength + 1);
+    const char *text = line;
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    if (strncmp(text, "attribute", 9) != 0)
+        return false;
+
+    // From the end towards the start: the leftmost ';' seen so far ends the
+    // name, the first blank met after a ';' starts it.
+    const int length = (int)strlen(line);
+    int semicolon = -1;
+    for (int i = length - 1; i >= 0; --i) {
+        if (line[i] == ';') {
+            semicolon = i;
+        } else if ((line[i] == ' ' || line[i] == '\t') && semicolon >= 0) {
+            const int nameLength = semicolon - (i + 1);
+            if (nameLength <= 0 || nameLength > QvGLSLMaxAttribNameLength)
+                return false;
+            memcpy(name, line + i + 1, nameLength);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+char *QvGLSLJoinSource(int headLineCount, const char *const headLines[], int bodyLineCount,
+                       const char *const bodyLines[])
+{
+    size_t total = 0;
+    for (int i = 0; i < headLineCount; ++i)
+        total += strlen(headLines[i]);
+    for (int i = 0; i < bodyLineCount; ++i)
+        total += strlen(bodyLines[i]);
+
+    char *text = (char *)malloc(total + 1);
+    if (!text)
+        return nullptr;
+    char *end = text;
+    for (int i = 0; i < headLineCount; ++i) {
+        const size_t n = strlen(headLines[i]);
+        memcpy(end, headLines[i], n);
+        end += n;
+    }
+    for (int i = 0; i < bodyLineCount; ++i) {
+        const size_t n = strlen(bodyLines[i]);
+        memcpy(end, bodyLines[i], n);
+        end += n;
+    }
+    *end = 0;
+    return text;
+}
+
+void QvGLSLBindAttribLocations(GLuint programIdent, int vertexLineCount,
+                               const char *const vertexLines[])
+{
+    char name[QvGLSLMaxAttribNameLength + 1];
+    GLuint nextLocation = 1;
+    for (int i = 0; i < vertexLineCount; ++i) {
+        if (!AttribNameOfLine(vertexLines[i], name))
+            continue;
+        if (strcmp(name, "vertex") == 0) {
+            glBindAttribLocation(programIdent, 0, name);
+            printf("Attrib Name=%s -> %d\n", name, 0);
+        } else if (strcmp(name, "texCoord") == 0 || strcmp(name, "color") == 0 ||
+                   strcmp(name, "colorIn") == 0) {
+            glBindAttribLocation(programIdent, nextLocation, name);
+            printf("Attrib Name=%s -> %d\n", name, (int)nextLocation);
+            ++nextLocation;
+        } else {
+            printf("Attrib Name=%s\n", name);
+        }
+    }
+}
+
+int QvGLSLCompileAndLinkProgram(GLuint programIdent, GLuint vertexShaderIdent,
+                                int vertexLineCount, const char *const vertexLines[],
+                                GLuint fragmentShaderIdent, int fragmentLineCount,
+                                const char *const fragmentLines[])
+{
+    int result = 1;
+    GLint linkStatus = unwrittenStatus;
+    GLint infoLogLength = unwrittenStatus;
+    GLsizei messageLength = unwrittenStatus;
+
+    char *vertexText = QvGLSLJoinSource(1, versionLines, vertexLineCount, vertexLines);
+    char *fragmentText = QvGLSLJoinSource(1, versionLines, fragmentLineCount, fragmentLines);
+
+    // Without memory for its text a shader gets no source; its compile then
+    // fails and is reported like any other.
+    if (vertexText)
+        glShaderSource(vertexShaderIdent, 1, &vertexText, nullptr);
+    if (fragmentText)
+        glShaderSource(fragmentShaderIdent, 1, &fragmentText, nullptr);
+
+    if (!CompileShader(vertexShaderIdent, vertexLineCount, vertexLines))
+        result = 0;
+    if (!CompileShader(fragmentShaderIdent, fragmentLineCount, fragmentLines))
+        result = 0;
+
+    // Bound before the link so that the link places them.
+    QvGLSLBindAttribLocations(programIdent, vertexLineCount, vertexLines);
+
+    glAttachShader(programIdent, vertexShaderIdent);
+    glAttachShader(programIdent, fragmentShaderIdent);
+    glLinkProgram(programIdent);
+
+    char infoLog[infoLogBufferSize] = {};
+    glGetProgramiv(programIdent, GL_LINK_STATUS, &linkStatus);
+    glGetProgramiv(programIdent, GL_INFO_LOG_LENGTH, &infoLogLength);
+    glGetProgramInfoLog(programIdent, infoLogBufferSize - 1, &messageLength, infoLog);
+    if (linkStatus != 1) {
+        printf("Link Status %d Info Log Length %d Error Message Length %d\n", (int)linkStatus,
+               (int)infoLogLength, (int)messageLength);
+        printf("Error Message: \n%s\n", infoLog);
+        result = 0;
+    }
+
+    free(vertexText);
+    free(fragmentText);
+    return result;
+}
+
+GLint QvGLSLLocateUniform(int *errorCount, const char *callerName, GLuint programIdent,
+                          const char *uniformName)
+{
+    const GLint location = glGetUniformLocation(programIdent, uniformName);
+    if (location >= 0)
+        return location;
+    fprintf(stderr, "Called from %s\n", callerName);
+    fprintf(stderr, "Cannot find uniform location: %s\n", uniformName);
+    if (errorCount)
+        ++*errorCount;
+    else
+        fprintf(stderr, "Could be normal since error check is ignoring this uniform.\n");
+    return location;
+}
+
+GLint QvGLSLLocateAttrib(int *errorCount, const char *callerName, GLuint programIdent,
+                         const char *attribName)
+{
+    const GLint location = glGetAttribLocation(programIdent, attribName);
+    if (location >= 0)
+        return location;
+    fprintf(stderr, "Called from %s\n", callerName);
+    fprintf(stderr, "Cannot find attrib location: %s\n", attribName);
+    if (errorCount)
+        ++*errorCount;
+    else
+        fprintf(stderr, "Could be normal since error check is ignoring this attribute.\n");
+    return location;
+}
+
+void QvGLSLSetUniformIdentity(GLint uniformPos)
+{
+    float identity[16];
+    QvGLSLMakeIdentityMatrix4(identity);
+    glUniformMatrix4fv(uniformPos, 1, GL_FALSE, identity);
+}
+
+void QvGLSLMakeIdentityMatrix4(float matrix[16])
+{
+    for (int i = 0; i < 16; ++i)
+        matrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+}
+
+void QvGLSLCopyMatrix4(float destination[16], const float source[16])
+{
+    for (int i = 0; i < 16; ++i)
+        destination[i] = source[i];
+}
