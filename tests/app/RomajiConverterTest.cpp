@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ReferenceConverter.h"
+#include "RomajiConverter.h"
+#include "SlotRecorder.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A converter set up as its owner sets it up: slots bound, JA map installed
+// without a refresh.
+struct ConverterTest : ::testing::Test {
+    SlotRecorder recorder;
+    RomajiConverter converter{recorder.Bind()};
+
+    void SetUp() override { MakeJaKeyboardMap(converter.keyMap); }
+
+    void Type(const std::string &text)
+    {
+        for (unsigned char c : text) converter.TypeCharacter(c);
+    }
+
+    void ExpectShown(const std::string &echo, const std::string &line, const Strings &keys)
+    {
+        EXPECT_EQ(recorder.Shown("echo"), echo);
+        EXPECT_EQ(recorder.Shown("line"), line);
+        EXPECT_EQ(recorder.Keystrokes(), keys);
+    }
+
+    // The 34 writes of one refresh with these keystrokes shown.
+    static std::vector<SlotWrite> RefreshWrites(const Strings &keys, const std::string &line, const std::string &echo)
+    {
+        std::vector<SlotWrite> w;
+        for (int i = 0; i < KEYSTROKE_SLOT_COUNT; ++i) {
+            w.push_back({"k" + std::to_string(i), size_t(i) < keys.size() ? keys[size_t(i)] : ""});
+        }
+        w.push_back({"line", line});
+        w.push_back({"echo", echo});
+        return w;
+    }
+};
+
+TEST_F(ConverterTest, TypedTextsShowTheirChunksAndKeystrokes)
+{
+    struct Case {
+        std::string typed;
+        KeyboardLayout layout;
+        std::string echo, line;
+        Strings keys;
+    };
+    const Case cases[] = {
+        {"k", KeyboardLayout::JA, "k", "", {}},
+        {"a", KeyboardLayout::JA, "", "a ", {"3"}},
+        {"kya", KeyboardLayout::JA, "", "kya ", {"G", "Shift+7"}},
+        {"kka", KeyboardLayout::JA, "", "k ka ", {"Shift+Z", "T"}},
+        {"kanji", KeyboardLayout::JA, "", "ka n ji ", {"T", "Y", "D", "@"}},
+        {"kanji", KeyboardLayout::US, "", "ka n ji ", {"T", "Y", "D", "["}},
+        {"shinbun", KeyboardLayout::JA, "n", "shi n bu ", {"D", "Y", "2", "@"}},
+        {"KA", KeyboardLayout::JA, "", "KA ", {"T"}},
+        {"KKA", KeyboardLayout::JA, "", "K KA ", {"Shift+Z", "T"}},
+        {"Ka", KeyboardLayout::JA, "Ka", "", {}},
+        {"chi", KeyboardLayout::JA, "chi", "", {}},
+        {"chika", KeyboardLayout::JA, "chika", "", {}},
+        {"mu", KeyboardLayout::US, "", "mu ", {"Not Exist!(])"}},
+        {"ro", KeyboardLayout::US, "", "ro ", {"Not Exist!(\")"}},
+        {"-", KeyboardLayout::JA, "", "- ", {"\\(YEN)"}},
+        {"-", KeyboardLayout::US, "", "- ", {"\\"}},
+        {"fu", KeyboardLayout::JA, "", "fu ", {"2"}},
+        {"nn", KeyboardLayout::JA, "", "nn ", {"Y"}},
+        {"nx", KeyboardLayout::JA, "nx", "", {}},
+        {"1", KeyboardLayout::JA, "1", "", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        RomajiConverter fresh(recorder.Bind());
+        recorder.shown.clear();
+        fresh.SelectKeyboard(c.layout);
+        for (unsigned char ch : c.typed) fresh.TypeCharacter(ch);
+        ExpectShown(c.echo, c.line, c.keys);
+    }
+}
+
+TEST_F(ConverterTest, EachChangeRefreshesAllSlotsInOrder)
+{
+    Type("k");
+    EXPECT_EQ(recorder.writes, RefreshWrites({}, "", "k"));
+
+    recorder.writes.clear();
+    Type("y");
+    Type("a");
+    std::vector<SlotWrite> want = RefreshWrites({}, "", "ky");
+    for (const SlotWrite &w : RefreshWrites({"G", "Shift+7"}, "kya ", "")) want.push_back(w);
+    EXPECT_EQ(recorder.writes, want);
+
+    // Nothing changed: every text is written again all the same.
+    recorder.writes.clear();
+    converter.Refresh();
+    EXPECT_EQ(recorder.writes, RefreshWrites({"G", "Shift+7"}, "kya ", ""));
+
+    recorder.writes.clear();
+    converter.SelectKeyboard(KeyboardLayout::JA);
+    EXPECT_EQ(recorder.writes, RefreshWrites({"G", "Shift+7"}, "kya ", ""));
+}
+
+TEST_F(ConverterTest, BackspaceWritesTheEchoBeforeRefreshing)
+{
+    Type("kya");
+    recorder.writes.clear();
+    converter.Backspace();  // reopens "kya" as "ky"
+    std::vector<SlotWrite> want = {{"echo", "ky"}};
+    for (const SlotWrite &w : RefreshWrites({}, "", "ky")) want.push_back(w);
+    EXPECT_EQ(recorder.writes, want);
+    EXPECT_EQ(converter.inputBuffer(), "ky");
+    EXPECT_TRUE(converter.committedChunks().empty());
+
+    // Empty buffer, no chunks: only the refresh, with the same empty texts.
+    converter.Clear();
+    recorder.writes.clear();
+    converter.Backspace();
+    EXPECT_EQ(recorder.writes, RefreshWrites({}, "", ""));
+    EXPECT_EQ(converter.inputBuffer(), "");
+}
+
+TEST_F(ConverterTest, ClearBlanksLineEchoThenKeystrokes)
+{
+    converter.SelectKeyboard(KeyboardLayout::US);
+    Type("kanjik");
+    recorder.writes.clear();
+    converter.Clear();
+    std::vector<SlotWrite> want = {{"line", ""}, {"echo", ""}};
+    for (int i = 0; i < KEYSTROKE_SLOT_COUNT; ++i) want.push_back({"k" + std::to_string(i), ""});
+    EXPECT_EQ(recorder.writes, want);
+    EXPECT_EQ(converter.inputBuffer(), "");
+    EXPECT_TRUE(converter.committedChunks().empty());
+    // The layout stays in force.
+    Type("ji");
+    ExpectShown("", "ji ", {"D", "["});
+}
+
+TEST_F(ConverterTest, BackspaceReopensCommittedChunks)
+{
+    Type("kka");
+    ASSERT_EQ(converter.committedChunks(), (Strings{"kk", "ka"}));
+
+    converter.Backspace();
+    ExpectShown("k", "k ", {"Shift+Z"});
+    converter.Backspace();
+    ExpectShown("", "k ", {"Shift+Z"});
+    converter.Backspace();
+    ExpectShown("k", "", {});
+    converter.Backspace();
+    ExpectShown("", "", {});
+    EXPECT_TRUE(converter.committedChunks().empty());
+
+    // Typing after a reopen commits the chunk again.
+    Type("nk");
+    converter.Backspace();  // drops the put-back "k"
+    converter.Backspace();  // reopens "nk" as "n"
+    ExpectShown("n", "", {});
+    Type("a");
+    ExpectShown("", "na ", {"U"});
+}
+
+TEST_F(ConverterTest, OnlyTheFirst32KeystrokesAreShown)
+{
+    for (int i = 0; i < 11; ++i) Type("ja");
+    Strings want;
+    for (int i = 0; i < 10; ++i) {
+        want.push_back("D");
+        want.push_back("@");
+        want.push_back("Shift+7");
+    }
+    want.push_back("D");
+    want.push_back("@");
+    std::string line;
+    for (int i = 0; i < 11; ++i) line += "ja ";
+    ExpectShown("", line, want);
+
+    // Further chunks lengthen the line only.
+    Type("ka");
+    ExpectShown("", line + "ka ", want);
+
+    // Taking them back shows the 33rd keystroke's chunk shrinking away.
+    converter.Backspace();
+    converter.Backspace();
+    converter.Backspace();
+    converter.Backspace();
+    ExpectShown("", line.substr(0, line.size() - 3), Strings(want.begin(), want.begin() + 30));
+}
+
+TEST_F(ConverterTest, SwitchingLayoutRelabelsWithoutCommitting)
+{
+    Type("he");
+    ExpectShown("", "he ", {"^"});
+    converter.SelectKeyboard(KeyboardLayout::US);
+    ExpectShown("", "he ", {"="});
+
+    Type("k");
+    converter.SelectKeyboard(KeyboardLayout::JA);
+    ExpectShown("k", "he ", {"^"});
+    EXPECT_EQ(converter.committedChunks().size(), 1u);
+}
+
+TEST_F(ConverterTest, CharacterCodes)
+{
+    struct Case {
+        int32_t code;
+        bool writes;
+        std::string buffer;  // after typing the code into an empty converter
+        Strings chunks;
+    };
+    const Case cases[] = {
+        {32, false, "", {}},
+        {13, false, "", {}},
+        {8, false, "", {}},
+        {27, false, "", {}},
+        {0, false, "", {}},
+        {-1, false, "", {}},
+        {INT_MIN, false, "", {}},
+        {49, true, "1", {}},
+        {65345, true, "", {"A"}},            // full-width a: low byte 'A'
+        {0x100 + 'a', true, "", {"a"}},
+        {0x120, true, " ", {}},              // low byte is a blank, kept
+        {0x100, true, std::string(1, '\0'), {}},
+        {INT_MAX, true, "\xff", {}},
+        {int32_t(0x80000061u), false, "", {}},  // negative
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        RomajiConverter fresh(recorder.Bind());
+        MakeJaKeyboardMap(fresh.keyMap);
+        recorder.writes.clear();
+        fresh.TypeCharacter(c.code);
+        EXPECT_EQ(!recorder.writes.empty(), c.writes);
+        EXPECT_EQ(fresh.inputBuffer(), c.buffer);
+        EXPECT_EQ(fresh.committedChunks(), c.chunks);
+    }
+}
+
+TEST_F(ConverterTest, AnyCodeIsSafe)
+{
+    std::mt19937 rng(7);
+    for (int i = 0; i < 5000; ++i) {
+        converter.TypeCharacter(int32_t(rng()));
+        if (i % 7 == 0) converter.Backspace();
+    }
+    const std::string &buffer = converter.inputBuffer();
+    EXPECT_EQ(recorder.Shown("echo"), buffer);
+}
+
+TEST(RomajiConverter, UnboundSlotsAreSkipped)
+{
+    RomajiConverter converter;
+    MakeJaKeyboardMap(converter.keyMap);
+    for (char c : std::string("kanji")) converter.TypeCharacter(c);
+    converter.Backspace();
+    converter.Clear();
+    converter.SelectKeyboard(KeyboardLayout::US);
+    EXPECT_TRUE(converter.committedChunks().empty());
+}
+
+TEST(RomajiConverter, ChunkTextAsTheLineShowsIt)
+{
+    const struct {
+        const char *chunk;
+        const char *shown;
+    } cases[] = {{"kk", "k"}, {"KK", "K"}, {"nj", "n"}, {"ka", "ka"}, {"nn", "nn"}, {"-", "-"}};
+    for (const auto &c : cases) EXPECT_EQ(CommittedChunkText(c.chunk, FindRomaji(c.chunk)), c.shown) << c.chunk;
+}
+
+bool CanStillCommit(const std::string &buffer)
+{
+    for (const RomajiEntry &e : romajiTable) {
+        std::string upper = e.romaji;
+        for (char &c : upper) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+        if (std::string(e.romaji).compare(0, buffer.size(), buffer) == 0 || upper.compare(0, buffer.size(), buffer) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Random sessions: every write, in order, as the plain algorithm makes them.
+TEST(RomajiConverter, WritesMatchThePlainAlgorithm)
+{
+    const std::string letters = "aiueokgsztdnhbpmyrwfjvclx-AKNIUY";
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        SlotRecorder fast, plain;
+        RomajiConverter converter(fast.Bind());
+        ReferenceConverter reference;
+        reference.slots = plain.Bind();
+        MakeJaKeyboardMap(converter.keyMap);
+        MakeJaKeyboardMap(reference.keyMap);
+
+        int operations = 0;
+        bool allSlotsFilled = false;
+        auto compare = [&] {
+            ASSERT_EQ(fast.writes, plain.writes) << "after operation " << operations;
+            ASSERT_EQ(converter.committedChunks(), reference.committedChunks);
+            ASSERT_EQ(converter.inputBuffer(), reference.inputBuffer);
+            fast.writes.clear();
+            plain.writes.clear();
+            allSlotsFilled |= !fast.Shown("k31").empty();
+            ++operations;
+        };
+        auto type = [&](int32_t code) {
+            converter.TypeCharacter(code);
+            reference.TypeCharacter(code);
+            compare();
+        };
+        auto backspace = [&] {
+            converter.Backspace();
+            reference.Backspace();
+            compare();
+        };
+
+        for (int round = 0; round < 500 && !::testing::Test::HasFatalFailure(); ++round) {
+            const unsigned r = rng() % 100;
+            if (r < 65) {
+                // A whole entry, now and then in capitals.
+                std::string romaji = romajiTable[rng() % ROMAJI_TABLE_SIZE].romaji;
+                if (rng() % 5 == 0) {
+                    for (char &c : romaji) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+                }
+                for (char c : romaji) type(c);
+            } else if (r < 75) {
+                type(letters[rng() % letters.size()]);
+            } else if (r < 77) {
+                type(rng() % 2 ? int32_t(rng()) : 65345);
+            } else if (r < 87) {
+                backspace();
+            } else if (r < 95) {
+                const bool us = rng() % 2;
+                converter.SelectKeyboard(us ? KeyboardLayout::US : KeyboardLayout::JA);
+                reference.SelectUs(us);
+                compare();
+            } else if (r < 96) {
+                converter.Clear();
+                reference.Clear();
+                compare();
+            }
+            // Junk that can never commit would block all further chunks;
+            // take it back.
+            while (!CanStillCommit(reference.inputBuffer) && !::testing::Test::HasFatalFailure()) backspace();
+        }
+        EXPECT_TRUE(allSlotsFilled) << "the session must reach the 32-keystroke cut-off";
+    }
+}
+
+} // namespace
