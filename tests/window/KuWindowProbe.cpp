@@ -1,0 +1,125 @@
+// Opens the framework's window and reports what reaches its queues, one line
+// per entry on standard output, for the tests that drive it with xdotool.
+//
+//   kuwindow-probe [--title T] [--x N] [--y N] [--width N] [--height N]
+//                  [--single] [--show N] [--second] [--swap-single]
+//                  [--timeout SECONDS]
+//
+// Lines: "client W H", "folder RC", "ready", "key CODE NAME shift=S ctrl=C
+// alt=A lshift=L rshift=R", "char CODE", "mouse TYPE L M R X Y", "size W H",
+// "redraw". ESC ends the probe with exit code 0; after the timeout it ends
+// with exit code 3.
+#include "KuSimpleWindow.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+#include <GL/gl.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void Line(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+void Line(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stdout, format, args);
+    va_end(args);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    KuWindowOptions options;
+    options.x = 0;
+    options.y = 0;
+    options.width = 640;
+    options.height = 480;
+    options.title = "KuProbe";
+    options.doubleBuffered = true;
+    bool second = false;
+    bool swapSingle = false;
+    long timeoutSeconds = 60;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char *value = i + 1 < argc ? argv[i + 1] : "0";
+        if (arg == "--title") { options.title = value; ++i; }
+        else if (arg == "--x") { options.x = std::atoi(value); ++i; }
+        else if (arg == "--y") { options.y = std::atoi(value); ++i; }
+        else if (arg == "--width") { options.width = std::atoi(value); ++i; }
+        else if (arg == "--height") { options.height = std::atoi(value); ++i; }
+        else if (arg == "--show") { options.showMode = std::atoi(value); ++i; }
+        else if (arg == "--timeout") { timeoutSeconds = std::atol(value); ++i; }
+        else if (arg == "--single") options.doubleBuffered = false;
+        else if (arg == "--second") second = true;
+        else if (arg == "--swap-single") { options.doubleBuffered = false; swapSingle = true; }
+        else {
+            std::fprintf(stderr, "kuwindow-probe: unknown argument %s\n", arg.c_str());
+            return 2;
+        }
+    }
+
+    KuCreateMainWindowFromOptions(options);
+    int width = 0;
+    int height = 0;
+    KuClientSize(width, height);
+    Line("client %d %d", width, height);
+    Line("folder %d", KuEnterProgramFolder());
+    if (second)
+        KuCreateMainWindow(0, 0, 320, 240, 1);
+    if (swapSingle)
+        KuSwapBuffers();
+    Line("ready");
+
+    const std::int64_t deadline = KuClockMilliseconds() + timeoutSeconds * 1000;
+    while (KuClockMilliseconds() < deadline) {
+        KuProcessMessages();
+        for (int key = KuNextKey(); key != KUKEY_NULL; key = KuNextKey()) {
+            Line("key %d %s shift=%d ctrl=%d alt=%d lshift=%d rshift=%d", key, KuKeyName(key),
+                 KuIsKeyDown(KUKEY_SHIFT), KuIsKeyDown(KUKEY_CTRL), KuIsKeyDown(KUKEY_ALT),
+                 KuIsKeyDown(KUKEY_LEFT_SHIFT), KuIsKeyDown(KUKEY_RIGHT_SHIFT));
+            if (key == KUKEY_ESC)
+                return 0;
+        }
+        for (int c = KuNextChar(); c != 0; c = KuNextChar())
+            Line("char %d", c);
+        for (;;) {
+            int l = 0, m = 0, r = 0, x = 0, y = 0;
+            const int type = KuNextMouseEvent(l, m, r, x, y);
+            if (type == KUMOUSE_NONE)
+                break;
+            Line("mouse %d %d %d %d %d %d", type, l, m, r, x, y);
+        }
+        int w = 0;
+        int h = 0;
+        KuClientSize(w, h);
+        if (w != width || h != height) {
+            width = w;
+            height = h;
+            Line("size %d %d", w, h);
+        }
+        if (KuTakeRedrawRequest()) {
+            glViewport(0, 0, w, h);
+            glClearColor(0.9f, 0.9f, 1.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (options.doubleBuffered)
+                KuSwapBuffers();
+            else
+                glFlush();
+            Line("redraw");
+        }
+        KuPause(1);
+    }
+    return 3;
+}

@@ -1,0 +1,100 @@
+// What the framework's rules ask of a platform. One implementation per
+// platform (X11 + GLX, Win32 + WGL, and a scripted one for tests); exactly one
+// is linked into a program. Every function runs on the window thread.
+#pragma once
+
+#include "KuMessages.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// --- Window ---------------------------------------------------------------
+
+// Registers the one window class. False when the platform refuses.
+bool KuBackEndRegisterClass(const char *className, std::uint32_t classStyle, const char *iconName);
+
+// Enlarges a client rectangle (inclusive corners as the rules compute them)
+// to the outer rectangle of a window with this style and no menu.
+void KuBackEndAdjustWindowRect(int &left, int &top, int &right, int &bottom, std::uint32_t style);
+
+// Creates the window with its outer frame's top-left corner at (x, y).
+// WM_CREATE reaches KuWindowProc before this returns. Null on failure.
+KuWindowHandle KuBackEndCreateWindow(const char *className, const char *title, std::uint32_t style,
+                                     int x, int y, int outerWidth, int outerHeight);
+
+void KuBackEndRegisterTouch(KuWindowHandle window, unsigned flags);
+std::uint32_t KuBackEndGetStyle(KuWindowHandle window);
+void KuBackEndSetStyle(KuWindowHandle window, std::uint32_t style);
+void KuBackEndShowWindow(KuWindowHandle window, int showCommand);
+// Sends WM_PAINT at once when the window needs painting.
+void KuBackEndUpdateWindow(KuWindowHandle window);
+void KuBackEndClientSize(KuWindowHandle window, int &width, int &height);
+
+// --- Device context, pixel format, palette, GL context ----------------------
+
+KuDeviceContext KuBackEndGetDC(KuWindowHandle window);
+// The 1-based index of the closest format, 0 when there is none.
+int KuBackEndChoosePixelFormat(KuDeviceContext dc, const KuPixelFormatDescriptor &request);
+bool KuBackEndSetPixelFormat(KuDeviceContext dc, int format, const KuPixelFormatDescriptor &request);
+// The format currently set on the device context, 0 when none.
+int KuBackEndGetPixelFormat(KuDeviceContext dc);
+bool KuBackEndDescribePixelFormat(KuDeviceContext dc, int format, KuPixelFormatDescriptor &out);
+
+KuPalette KuBackEndCreatePalette(const std::vector<KuPaletteEntry> &entries);
+void KuBackEndSelectPalette(KuDeviceContext dc, KuPalette palette, bool background);
+void KuBackEndRealizePalette(KuDeviceContext dc);
+
+KuGlContext KuBackEndCreateGlContext(KuDeviceContext dc);
+bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context);
+// The device context that is current for OpenGL (null when none).
+KuDeviceContext KuBackEndCurrentDC();
+void KuBackEndSwapBuffers(KuDeviceContext dc);
+void *KuBackEndGetGlProcAddress(const char *name);
+
+// --- Messages ---------------------------------------------------------------
+
+// Takes the next message of any window of this thread, removing it. False
+// when the queue is empty. The key state follows the taken message.
+bool KuBackEndPeekMessage(KuMessage &message);
+// Turns a key message just taken into character messages.
+void KuBackEndTranslateMessage(const KuMessage &message);
+// Hands a taken message to its window procedure and returns its answer.
+KuLResult KuBackEndDispatchMessage(const KuMessage &message);
+// The platform's default window procedure.
+KuLResult KuBackEndDefWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam);
+
+// --- Input state ----------------------------------------------------------
+
+// Cursor position in the window's client coordinates.
+void KuBackEndCursorPos(KuWindowHandle window, int &x, int &y);
+// The window in front (with the input focus), null when none.
+KuWindowHandle KuBackEndForegroundWindow();
+// Key state as of the last message taken: true while the virtual key is down.
+bool KuBackEndKeyDown(int virtualKey);
+// Live state of a mouse button (KU_VK_LBUTTON, KU_VK_MBUTTON, KU_VK_RBUTTON).
+bool KuBackEndButtonDown(int virtualKey);
+void KuBackEndScreenToClient(KuWindowHandle window, int &x, int &y);
+
+// Input-method context of the window (null when none), the composition's
+// result string as UTF-16 code units (its byte length, negative on failure)
+// and the release of the context.
+void *KuBackEndImeGetContext(KuWindowHandle window);
+long KuBackEndImeResultString(void *context, std::vector<std::uint16_t> &units);
+void KuBackEndImeReleaseContext(KuWindowHandle window, void *context);
+
+// The touch records of a WM_TOUCH message; false when they cannot be fetched.
+bool KuBackEndGetTouchInputs(KuLParam handle, unsigned count, std::vector<KuTouchInput> &records);
+void KuBackEndCloseTouchInputHandle(KuLParam handle);
+
+// --- Process services -------------------------------------------------------
+
+// A modal box with the text and an OK button; a null caption leaves the
+// platform's default caption.
+void KuBackEndMessageBox(KuWindowHandle owner, const char *text, const char *caption);
+std::uint32_t KuBackEndTickCount();
+void KuBackEndSleep(int milliseconds);
+// The full path of the running executable; false when it cannot be read.
+bool KuBackEndExecutablePath(std::string &path);
+int KuBackEndChangeDirectory(const std::string &path);
+[[noreturn]] void KuBackEndExit(int code);

@@ -1,0 +1,127 @@
+// The message pump and the queues the application polls.
+#include "KuBackEnd.h"
+#include "KuSimpleWindowInternal.h"
+
+namespace {
+
+// Removes the entry at index 0 and moves the rest one place towards it.
+template <typename T>
+T TakeOldest(T *queue, int &count)
+{
+    T oldest = queue[0];
+    for (int i = 1; i < count; ++i)
+        queue[i - 1] = queue[i];
+    --count;
+    return oldest;
+}
+
+}  // namespace
+
+void KuAppendKey(std::int32_t keyCode)
+{
+    KuFrameworkState &s = KuState();
+    if (s.keyCount < KU_KEY_QUEUE_CAPACITY)
+        s.keyQueue[s.keyCount++] = keyCode;
+}
+
+void KuAppendChar(std::int32_t charCode)
+{
+    KuFrameworkState &s = KuState();
+    if (s.charCount < KU_CHAR_QUEUE_CAPACITY)
+        s.charQueue[s.charCount++] = charCode;
+}
+
+void KuProcessMessages()
+{
+    KuFrameworkState &s = KuState();
+    if (s.pumpGuard)
+        return;  // entered again from inside a message being dispatched
+    if (s.hooks.onBeforeMessages)
+        s.hooks.onBeforeMessages(s.hooks.userData);
+    s.pumpGuard = true;
+    int counted = 0;
+    KuMessage message;
+    while (KuBackEndPeekMessage(message)) {
+        const bool limited = (message.message == KU_WM_APP || message.message == KU_WM_TIMER);
+        if (limited)
+            ++counted;
+        KuBackEndTranslateMessage(message);
+        KuBackEndDispatchMessage(message);
+        if (limited && counted >= KU_PUMP_COUNTED_LIMIT)
+            break;  // the rest wait for the next call
+    }
+    s.pumpGuard = false;
+}
+
+int KuNextKey()
+{
+    KuFrameworkState &s = KuState();
+    if (s.keyCount == 0)
+        return KUKEY_NULL;
+    return TakeOldest(s.keyQueue, s.keyCount);
+}
+
+int KuNextChar()
+{
+    KuFrameworkState &s = KuState();
+    if (s.charCount == 0)
+        return 0;
+    return TakeOldest(s.charQueue, s.charCount);
+}
+
+int KuNextMouseEvent(int &lButton, int &mButton, int &rButton, int &x, int &y)
+{
+    KuFrameworkState &s = KuState();
+    if (s.mouseCount > 0) {
+        const KuMouseEvent e = TakeOldest(s.mouseQueue, s.mouseCount);
+        lButton = e.lButton;
+        mButton = e.mButton;
+        rButton = e.rButton;
+        x = e.x;
+        y = e.y;
+        return e.type;
+    }
+    // Empty queue: the live state.
+    x = 0;
+    y = 0;
+    if (s.mainWindow)
+        KuBackEndCursorPos(s.mainWindow, x, y);
+    const bool front = s.mainWindow && KuBackEndForegroundWindow() == s.mainWindow;
+    lButton = (front && KuBackEndButtonDown(KU_VK_LBUTTON)) ? 1 : 0;
+    mButton = (front && KuBackEndButtonDown(KU_VK_MBUTTON)) ? 1 : 0;
+    rButton = (front && KuBackEndButtonDown(KU_VK_RBUTTON)) ? 1 : 0;
+    return KUMOUSE_NONE;
+}
+
+int KuTakeRedrawRequest()
+{
+    KuFrameworkState &s = KuState();
+    const int requested = s.redrawRequested;
+    s.redrawRequested = 0;
+    return requested;
+}
+
+int KuIsKeyDown(int keyCode)
+{
+    KuFrameworkState &s = KuState();
+    const KuWindowHandle front = KuBackEndForegroundWindow();
+    if (!front || front != s.mainWindow)
+        return 0;
+    const int vk = KuKeyToVirtualKey(keyCode);
+    if (vk == 0)
+        return 0;
+    return KuBackEndKeyDown(vk) ? 1 : 0;
+}
+
+int KuTouchPointCount()
+{
+    return KuState().touchCount;
+}
+
+KuTouchPoint KuTouchPointAt(int index)
+{
+    const KuFrameworkState &s = KuState();
+    if (index < 0 || index >= s.touchCount)
+        return KuTouchPoint();
+    return s.touchPoints[index];
+}

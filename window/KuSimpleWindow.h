@@ -1,0 +1,92 @@
+// KuSimpleWindow: one top-level window per process with a current OpenGL
+// context, a message pump and the input queues that the application polls.
+// All state is process-wide; everything runs on the thread that opens the
+// window.
+#pragma once
+
+#include "KuKeyCode.h"
+
+#include <cstdint>
+
+// The request to open the window.
+struct KuWindowOptions {
+    int x = 0;                    // screen position of the outer frame's top-left corner
+    int y = 0;
+    int width = 640;              // client area in pixels
+    int height = 480;
+    const char *title = nullptr;  // null: "Main Window"
+    bool doubleBuffered = true;
+    int showMode = 0;             // 0 normal, 1 maximised, 2 maximised without frame
+};
+
+// Optional hooks; each gets its userData unchanged. All empty at start.
+struct KuHooks {
+    bool (*onCloseRequest)(void *userData) = nullptr;   // false refuses the close
+    bool (*onCreateContext)(void *userData) = nullptr;  // true: the framework makes no context
+    void (*onWindowOpened)(void *userData) = nullptr;
+    bool (*onPresent)(void *userData) = nullptr;        // true: the frame counts as presented
+    void (*onPaint)(void *userData) = nullptr;
+    void (*onPaintAfter)(void *userData) = nullptr;
+    void (*onResize)(void *userData, unsigned width, unsigned height) = nullptr;
+    void (*onBeforeMessages)(void *userData) = nullptr;
+    void *userData = nullptr;
+};
+
+// Replaces all hooks at once; the current set is returned by KuGetHooks.
+void KuSetHooks(const KuHooks &hooks);
+const KuHooks &KuGetHooks();
+
+enum KuMouseEventCode {
+    KUMOUSE_NONE = 0,
+    KUMOUSE_LDOWN = 1,
+    KUMOUSE_LUP = 2,
+    KUMOUSE_MDOWN = 3,
+    KUMOUSE_MUP = 4,
+    KUMOUSE_RDOWN = 5,
+    KUMOUSE_RUP = 6,
+    KUMOUSE_MOVE = 7
+};
+
+struct KuMouseEvent {
+    std::int32_t type = KUMOUSE_NONE;
+    std::int32_t lButton = 0;
+    std::int32_t mButton = 0;
+    std::int32_t rButton = 0;
+    std::int32_t x = 0;  // client pixels
+    std::int32_t y = 0;
+    std::int32_t shift = 0;
+    std::int32_t ctrl = 0;
+};
+
+// Opens the window titled "Main Window", shown normally. Every failure ends
+// the process with exit code 1 after a message box.
+void KuCreateMainWindow(int x, int y, int width, int height, int useDoubleBuffer);
+void KuCreateMainWindowFromOptions(const KuWindowOptions &options);
+
+// Presents the frame drawn since the last call (double-buffered windows only).
+void KuSwapBuffers();
+// Current client size; valid while the window exists.
+void KuClientSize(int &width, int &height);
+
+// Sleeps for a positive number of milliseconds; returns at once otherwise.
+void KuPause(int milliseconds);
+// Milliseconds since the first call; keeps counting across 32-bit tick wraps.
+std::int64_t KuClockMilliseconds();
+// Milliseconds since the previous call (opening the window makes one call).
+std::int64_t KuLapMilliseconds();
+// Makes the executable's folder the working directory: 0, or -1 on failure.
+int KuEnterProgramFolder();
+
+// Dispatches pending window messages into the queues below.
+void KuProcessMessages();
+// Oldest key code, KUKEY_NULL when none.
+int KuNextKey();
+// Oldest character code (code-page code or UTF-16 code unit), 0 when none.
+int KuNextChar();
+// Oldest mouse event's type and buttons/position; KUMOUSE_NONE and the live
+// cursor state when the queue is empty.
+int KuNextMouseEvent(int &lButton, int &mButton, int &rButton, int &x, int &y);
+// 1 once after each paint request, then 0.
+int KuTakeRedrawRequest();
+// 1 while the key is down and the framework's window is in front.
+int KuIsKeyDown(int keyCode);

@@ -1,0 +1,83 @@
+// The framework's process-wide state and its internal operations, shared by
+// the rule files of window/ and by the tests that check the rules.
+#pragma once
+
+#include "KuMessages.h"
+#include "KuSimpleWindow.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr int KU_KEY_QUEUE_CAPACITY = 256;
+constexpr int KU_CHAR_QUEUE_CAPACITY = 256;
+constexpr int KU_MOUSE_QUEUE_CAPACITY = 256;
+constexpr int KU_TOUCH_POINT_CAPACITY = 64;
+// WM_APP and WM_TIMER messages dispatched per KuProcessMessages call.
+constexpr int KU_PUMP_COUNTED_LIMIT = 10;
+// Pause made at process exit, before the key tables are released.
+constexpr int KU_EXIT_PAUSE_MILLISECONDS = 100;
+
+struct KuTouchPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+struct KuFrameworkState {
+    // The window and its context.
+    KuWindowHandle mainWindow = nullptr;
+    KuDeviceContext deviceContext = nullptr;
+    KuGlContext glContext = nullptr;
+    KuPalette palette = nullptr;
+    int doubleBuffered = 0;
+    KuHooks hooks;
+
+    // KuClockMilliseconds and KuLapMilliseconds.
+    std::int64_t clockLastTick = 0;
+    std::int64_t clockCarry = 0;
+    std::int64_t clockBase = 0;
+    bool clockFirstCall = true;
+    std::int64_t lapPrevious = 0;
+    bool lapFirstCall = true;
+
+    // Input queues: oldest entry at index 0.
+    std::int32_t keyQueue[KU_KEY_QUEUE_CAPACITY] = {};
+    int keyCount = 0;
+    std::int32_t charQueue[KU_CHAR_QUEUE_CAPACITY] = {};
+    int charCount = 0;
+    KuMouseEvent mouseQueue[KU_MOUSE_QUEUE_CAPACITY] = {};
+    int mouseCount = 0;
+    KuTouchPoint touchPoints[KU_TOUCH_POINT_CAPACITY] = {};
+    int touchCount = 0;
+    int redrawRequested = 0;
+    bool pumpGuard = false;
+};
+
+KuFrameworkState &KuState();
+
+// Shows a modal box and ends the process with exit code 1.
+[[noreturn]] void KuFatal(KuWindowHandle owner, const char *text, const char *caption);
+
+// Chooses and sets the pixel format, prints the granted depth and stencil
+// bits, and makes and selects the palette.
+void QvSetPixelFormat(KuDeviceContext dc);
+// A palette for palette-based formats, null otherwise.
+KuPalette KuCreateRgbPalette(KuDeviceContext dc);
+// The palette entries KuCreateRgbPalette makes for a format description.
+std::vector<KuPaletteEntry> KuRgbPaletteEntries(const KuPixelFormatDescriptor &format);
+void KuSetInitialGlState(KuWindowHandle window);
+// WM_CREATE: device context, pixel format, OpenGL context, initial state.
+KuLResult KuCreateContext(KuWindowHandle window);
+
+// The window procedure: life messages and input messages.
+KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam);
+// Input part of the window procedure; false when the message is not an input message.
+bool KuHandleInputMessage(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam,
+                          KuLResult &answer);
+
+// Queue appends; each drops the entry when its queue is full.
+void KuAppendKey(std::int32_t keyCode);
+void KuAppendChar(std::int32_t charCode);
+
+// The contacts stored by the latest touch message.
+int KuTouchPointCount();
+KuTouchPoint KuTouchPointAt(int index);

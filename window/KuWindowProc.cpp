@@ -1,0 +1,59 @@
+// The window procedure: the messages of the window's life here, the input
+// messages in KuInputMessages.cpp.
+#include "KuBackEnd.h"
+#include "KuSimpleWindowInternal.h"
+
+namespace {
+
+void SelectPaletteIfAny()
+{
+    KuFrameworkState &s = KuState();
+    if (s.palette) {
+        KuBackEndSelectPalette(s.deviceContext, s.palette, false);
+        KuBackEndRealizePalette(s.deviceContext);
+    }
+}
+
+}  // namespace
+
+KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam)
+{
+    KuFrameworkState &s = KuState();
+    KuLResult answer = 0;
+    if (KuHandleInputMessage(window, message, wParam, lParam, answer))
+        return answer;
+
+    switch (message) {
+    case KU_WM_CREATE:
+        return KuCreateContext(window);
+    case KU_WM_SIZE:
+        if (s.hooks.onResize)
+            s.hooks.onResize(s.hooks.userData, unsigned(lParam & 0xFFFF), unsigned((lParam >> 16) & 0xFFFF));
+        KuBackEndMakeCurrent(s.deviceContext, s.glContext);
+        return 1;
+    case KU_WM_PAINT:
+        KuBackEndMakeCurrent(s.deviceContext, s.glContext);
+        s.redrawRequested = 1;
+        if (s.hooks.onPaint)
+            s.hooks.onPaint(s.hooks.userData);
+        if (s.hooks.onPaintAfter)
+            s.hooks.onPaintAfter(s.hooks.userData);
+        return KuBackEndDefWindowProc(window, message, wParam, lParam);  // validates the window
+    case KU_WM_CLOSE:
+        if (s.hooks.onCloseRequest && !s.hooks.onCloseRequest(s.hooks.userData))
+            return 0;
+        return KuBackEndDefWindowProc(window, message, wParam, lParam);  // destroys the window
+    case KU_WM_DESTROY:
+        s.mainWindow = nullptr;
+        KuBackEndExit(1);
+    case KU_WM_ERASEBKGND:
+    case KU_WM_COMMAND:
+        return 1;
+    case KU_WM_QUERYNEWPALETTE:
+    case KU_WM_PALETTECHANGED:
+        SelectPaletteIfAny();
+        return KuBackEndDefWindowProc(window, message, wParam, lParam);
+    default:
+        return KuBackEndDefWindowProc(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,15 @@
+// Key events of X11 as the framework's virtual keys.
+#pragma once
+
+#include <X11/Xlib.h>
+
+struct KuX11Key {
+    int virtualKey = 0;  // generic virtual key (VK_SHIFT for either Shift), 0 when unknown
+    int sideKey = 0;     // left/right variant of a modifier (VK_LSHIFT ...), else 0
+    bool extended = false;  // right Ctrl/Alt, keypad Enter, the arrow block: lParam bit 24
+    unsigned long keysym = 0;  // the keysym the key stands for (NumLock applied)
+};
+
+// The virtual key of a key event on the current layout (US or JA keyboards:
+// the OEM keys go by the characters on the key, as on Win32).
+KuX11Key KuX11TranslateKey(Display *display, const XKeyEvent &event);
