@@ -31,10 +31,12 @@ struct Options {
     std::vector<std::string> inputs;
 };
 
-// Bytes as a message can show them: controls, and with `asciiOnly` every
-// byte from 0x80 on, as \xNN.
+// Bytes as a message can show them: controls, and with `asciiOnly` or in
+// text that is not valid UTF-8 every byte from 0x80 on, as \xNN.
 std::string Printable(const std::string &text, bool asciiOnly)
 {
+    std::vector<int32_t> codes;
+    if (!DecodeUtf8(text, codes)) asciiOnly = true;
     std::string out;
     for (char c : text) {
         const unsigned char b = static_cast<unsigned char>(c);
@@ -142,7 +144,7 @@ int main(int argc, char **argv)
     for (size_t i = 0; i < options.inputs.size(); ++i) {
         size_t bad = 0;
         if (!DecodeUtf8(options.inputs[i], argumentCodes[i], &bad)) {
-            return UsageError("argument \"" + Printable(options.inputs[i], true) +
+            return UsageError("argument \"" + Printable(options.inputs[i], false) +
                               "\" is not valid UTF-8 (at byte " + std::to_string(bad + 1) + ")");
         }
     }

@@ -104,7 +104,8 @@ TEST(ZentakuKeys, UsageAndErrors)
         {"bad layout", {"--layout", "de", "ka"}, "", "", 2, {"\"de\"", USAGE_LINE}},
         {"bad layout, one argument form", {"--layout=JA"}, "", "", 2, {"\"JA\"", USAGE_LINE}},
         {"layout without value", {"ka", "--layout"}, "", "", 2, {"--layout", USAGE_LINE}},
-        {"invalid UTF-8 argument", {"ka", "k\xff"}, "", "", 2, {"UTF-8", "byte 2", USAGE_LINE}},
+        {"invalid UTF-8 argument", {"ka", "k\xff"}, "", "", 2, {"\"k\\xff\"", "UTF-8", "byte 2", USAGE_LINE}},
+        {"invalid UTF-8 option", {"--\xfe"}, "", "", 2, {"unknown option \"--\\xfe\"", USAGE_LINE}},
         {"overlong UTF-8", {"\xc1\xa1"}, "", "", 2, {"UTF-8", USAGE_LINE}},
     };
     for (const Case &c : cases) Check(c);
