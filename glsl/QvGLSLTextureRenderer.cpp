@@ -1,0 +1,116 @@
+#include "QvGLSLTextureRenderer.h"
+
+#include "QvGLSLBuild.h"
+
+#include <new>
+#include <stdio.h>
+
+void QvGLSLTextureRendererCreateProgram(QvGLSLTextureRenderer *renderer)
+{
+    renderer->vertexShaderIdent = glCreateShader(GL_VERTEX_SHADER);
+    renderer->fragmentShaderIdent = glCreateShader(GL_FRAGMENT_SHADER);
+    renderer->programIdent = glCreateProgram();
+
+    // A failed build still yields a renderer; its locations then stay -1.
+    const std::vector<const char *> &vertex = QvGLSLTextureRendererVertexShader();
+    const std::vector<const char *> &fragment = QvGLSLTextureRendererFragmentShader();
+    QvGLSLCompileAndLinkProgram(renderer->programIdent, renderer->vertexShaderIdent,
+                                (int)vertex.size(), vertex.data(), renderer->fragmentShaderIdent,
+                                (int)fragment.size(), fragment.data());
+
+    const GLuint program = renderer->programIdent;
+    renderer->projectionPos = glGetUniformLocation(program, "projection");
+    renderer->modelViewPos = glGetUniformLocation(program, "modelView");
+    renderer->viewportWidPos = glGetUniformLocation(program, "viewportWid");
+    renderer->viewportHeiPos = glGetUniformLocation(program, "viewportHei");
+    renderer->texturePos = glGetUniformLocation(program, "texture");
+    renderer->transformationTypePos = glGetUniformLocation(program, "transformationType");
+    renderer->viewportOriginPos = glGetUniformLocation(program, "viewportOrigin");
+    renderer->alphaCutOffPos = glGetUniformLocation(program, "alphaCutOff");
+
+    renderer->vertexPos = glGetAttribLocation(program, "vertex");
+    renderer->offsetPos = glGetAttribLocation(program, "offset");
+    renderer->texCoordPos = glGetAttribLocation(program, "texCoord");
+}
+
+namespace {
+
+// Generates the renderer's own texture object with nearest filtering, leaving
+// the caller's active unit and its unit-0 2D binding as they were.
+void ReserveTexture(QvGLSLTextureRenderer *renderer)
+{
+    GLint previousUnit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &previousUnit);
+    glActiveTexture(GL_TEXTURE0);
+
+    GLint previousBinding = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousBinding);
+
+    glGenTextures(1, &renderer->reservedTextureIdent);
+    glBindTexture(GL_TEXTURE_2D, renderer->reservedTextureIdent);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glBindTexture(GL_TEXTURE_2D, (GLuint)previousBinding);
+    glActiveTexture((GLenum)previousUnit);
+
+    printf("Reserve Texture Id=%d\n", (int)renderer->reservedTextureIdent);
+}
+
+// Uniform defaults, set with the renderer's program in use and the caller's
+// program put back afterwards.
+void SetDefaults(const QvGLSLTextureRenderer *renderer)
+{
+    GLint previousProgram = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
+    glUseProgram(renderer->programIdent);
+
+    glUniform1i(renderer->texturePos, 0);
+    glUniform1i(renderer->transformationTypePos, 1);  // window pixels
+    glUniform1i(renderer->viewportOriginPos, 0);
+    glUniform1f(renderer->alphaCutOffPos, 0.01f);
+
+    glUseProgram((GLuint)previousProgram);
+}
+
+}  // namespace
+
+QvGLSLTextureRenderer *QvGLSLTextureRendererCreate(void)
+{
+    QvGLSLTextureRenderer *renderer = new (std::nothrow) QvGLSLTextureRenderer;
+    if (!renderer)
+        return nullptr;
+    renderer->programIdent = 0;
+    renderer->vertexShaderIdent = 0;
+    renderer->fragmentShaderIdent = 0;
+    renderer->reservedTextureIdent = 0;
+    renderer->projectionPos = -1;
+    renderer->modelViewPos = -1;
+    renderer->viewportWidPos = -1;
+    renderer->viewportHeiPos = -1;
+    renderer->texturePos = -1;
+    renderer->transformationTypePos = -1;
+    renderer->viewportOriginPos = -1;
+    renderer->alphaCutOffPos = -1;
+    renderer->vertexPos = -1;
+    renderer->offsetPos = -1;
+    renderer->texCoordPos = -1;
+
+    QvGLSLTextureRendererCreateProgram(renderer);
+
+    printf("projectionPos=%d\n", renderer->projectionPos);
+    printf("modelViewPos=%d\n", renderer->modelViewPos);
+    printf("viewportWidPos=%d\n", renderer->viewportWidPos);
+    printf("viewportHeiPos=%d\n", renderer->viewportHeiPos);
+    printf("texturePos=%d\n", renderer->texturePos);
+    printf("transformationTypePos=%d\n", renderer->transformationTypePos);
+    printf("viewportOriginPos=%d\n", renderer->viewportOriginPos);
+    printf("alphaCutOffPos=%d\n", renderer->alphaCutOffPos);
+    printf("vertexPos=%d\n", renderer->vertexPos);
+    printf("offsetPos=%d\n", renderer->offsetPos);
+    printf("texCoordPos=%d\n", renderer->texCoordPos);
+
+    ReserveTexture(renderer);
+    SetDefaults(renderer);
+    return renderer;
+}
