@@ -3,6 +3,7 @@
 add_library(qvglsl STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QvGLSLEntryPoints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QvGLSLBuild.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QvGLSLPlain2DRenderer.cpp
 )
 target_include_directories(qvglsl PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 if(WIN32)

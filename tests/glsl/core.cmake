@@ -15,4 +15,9 @@ if(NOT WIN32)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildTest.cpp
     LIBS qvglsl_coretest
     LABELS gl)
+
+  zentaku_add_test(qvglsl_plain2d_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/Plain2DTest.cpp
+    LIBS qvglsl_coretest
+    LABELS gl)
 endif()

@@ -1,0 +1,204 @@
+#include "QvGLSLPlain2DRenderer.h"
+
+#include "QvGLSLBuild.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+const char *const QvGLSLPlain2DRendererVertexShader[QvGLSLPlain2DRendererVertexShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
+    "uniform HIGHP mat4 transform;\n",
+    "attribute LOWP vec2 vertex;\n",
+    "attribute MIDP vec2 texCoordIn;\n",
+    "attribute LOWP vec4 colorIn;\n",
+    "attribute MIDP float pointSizeIn;\n",
+    "varying LOWP vec4 colorOut;\n",
+    "varying MIDP vec2 texCoordOut;\n",
+    "\n",
+    "void main()\n",
+    "{\n",
+    "    HIGHP vec4 vertex4=vec4(vertex.x,vertex.y,0.0,1.0);\n",
+    "    gl_Position=transform*vertex4;\n",
+    "\n",
+    "    colorOut=colorIn;\n",
+    "    texCoordOut=texCoordIn;\n",
+    "    gl_PointSize=pointSizeIn;\n",
+    "}\n",
+    "\n",
+};
+
+const char *const
+    QvGLSLPlain2DRendererFragmentShader[QvGLSLPlain2DRendererFragmentShaderLineCount] = {
+        QVGLSL_PRELUDE_LINES,
+        "uniform HIGHP mat4 transform;\n",
+        "varying LOWP vec4 colorOut;\n",
+        "varying MIDP vec2 texCoordOut;\n",
+        "uniform LOWP float useTexture;\n",
+        "uniform sampler2D textureIdent;\n",
+        "\n",
+        "void main()\n",
+        "{\n",
+        "    LOWP vec4 avg=texture2D(textureIdent,texCoordOut.xy)*useTexture+"
+        "vec4(1.0,1.0,1.0,1.0)*(1.0-useTexture);\n",
+        "    gl_FragColor=colorOut*avg;\n",
+        "}\n",
+        "\n",
+        "\n",
+};
+
+Plain2DRenderer *QvGLSLPlain2DRendererCreate(void)
+{
+    Plain2DRenderer *renderer = (Plain2DRenderer *)calloc(1, sizeof(Plain2DRenderer));
+    if (!renderer)
+        return nullptr;
+
+    renderer->activated = 0;
+    renderer->colorArrayEnabled = 0;
+    renderer->programIdent = 0;
+    renderer->vertexShaderIdent = 0;
+    renderer->fragmentShaderIdent = 0;
+    for (float &c : renderer->color)
+        c = 0.0f;
+    renderer->transformPos = -1;
+    renderer->vertexPos = -1;
+    renderer->colorInPos = -1;
+    renderer->pointSizePos = -1;
+
+    QvGLSLPlain2DRendererCreateProgram(renderer);
+
+    GLint previousProgram = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
+    glUseProgram(renderer->programIdent);
+    QvGLSLSetUniformIdentity(renderer->transformPos);
+    QvGLSLMakeIdentityMatrix4(renderer->transform);
+    glUseProgram((GLuint)previousProgram);
+
+    return renderer;
+}
+
+void QvGLSLPlain2DRendererCreateProgram(Plain2DRenderer *renderer)
+{
+    renderer->vertexShaderIdent = glCreateShader(GL_VERTEX_SHADER);
+    renderer->fragmentShaderIdent = glCreateShader(GL_FRAGMENT_SHADER);
+    renderer->programIdent = glCreateProgram();
+
+    // A failed build still yields a renderer; the report is on the console.
+    QvGLSLCompileAndLinkProgram(renderer->programIdent, renderer->vertexShaderIdent,
+                                QvGLSLPlain2DRendererVertexShaderLineCount,
+                                QvGLSLPlain2DRendererVertexShader, renderer->fragmentShaderIdent,
+                                QvGLSLPlain2DRendererFragmentShaderLineCount,
+                                QvGLSLPlain2DRendererFragmentShader);
+
+    const GLuint program = renderer->programIdent;
+    renderer->transformPos = glGetUniformLocation(program, "transform");
+    renderer->useTexturePos = glGetUniformLocation(program, "useTexture");
+    renderer->textureIdentPos = glGetUniformLocation(program, "textureIdent");
+    renderer->vertexPos = glGetAttribLocation(program, "vertex");
+    renderer->colorInPos = glGetAttribLocation(program, "colorIn");
+    renderer->pointSizePos = glGetAttribLocation(program, "pointSizeIn");
+    renderer->texCoordPos = glGetAttribLocation(program, "texCoordIn");
+
+    printf("Verify locations\n");
+    printf("transformPos: %d\n", renderer->transformPos);
+    printf("useTexturePos: %d\n", renderer->useTexturePos);
+    printf("textureIdentPos: %d\n", renderer->textureIdentPos);
+    printf("vertexPos: %d\n", renderer->vertexPos);
+    printf("colorInPos: %d\n", renderer->colorInPos);
+    printf("pointSizePos: %d\n", renderer->pointSizePos);
+    printf("texCoordPos: %d\n", renderer->texCoordPos);
+}
+
+void QvGLSLPlain2DRendererDelete(Plain2DRenderer *renderer)
+{
+    if (!renderer)
+        return;
+    glDeleteProgram(renderer->programIdent);
+    glDeleteShader(renderer->vertexShaderIdent);
+    glDeleteShader(renderer->fragmentShaderIdent);
+    free(renderer);
+}
+
+GLuint QvGLSLPlain2DRendererActivate(Plain2DRenderer *renderer)
+{
+    if (renderer->activated == 1) {
+        printf("Warning!!!! A Plain2DRenderer is activated again without being de-activated "
+               "after last use!!!!\n");
+    }
+    GLint previousProgram = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
+    glUseProgram(renderer->programIdent);
+
+    glEnableVertexAttribArray((GLuint)renderer->vertexPos);
+    glEnableVertexAttribArray((GLuint)renderer->colorInPos);
+    renderer->colorArrayEnabled = 1;
+    renderer->activated = 1;
+    return (GLuint)previousProgram;
+}
+
+void QvGLSLPlain2DRendererSetWindowTransform(Plain2DRenderer *renderer, int topLeftOrigin)
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float w = (float)viewport[2];
+    const float h = (float)viewport[3];
+
+    float matrix[16];
+    for (float &m : matrix)
+        m = 0.0f;
+    if (viewport[2] <= 0 || viewport[3] <= 0) {
+        // An empty viewport (minimised window) has no pixel scale; send every
+        // point to clip x = 2, outside the clip volume, instead of dividing
+        // by zero.
+        matrix[12] = 2.0f;
+        matrix[15] = 1.0f;
+    } else {
+        matrix[0] = 2.0f / w;
+        matrix[10] = 1.0f;
+        matrix[15] = 1.0f;
+        matrix[12] = -1.0f;
+        if (topLeftOrigin != 0) {
+            matrix[5] = -2.0f / h;
+            matrix[13] = 1.0f;
+        } else {
+            matrix[5] = 2.0f / h;
+            matrix[13] = -1.0f;
+        }
+    }
+
+    glUniformMatrix4fv(renderer->transformPos, 1, GL_FALSE, matrix);
+    QvGLSLCopyMatrix4(renderer->transform, matrix);
+}
+
+void QvGLSLPlain2DRendererSetColor(Plain2DRenderer *renderer, float red, float green, float blue,
+                                   float alpha)
+{
+    renderer->color[0] = red;
+    renderer->color[1] = green;
+    renderer->color[2] = blue;
+    renderer->color[3] = alpha;
+}
+
+void QvGLSLPlain2DRendererDraw(Plain2DRenderer *renderer, GLenum mode, int count,
+                               const float points[])
+{
+    // One flat colour for every vertex: the colour array gives way to the
+    // attribute's constant value.
+    if (renderer->colorArrayEnabled == 1) {
+        glDisableVertexAttribArray((GLuint)renderer->colorInPos);
+        renderer->colorArrayEnabled = 0;
+    }
+    glDisableVertexAttribArray((GLuint)renderer->texCoordPos);
+    glUniform1f(renderer->useTexturePos, 0.0f);
+    glVertexAttrib4fv((GLuint)renderer->colorInPos, renderer->color);
+    glVertexAttribPointer((GLuint)renderer->vertexPos, 2, GL_FLOAT, GL_FALSE, 0, points);
+    glDrawArrays(mode, 0, count);
+}
+
+void QvGLSLPlain2DRendererDeactivate(Plain2DRenderer *renderer)
+{
+    glDisableVertexAttribArray((GLuint)renderer->vertexPos);
+    if (renderer->colorArrayEnabled == 1)
+        glDisableVertexAttribArray((GLuint)renderer->colorInPos);
+    renderer->activated = 0;
+    renderer->colorArrayEnabled = 0;
+}
