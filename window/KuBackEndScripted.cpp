@@ -87,6 +87,11 @@ KuWindowHandle Window()
 
 // --- Test controls ----------------------------------------------------------
 
+void KuScriptReset()
+{
+    S() = Script();
+}
+
 void KuScriptPostMessage(unsigned message, KuWParam wParam, KuLParam lParam)
 {
     ScriptedMessage m;
@@ -365,8 +370,9 @@ void KuBackEndMessageBox(KuWindowHandle owner, const char *text, const char *cap
     box.caption = caption ? caption : "";
     S().record.messageBoxes.push_back(box);
     // Death tests read the box from stderr.
-    std::fprintf(stderr, "[message box] %s | %s\n", box.hasCaption ? box.caption.c_str() : "(default caption)",
-                 text);
+    std::fprintf(stderr, "[message box] owner=%s caption=%s text=%s\n",
+                 owner == nullptr ? "none" : (owner == Window() ? "window" : "other"),
+                 box.hasCaption ? box.caption.c_str() : "(default)", text);
 }
 
 std::uint32_t KuBackEndTickCount() { return S().tick; }

@@ -35,10 +35,12 @@ void KuProcessMessages()
 {
     KuFrameworkState &s = KuState();
     if (s.pumpGuard)
-        return;  // entered again from inside a message being dispatched
+        return;  // entered again from inside a message being dispatched or a hook
+    // The guard is up before the hook runs, so a hook that pumps returns at
+    // once instead of recursing without end.
+    s.pumpGuard = true;
     if (s.hooks.onBeforeMessages)
         s.hooks.onBeforeMessages(s.hooks.userData);
-    s.pumpGuard = true;
     int counted = 0;
     KuMessage message;
     while (KuBackEndPeekMessage(message)) {

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// Back to the state at start: empty queue, default format, nothing recorded.
+void KuScriptReset();
+
 // Posts a message to the framework's window (the queue is first in, first out).
 void KuScriptPostMessage(unsigned message, KuWParam wParam, KuLParam lParam);
 // Posts WM_KEYDOWN (or WM_SYSKEYDOWN when lParam has the Alt bit and the key
