@@ -39,8 +39,9 @@ const QvBitmapFont &QvBitmapFontForHeight(int requestedHeight);
 // bufferWid x bufferHei pixels (pixel (px, py) is the 4 bytes at
 // (py * bufferWid + px) * 4, row 0 first), the first glyph's bottom-left
 // cell corner at (x, y), each inked pixel in the given colour. Glyphs are
-// clipped at every edge of the buffer; nothing outside it is written.
-// Returns 0.
+// clipped at every edge of the buffer; nothing outside it is written. A null
+// text, buffer or glyph table, or a buffer or cell size of zero or less,
+// writes nothing. Returns 0.
 int QvBitmapFontRasterize(const char *text, unsigned char red, unsigned char green,
                           unsigned char blue, unsigned char alpha, unsigned char *rgba,
                           int bufferWid, int bufferHei, int x, int y,

@@ -47,7 +47,7 @@ const CellSpec kCells[] = {
     {7, 10, 1, Weight::Regular, Mode::Mono, 0, 0},
     {8, 12, 1, Weight::Regular, Mode::Mono, 0, 0},
     {10, 14, 1, Weight::Regular, Mode::Mono, 0, 0},
-    {12, 16, 1, Weight::Regular, Mode::Mono, 0, 17},
+    {12, 16, 1, Weight::Regular, Mode::Gray, 100, 0},
     {16, 20, 2, Weight::Regular, Mode::Mono, 0, 0},
     {16, 24, 2, Weight::Regular, Mode::Mono, 0, 0},
     {20, 28, 2, Weight::Regular, Mode::Gray, 128, 0},
