@@ -1,0 +1,545 @@
+// The shared renderer set on real Mesa: every slot built in order with its
+// console output, nothing rebuilt by a second call, a kind that loses vertex
+// location 0 left out, the defaults as the programs hold them, and the
+// caller's GL state untouched.
+#include "QvGLSLRendererSet.h"
+
+#include "QvGLSL3DShaders.h"
+#include "RendererTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// Attribute lines of the build, in declaration order, for each slot.
+const char *const attribLines[QvGLSLRendererSetSlotCount + 1] = {
+    nullptr,
+    "Attrib Name=vertex -> 0\nAttrib Name=colorIn -> 1\nAttrib Name=texCoord -> 2\n"
+    "Attrib Name=viewOffset\n",
+    "Attrib Name=vertex -> 0\nAttrib Name=viewOffset\nAttrib Name=colorIn -> 1\n",
+    "Attrib Name=vertex -> 0\nAttrib Name=colorIn -> 1\nAttrib Name=pointSizeIn\n",
+    "Attrib Name=vertex -> 0\nAttrib Name=colorIn -> 1\nAttrib Name=texCoord -> 2\n",
+    "Attrib Name=vertex -> 0\nAttrib Name=normal\nAttrib Name=color -> 1\n"
+    "Attrib Name=texCoord -> 2\n",
+    "Attrib Name=vertex -> 0\nAttrib Name=normal\nAttrib Name=colorIn -> 1\n"
+    "Attrib Name=texCoord -> 2\n",
+    "Attrib Name=vertex -> 0\nAttrib Name=normal\nAttrib Name=color -> 1\n"
+    "Attrib Name=texCoord -> 2\n",
+    "Attrib Name=vertex -> 0\nAttrib Name=normal\nAttrib Name=colorIn -> 1\n"
+    "Attrib Name=texCoord -> 2\n",
+    "Attrib Name=vertex -> 0\nAttrib Name=texCoordIn\nAttrib Name=colorIn -> 1\n"
+    "Attrib Name=pointSizeIn\n",
+    "Attrib Name=vertex -> 0\nAttrib Name=offset\nAttrib Name=texCoord -> 1\n",
+    "Attrib Name=vertex -> 0\nAttrib Name=pixelOffset\nAttrib Name=colorIn -> 1\n",
+    "Attrib Name=vertex -> 0\nAttrib Name=colorIn -> 1\n",
+    "Attrib Name=vertex -> 0\nAttrib Name=colorIn -> 1\nAttrib Name=texCoordIn\n"
+    "Attrib Name=pointSizeIn\n",
+};
+
+std::string Line(const char *format, int value)
+{
+    char text[128];
+    snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The location report of the Plain 2D renderer, with the locations the
+// linked program really has.
+std::string Plain2DReport(GLuint program)
+{
+    std::string text = "Verify locations\n";
+    text += Line("transformPos: %d\n", glGetUniformLocation(program, "transform"));
+    text += Line("useTexturePos: %d\n", glGetUniformLocation(program, "useTexture"));
+    text += Line("textureIdentPos: %d\n", glGetUniformLocation(program, "textureIdent"));
+    text += Line("vertexPos: %d\n", glGetAttribLocation(program, "vertex"));
+    text += Line("colorInPos: %d\n", glGetAttribLocation(program, "colorIn"));
+    text += Line("pointSizePos: %d\n", glGetAttribLocation(program, "pointSizeIn"));
+    text += Line("texCoordPos: %d\n", glGetAttribLocation(program, "texCoordIn"));
+    return text;
+}
+
+std::string TextureReport(const QvGLSLTextureRenderer *renderer)
+{
+    const GLuint program = renderer->programIdent;
+    std::string text;
+    text += Line("projectionPos=%d\n", glGetUniformLocation(program, "projection"));
+    text += Line("modelViewPos=%d\n", glGetUniformLocation(program, "modelView"));
+    text += Line("viewportWidPos=%d\n", glGetUniformLocation(program, "viewportWid"));
+    text += Line("viewportHeiPos=%d\n", glGetUniformLocation(program, "viewportHei"));
+    text += Line("texturePos=%d\n", glGetUniformLocation(program, "texture"));
+    text += Line("transformationTypePos=%d\n", glGetUniformLocation(program, "transformationType"));
+    text += Line("viewportOriginPos=%d\n", glGetUniformLocation(program, "viewportOrigin"));
+    text += Line("alphaCutOffPos=%d\n", glGetUniformLocation(program, "alphaCutOff"));
+    text += Line("vertexPos=%d\n", glGetAttribLocation(program, "vertex"));
+    text += Line("offsetPos=%d\n", glGetAttribLocation(program, "offset"));
+    text += Line("texCoordPos=%d\n", glGetAttribLocation(program, "texCoord"));
+    text += Line("Reserve Texture Id=%d\n", (int)renderer->reservedTextureIdent);
+    return text;
+}
+
+// Names looked up without a counter that Mesa drops because no shader reads
+// them: reported as possibly normal, never fatal.
+std::string PossiblyNormal(const char *step, const char *name)
+{
+    return std::string("Called from ") + step + "\nCannot find uniform location: " + name +
+           "\nCould be normal since error check is ignoring this uniform.\n";
+}
+
+// Builds the set in this (fresh) process and compares the console with the
+// build output of the thirteen renderers in slot order.
+std::string BuildSetAndCompareConsole()
+{
+    if (!PrepareRendererGl())
+        return "no display\n";
+    const ConsoleText console = CaptureConsole([] { QvGLSLRendererSetCreate(); });
+
+    std::string failure;
+    for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
+        if (!QvGLSLRendererSetProgram(slot))
+            failure += Line("slot %d is empty\n", slot);
+    }
+    if (!failure.empty())
+        return failure + console.out + console.err;
+
+    std::string expected;
+    for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
+        expected += attribLines[slot];
+        if (slot == QvGLSLRendererSetPlain2DSlot)
+            expected += Plain2DReport(QvGLSLRendererSetProgram(slot));
+        if (slot == QvGLSLRendererSetTextureSlot)
+            expected += TextureReport(QvGLSLRendererSetTexture());
+    }
+    const std::string expectedErr =
+        PossiblyNormal("QvGLSLFlashByPointSprite3DRendererCreateProgram", "viewportWid") +
+        PossiblyNormal("QvGLSLVariColorPerPixShading3DRendererCreateProgram", "useShadowTest") +
+        PossiblyNormal("QvGLSLVariColorPerPixShading3DRendererCreateProgram", "useShadowTest") +
+        PossiblyNormal("QvGLSLVariColorPointSprite3DRendererCreateProgram", "viewportWid");
+
+    if (console.out != expected)
+        failure += "stdout:\n" + console.out + "\nexpected:\n" + expected;
+    if (console.err != expectedErr)
+        failure += "stderr:\n" + console.err + "\nexpected:\n" + expectedErr;
+
+    // A second call finds every slot filled: nothing is built or printed.
+    GLuint programs[QvGLSLRendererSetSlotCount + 1] = {};
+    for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot)
+        programs[slot] = QvGLSLRendererSetProgram(slot);
+    const ConsoleText again = CaptureConsole([] {
+        if (QvGLSLRendererSetCreate() != 1)
+            printf("QvGLSLRendererSetCreate did not return 1\n");
+    });
+    if (!again.out.empty() || !again.err.empty())
+        failure += "second call printed:\n" + again.out + again.err;
+    for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
+        if (QvGLSLRendererSetProgram(slot) != programs[slot])
+            failure += Line("slot %d was rebuilt\n", slot);
+    }
+    return failure;
+}
+
+TEST(RendererSet, BuildsAllThirteenInOrderWithTheirConsoleOutput)
+{
+    ExpectInFreshProcess(BuildSetAndCompareConsole);
+}
+
+// A copy of a kind's vertex source in which the build cannot bind vertex to
+// location 0 and the linker gives 0 to a wider attribute instead.
+std::vector<const char *> VertexMovedOffZero(const std::vector<const char *> &source)
+{
+    std::vector<const char *> moved;
+    for (const char *line : source) {
+        if (!strcmp(line, "attribute HIGHP vec3 vertex;\n")) {
+            // Not an attribute line for the build's binding, valid GLSL all the same.
+            moved.push_back("HIGHP attribute vec3 vertex;\n");
+            moved.push_back("attribute HIGHP mat4 widerFirst;\n");
+        } else if (!strcmp(line, "attribute LOWP vec4 colorIn;\n")) {
+            // Keeps location 1 free so that widerFirst can take 0 to 3.
+            moved.push_back("LOWP attribute vec4 colorIn;\n");
+        } else if (!strcmp(line, "    color=colorIn;\n")) {
+            moved.push_back("    color=widerFirst*colorIn;\n");
+        } else {
+            moved.push_back(line);
+        }
+    }
+    return moved;
+}
+
+struct MovedVertexCase {
+    const char *name;
+    QvGLSL3DRendererKind kind;
+    const std::vector<const char *> &(*vertexSource)();
+    int slot;
+    bool printsVerifyLine;
+};
+
+const MovedVertexCase movedVertexCases[] = {
+    {"Flash", QVGLSL3D_FLASH, QvGLSLFlash3DVertexShader, 2, true},
+    {"Marker", QVGLSL3D_VARI_COLOR_MARKER, QvGLSLVariColorMarker3DVertexShader, 11, true},
+    {"PointSprite", QVGLSL3D_VARI_COLOR_POINT_SPRITE, QvGLSLVariColorPointSprite3DVertexShader,
+     13, false},
+};
+
+class RendererSetMovedVertex : public testing::TestWithParam<MovedVertexCase> {};
+
+TEST_P(RendererSetMovedVertex, LeavesTheSlotEmpty)
+{
+    const MovedVertexCase c = GetParam();
+    ExpectInFreshProcess([c]() -> std::string {
+        if (!PrepareRendererGl())
+            return "no display\n";
+        static std::vector<const char *> moved;
+        moved = VertexMovedOffZero(c.vertexSource());
+        QvGLSL3DRendererReplaceShaderSource(c.kind, &moved, nullptr);
+        const ConsoleText console = CaptureConsole([] { QvGLSLRendererSetCreate(); });
+
+        std::string failure;
+        if (QvGLSLRendererSetProgram(c.slot) != 0)
+            failure += "the slot was filled\n";
+        for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
+            if (slot != c.slot && !QvGLSLRendererSetProgram(slot))
+                failure += Line("slot %d is empty too\n", slot);
+        }
+        std::smatch match;
+        const std::regex verify("Verify Vertex Attrib Location \\(Must be zero\\)=(-?[0-9]+)\n");
+        const bool printed = std::regex_search(console.out, match, verify);
+        if (printed != c.printsVerifyLine)
+            failure += printed ? "verify line printed\n" : "no verify line\n";
+        if (printed && match[1] == "0")
+            failure += "verify line shows location 0\n";
+        // Only the vertex rule failed: no counted lookup is missing.
+        if (console.err.find("Cannot find attrib location") != std::string::npos)
+            failure += "an attribute went missing:\n" + console.err;
+
+        // With the kind's own source back, a second call fills only that slot.
+        QvGLSL3DRendererReplaceShaderSource(c.kind, nullptr, nullptr);
+        GLuint before[QvGLSLRendererSetSlotCount + 1] = {};
+        for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot)
+            before[slot] = QvGLSLRendererSetProgram(slot);
+        CaptureConsole([] { QvGLSLRendererSetCreate(); });
+        if (!QvGLSLRendererSetProgram(c.slot))
+            failure += "the retry left the slot empty\n";
+        for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
+            if (slot != c.slot && QvGLSLRendererSetProgram(slot) != before[slot])
+                failure += Line("the retry rebuilt slot %d\n", slot);
+        }
+        return failure.empty() ? failure : failure + console.out;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RendererSetMovedVertex, testing::ValuesIn(movedVertexCases),
+                         [](const testing::TestParamInfo<MovedVertexCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// The remaining tests share the set of this process, built once.
+class RendererSetBuilt : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!PrepareRendererGl())
+            GTEST_SKIP() << "no X display";
+        CaptureConsole([] { QvGLSLRendererSetCreate(); });
+    }
+};
+
+TEST_F(RendererSetBuilt, SlotsHoldDistinctProgramsAndPlain2DIsSlotNine)
+{
+    std::set<GLuint> programs;
+    for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
+        const GLuint program = QvGLSLRendererSetProgram(slot);
+        EXPECT_NE(program, 0u) << "slot " << slot;
+        programs.insert(program);
+    }
+    EXPECT_EQ(programs.size(), size_t(QvGLSLRendererSetSlotCount));
+    ASSERT_NE(QvGLSLRendererSetPlain2D(), nullptr);
+    EXPECT_EQ(QvGLSLRendererSetPlain2D()->programIdent,
+              QvGLSLRendererSetProgram(QvGLSLRendererSetPlain2DSlot));
+    EXPECT_EQ(QvGLSLRendererSet3D(QvGLSLRendererSetPlain2DSlot), nullptr);
+    EXPECT_EQ(QvGLSLRendererSet3D(QvGLSLRendererSetTextureSlot), nullptr);
+    EXPECT_EQ(QvGLSLRendererSet3D(0), nullptr);
+    EXPECT_EQ(QvGLSLRendererSet3D(14), nullptr);
+    EXPECT_EQ(QvGLSLRendererSetProgram(14), 0u);
+}
+
+// Every location the record holds is the one the linked program reports.
+TEST_F(RendererSetBuilt, RecordsHoldTheProgramsLocations)
+{
+    struct Name {
+        const char *name;
+        int QvGLSL3DRenderer::*field;
+        bool attrib;
+    };
+    typedef QvGLSL3DRenderer R;
+    const Name names[] = {
+        {"projection", &R::projectionPos, false}, {"modelView", &R::modelViewPos, false},
+        {"viewportHei", &R::viewportHeiPos, false}, {"markerType", &R::markerTypePos, false},
+        {"lightPos", &R::lightPosPos, false}, {"alphaCutOff", &R::alphaCutOffPos, false},
+        {"fogColor", &R::fogColorPos, false}, {"dimension", &R::dimensionPos, false},
+        {"radius2", &R::radius2Pos, false}, {"textureTileTransform", &R::textureTileTransformPos, false},
+        {"shadowMapTexture", &R::shadowMapTexturePos, false}, {"zOffset", &R::zOffsetPos, false},
+        {"vertex", &R::vertexPos, true}, {"normal", &R::normalPos, true},
+        {"viewOffset", &R::viewOffsetPos, true}, {"pixelOffset", &R::pixelOffsetPos, true},
+    };
+    for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
+        const QvGLSL3DRenderer *r = QvGLSLRendererSet3D(slot);
+        if (!r)
+            continue;
+        for (const Name &n : names) {
+            const int actual = n.attrib ? glGetAttribLocation(r->programIdent, n.name)
+                                        : glGetUniformLocation(r->programIdent, n.name);
+            // A kind that does not look a name up keeps -1 for it.
+            if (r->*n.field != -1) {
+                EXPECT_EQ(r->*n.field, actual) << "slot " << slot << " " << n.name;
+            }
+        }
+        EXPECT_EQ(r->vertexPos, 0) << "slot " << slot;
+    }
+    // The per-vertex kind keeps its color attribute in the colour field.
+    const QvGLSL3DRenderer *perVtx = QvGLSLRendererSet3D(5);
+    ASSERT_NE(perVtx, nullptr);
+    EXPECT_EQ(perVtx->colorInPos, glGetAttribLocation(perVtx->programIdent, "color"));
+    EXPECT_EQ(perVtx->colorInPos, 1);
+    const QvGLSL3DRenderer *sprite = QvGLSLRendererSet3D(13);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->texCoordPos, glGetAttribLocation(sprite->programIdent, "texCoordIn"));
+    EXPECT_EQ(sprite->pointSizeInAttribPos, glGetAttribLocation(sprite->programIdent, "pointSizeIn"));
+}
+
+bool Near(float a, float b)
+{
+    return std::fabs(a - b) <= 1e-6f * std::fmax(1.0f, std::fabs(b));
+}
+
+// One default as the program holds it: name, components per element, and
+// the values of all elements (arrays whole).
+struct FloatDefault {
+    const char *name;
+    int perElement;
+    std::vector<float> values;
+};
+
+std::vector<float> Repeat(std::vector<float> one, int times)
+{
+    std::vector<float> all;
+    for (int i = 0; i < times; ++i)
+        all.insert(all.end(), one.begin(), one.end());
+    return all;
+}
+
+const std::vector<float> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// The defaults of the table, for whichever kinds declare them.
+const FloatDefault floatDefaults[] = {
+    {"projection", 16, identity},
+    {"modelView", 16, identity},
+    {"textureTileTransform", 16, identity},
+    {"viewportHei", 1, {320.0f}},
+    {"alphaCutOff", 1, {0.005f}},
+    {"useTexture", 1, {0.0f}},
+    {"textureSampleCoeff", 3, {0, 0, 0}},
+    {"billBoardCenter", 3, {0, 0, 0}},
+    {"billBoardDimension", 2, {1, 1}},
+    {"fogEnabled", 1, {0.0f}},
+    {"fogDensity", 1, {1.0f}},
+    {"fogColor", 4, {0, 0, 0, 0}},
+    {"dimension", 1, {0.5f}},
+    {"radius1", 1, {0.2f}},
+    {"radius2", 1, {1.0f}},
+    {"maxIntensity", 1, {1.1f}},
+    {"angleInterval", 1, {1.0471976f}},
+    {"angleOffset", 1, {0.5235988f}},
+    {"exponent", 1, {4.0f}},
+    {"lightEnabled", 1, {1, 0, 0, 0, 0, 0, 0, 0}},
+    {"lightPos", 4, Repeat({0, 0, 1, 0}, 8)},
+    {"lightColor", 3, Repeat({1, 1, 1}, 8)},
+    {"ambientColor", 3, {0, 0, 0}},
+    {"specularExponent", 1, {80.0f}},
+    {"specularColor", 3, {1, 1, 1}},
+    {"zOffset", 1, {0.0f}},
+    {"pointSizeIn", 1, {1.0f}},
+    {"texCoordRange", 1, {1.0f}},
+    {"usePointSizeInPixel", 1, {1.0f}},
+    {"usePointSizeIn3D", 1, {0.0f}},
+    {"usePointClippingCircle", 1, {0.0f}},
+    {"useShadowMap", 1, {0, 0, 0}},
+    {"shadowMapTransform", 16, std::vector<float>(48, 0.0f)},
+    {"lightDistOffset", 1, {0.001f, 0.001f, 0.001f}},
+    {"lightDistScale", 1, {1.01f, 1.01f, 1.01f}},
+};
+
+// glGetUniform returns one element per call: arrays are read as name[i].
+std::vector<float> ReadFloats(GLuint program, const FloatDefault &d)
+{
+    const size_t elements = d.values.size() / d.perElement;
+    if (elements == 1)
+        return UniformFloats(program, d.name, d.perElement);
+    std::vector<float> all;
+    for (size_t i = 0; i < elements; ++i) {
+        const std::string element = std::string(d.name) + "[" + std::to_string(i) + "]";
+        const std::vector<float> v = UniformFloats(program, element.c_str(), d.perElement);
+        all.insert(all.end(), v.begin(), v.end());
+    }
+    return all;
+}
+
+TEST_F(RendererSetBuilt, ProgramsHoldTheDefaults)
+{
+    std::set<std::string> checked;
+    for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
+        const QvGLSL3DRenderer *r = QvGLSLRendererSet3D(slot);
+        if (!r)
+            continue;
+        const GLuint program = r->programIdent;
+        for (const FloatDefault &d : floatDefaults) {
+            if (glGetUniformLocation(program, d.name) < 0)
+                continue;
+            // The marker kinds never locate their alphaCutOff: it keeps 0.
+            if (!strcmp(d.name, "alphaCutOff") && r->alphaCutOffPos < 0) {
+                EXPECT_EQ(UniformFloats(program, d.name, 1)[0], 0.0f) << "slot " << slot;
+                continue;
+            }
+            checked.insert(d.name);
+            const std::vector<float> got = ReadFloats(program, d);
+            for (size_t i = 0; i < got.size(); ++i)
+                EXPECT_TRUE(Near(got[i], d.values[i]))
+                    << "slot " << slot << " " << d.name << " value " << i << " = " << got[i]
+                    << ", expected " << d.values[i];
+        }
+        // viewportWid is only kept where a shader reads it (the marker kind).
+        if (glGetUniformLocation(program, "viewportWid") >= 0) {
+            EXPECT_EQ(UniformFloats(program, "viewportWid", 1)[0], 640.0f) << "slot " << slot;
+        }
+
+        struct IntDefault {
+            const char *name;
+            int value;
+        };
+        const IntDefault ints[] = {{"markerType", 0}, {"textureType", 0},
+                                   {"useNegativeOneToPositiveOneTexCoord", 1}, {"textureIdent", 0},
+                                   {"billBoardTransformType", 0}, {"useZOffset", 0}};
+        for (const IntDefault &d : ints) {
+            if (glGetUniformLocation(program, d.name) >= 0) {
+                EXPECT_EQ(UniformInts(program, d.name, 1)[0], d.value)
+                    << "slot " << slot << " " << d.name;
+            }
+        }
+        if (glGetUniformLocation(program, "shadowMapTexture") >= 0) {
+            for (int i = 0; i < 3; ++i) {
+                const std::string element = "shadowMapTexture[" + std::to_string(i) + "]";
+                EXPECT_EQ(UniformInts(program, element.c_str(), 1)[0], 4 + i) << "slot " << slot;
+            }
+        }
+    }
+    // Every default of the table is held by at least one program.
+    EXPECT_EQ(checked.size(), sizeof floatDefaults / sizeof floatDefaults[0]);
+    const GLuint marker = QvGLSLRendererSetProgram(11);
+    EXPECT_EQ(UniformFloats(marker, "viewportWid", 1)[0], 640.0f);
+    EXPECT_EQ(UniformFloats(marker, "viewportHei", 1)[0], 320.0f);
+    EXPECT_EQ(QvGLSLRendererSet3D(11)->alphaCutOffPos, -1);
+    EXPECT_EQ(QvGLSLRendererSet3D(12)->alphaCutOffPos, -1);
+}
+
+TEST_F(RendererSetBuilt, ShadingKindsCarryEveryLightingAndShadowDefault)
+{
+    // The per-pixel kind of slots 6 and 8 keeps every shadow-map uniform but
+    // useShadowTest; the per-vertex kind keeps the eight lights.
+    for (int slot : {6, 8}) {
+        const GLuint program = QvGLSLRendererSetProgram(slot);
+        for (const char *name : {"useShadowMap", "shadowMapTransform", "shadowMapTexture",
+                                 "lightDistOffset", "lightDistScale", "lightEnabled"})
+            EXPECT_GE(glGetUniformLocation(program, name), 0) << "slot " << slot << " " << name;
+        EXPECT_EQ(glGetUniformLocation(program, "useShadowTest"), -1);
+        const QvGLSL3DRenderer *r = QvGLSLRendererSet3D(slot);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(r->shadowMapTexture[i], 4 + i);
+            EXPECT_FLOAT_EQ(r->lightDistOffset[i], 0.001f);
+            EXPECT_FLOAT_EQ(r->lightDistScale[i], 1.01f);
+        }
+    }
+    for (int slot : {5, 7}) {
+        const GLuint program = QvGLSLRendererSetProgram(slot);
+        EXPECT_EQ(UniformFloats(program, "lightEnabled[7]", 1)[0], 0.0f);
+        EXPECT_EQ(UniformFloats(program, "lightColor[7]", 3), (std::vector<float>{1, 1, 1}));
+    }
+}
+
+TEST_F(RendererSetBuilt, HostCopiesHoldTheDefaults)
+{
+    const QvGLSL3DRenderer *r = QvGLSLRendererSet3D(6);
+    ASSERT_NE(r, nullptr);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(r->projection[i], identity[i]);
+        EXPECT_EQ(r->modelView[i], identity[i]);
+    }
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(r->lightEnabled[i], i == 0 ? 1.0f : 0.0f);
+        EXPECT_EQ(std::vector<float>(r->lightPos[i], r->lightPos[i] + 4),
+                  (std::vector<float>{0, 0, 1, 0}));
+        EXPECT_EQ(std::vector<float>(r->lightColor[i], r->lightColor[i] + 3),
+                  (std::vector<float>{1, 1, 1}));
+    }
+    EXPECT_EQ(r->specularExponent, 80.0f);
+    EXPECT_EQ(std::vector<float>(r->ambientColor, r->ambientColor + 3), (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(std::vector<float>(r->specularColor, r->specularColor + 3),
+              (std::vector<float>{1, 1, 1}));
+}
+
+TEST(RendererSetState, CreatingTheSetKeepsTheCallersProgramAndTextures)
+{
+    ExpectInFreshProcess([]() -> std::string {
+        if (!PrepareRendererGl())
+            return "no display\n";
+        // A program, a unit and a binding of the caller's own.
+        const GLuint callerProgram = glCreateProgram();
+        GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
+        const char *vsText = "void main(){gl_Position=gl_Vertex;}\n";
+        const char *fsText = "void main(){gl_FragColor=vec4(1.0);}\n";
+        glShaderSource(vs, 1, &vsText, nullptr);
+        glShaderSource(fs, 1, &fsText, nullptr);
+        glCompileShader(vs);
+        glCompileShader(fs);
+        glAttachShader(callerProgram, vs);
+        glAttachShader(callerProgram, fs);
+        glLinkProgram(callerProgram);
+        glUseProgram(callerProgram);
+        GLuint textures[2];
+        glGenTextures(2, textures);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures[0]);
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, textures[1]);
+
+        CaptureConsole([] { QvGLSLRendererSetCreate(); });
+
+        std::string failure;
+        GLint value = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &value);
+        if (GLuint(value) != callerProgram)
+            failure += "current program changed\n";
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
+        if (value != GL_TEXTURE3)
+            failure += "active texture unit changed\n";
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+        if (GLuint(value) != textures[1])
+            failure += "unit 3 binding changed\n";
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+        if (GLuint(value) != textures[0])
+            failure += "unit 0 binding changed\n";
+
+        const QvGLSLTextureRenderer *texture = QvGLSLRendererSetTexture();
+        if (!texture || texture->reservedTextureIdent == 0 ||
+            texture->reservedTextureIdent == textures[0] ||
+            texture->reservedTextureIdent == textures[1])
+            failure += "no texture of its own was reserved\n";
+        return failure;
+    });
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+# Tests of the texture renderer, the 3D renderer family with its shaders and
+# the shared renderer set, on real Mesa under an X display.
+add_library(qvglsl3d_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/RendererTestSupport.cpp)
+target_include_directories(qvglsl3d_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(qvglsl3d_test_support PUBLIC qvglsl3d zentaku_gltest GTest::gtest)
+zentaku_warnings(qvglsl3d_test_support)
+
+zentaku_add_test(qvglsl_renderer_set_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RendererSetTest.cpp
+  LIBS qvglsl3d_test_support
+  LABELS gl)
