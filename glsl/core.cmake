@@ -4,8 +4,10 @@ add_library(qvglsl STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QvGLSLEntryPoints.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QvGLSLBuild.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QvGLSLPlain2DRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QvGLSLBitmapFontRenderer.cpp
 )
 target_include_directories(qvglsl PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(qvglsl PUBLIC qvglsl_fonts)
 if(WIN32)
   target_link_libraries(qvglsl PUBLIC opengl32)
 else()

@@ -20,4 +20,9 @@ if(NOT WIN32)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/Plain2DTest.cpp
     LIBS qvglsl_coretest
     LABELS gl)
+
+  zentaku_add_test(qvglsl_fontrenderer_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/FontRendererTest.cpp
+    LIBS qvglsl_coretest
+    LABELS gl)
 endif()

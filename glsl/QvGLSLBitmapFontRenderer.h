@@ -1,0 +1,90 @@
+// Bitmap font renderer: draws text in one of the thirteen bitmap fonts from a
+// texture atlas, one triangle per character, at window-pixel positions.
+//
+// Use: Activate, then SetColor, SetViewportSize and DrawString, then
+// Deactivate. SetFontSize works on the atlas only and may be called at any
+// time with a current context. Activate, Deactivate, DrawString,
+// SetViewportSize, FontWidth and FontHeight accept a null renderer;
+// SetFontSize and SetColor need a valid one.
+#pragma once
+
+#include "QvGLSLEntryPoints.h"
+
+// Characters per batch: a batch is drawn with one call of 3 vertices each.
+const int QvGLSLBitmapFontRendererBatchSize = 32;
+
+struct QvGLSLBitmapFontRenderer {
+    int activated;       // 1 between Activate and Deactivate
+    int texWid;          // atlas width in texels, a power of two
+    int texHei;          // atlas height in texels, a power of two
+    int fontWid;         // cell width of the current font (0 before the first)
+    int fontHei;         // cell height of the current font (0 before the first)
+    int windowCoord;     // value last given to uniform windowCoord
+    int viewportWid;     // value last given to uniform viewportWid
+    int viewportHei;     // value last given to uniform viewportHei
+    int viewportOrigin;  // value last given to uniform viewportOrigin
+    int anchorAtBottom;  // non-zero: a position is the bottom edge of the first line
+    float vertexBuf[QvGLSLBitmapFontRendererBatchSize * 3 * 3];
+    float texCoordBuf[QvGLSLBitmapFontRendererBatchSize * 3 * 2];
+    float texCoordRangeBuf[QvGLSLBitmapFontRendererBatchSize * 3 * 4];
+    float pixelOffsetBuf[QvGLSLBitmapFontRendererBatchSize * 3 * 2];
+    GLuint programIdent;
+    GLuint vertexShaderIdent;
+    GLuint fragmentShaderIdent;
+    int uniformViewportWidPos;
+    int uniformViewportHeiPos;
+    int uniformWindowCoordPos;
+    int uniformProjectionPos;
+    int uniformModelViewPos;
+    int uniformColorPos;
+    int uniformTexturePos;
+    int uniformViewportOriginPos;
+    int attribVertexPos;
+    int attribPixelOffsetPos;
+    int attribTexCoordPos;
+    int attribTexCoordRangePos;
+    GLuint fontTextureIdent;  // the atlas texture
+};
+
+// The renderer's own shader sources, compiled as they are (no version line,
+// no prelude). The vertex array ends with an empty entry.
+const int QvGLSLBitmapFontRendererVertexShaderLineCount = 41;
+const int QvGLSLBitmapFontRendererFragmentShaderLineCount = 25;
+extern const char *const
+    QvGLSLBitmapFontRendererVertexShader[QvGLSLBitmapFontRendererVertexShaderLineCount];
+extern const char *const
+    QvGLSLBitmapFontRendererFragmentShader[QvGLSLBitmapFontRendererFragmentShaderLineCount];
+
+// A new renderer with the 12 x 16 font, white, in window coordinates for the
+// current viewport; prints its compile, link and location report. Null only
+// when memory for the record runs out.
+QvGLSLBitmapFontRenderer *QvGLSLBitmapFontRendererCreate(void);
+// Frees the program, the shaders, the atlas texture and the record.
+void QvGLSLBitmapFontRendererDelete(QvGLSLBitmapFontRenderer *renderer);
+
+// Chooses the font for the requested height (the width is not used) and
+// rebuilds the atlas when the cell size changes.
+void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int requestedWid,
+                                         int requestedHei);
+// Puts the renderer's program in use; returns the program current before.
+GLuint QvGLSLBitmapFontRendererActivate(QvGLSLBitmapFontRenderer *renderer);
+void QvGLSLBitmapFontRendererDeactivate(QvGLSLBitmapFontRenderer *renderer);
+void QvGLSLBitmapFontRendererSetColor(QvGLSLBitmapFontRenderer *renderer, unsigned char red,
+                                      unsigned char green, unsigned char blue,
+                                      unsigned char alpha);
+void QvGLSLBitmapFontRendererSetViewportSize(QvGLSLBitmapFontRenderer *renderer, int wid,
+                                             int hei);
+// Draws a NUL-terminated text with the bottom-left corner of its first line
+// at window pixel (x, y) (y downwards). Line feed starts a new line one cell
+// lower, tab advances four cells. Nothing is drawn while the viewport size is
+// zero.
+void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int x, int y,
+                                        const char *text);
+// Current cell size; 1 for a null renderer.
+int QvGLSLBitmapFontRendererFontWidth(const QvGLSLBitmapFontRenderer *renderer);
+int QvGLSLBitmapFontRendererFontHeight(const QvGLSLBitmapFontRenderer *renderer);
+
+// The process-wide renderer.
+void QvGLSLCreateDefaultBitmapFontRenderer(void);
+QvGLSLBitmapFontRenderer *QvGLSLDefaultBitmapFontRenderer(void);
+void QvGLSLDeleteDefaultBitmapFontRenderer(void);

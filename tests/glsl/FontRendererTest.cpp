@@ -1,0 +1,650 @@
+// The bitmap font renderer on real Mesa: creation report and state, font
+// choice and atlas, the activation bracket, uniforms, text layout and pixels,
+// batching, the empty viewport and the process-wide renderer.
+#include "CoreTestSupport.h"
+
+#include "QvBitmapFont.h"
+#include "QvGLSLBitmapFontRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+typedef void(QVGL_APIENTRY *GetUniformfvProc)(GLuint, GLint, GLfloat *);
+typedef void(QVGL_APIENTRY *GetUniformivProc)(GLuint, GLint, GLint *);
+typedef void(QVGL_APIENTRY *GetVertexAttribPointervProc)(GLuint, GLenum, void **);
+
+class FontRenderer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(PrepareTestGl());
+        glUseProgram(0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        creationOutput = CapturedStdout([&] { renderer = QvGLSLBitmapFontRendererCreate(); });
+        ASSERT_NE(renderer, nullptr);
+    }
+    void TearDown() override
+    {
+        QvGLSLBitmapFontRendererDeactivate(renderer);
+        glUseProgram(0);
+        QvGLSLBitmapFontRendererDelete(renderer);
+        glViewport(0, 0, 640, 480);
+    }
+
+    void Clear()
+    {
+        glViewport(0, 0, 640, 480);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    float UniformFloat(GLint pos)
+    {
+        float v[16] = {};
+        TestGlProc<GetUniformfvProc>("glGetUniformfv")(renderer->programIdent, pos, v);
+        return v[0];
+    }
+
+    QvGLSLBitmapFontRenderer *renderer = nullptr;
+    std::string creationOutput;
+};
+
+std::string ShaderReport(GLuint shader)
+{
+    GLint status = -1, length = -1;
+    char log[1024] = {};
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    glGetShaderInfoLog(shader, 1023, nullptr, log);
+    return "Compile Status " + std::to_string(status) + " Info Log Length " +
+           std::to_string(length) + "\nError Message: " + log + "\n";
+}
+
+TEST_F(FontRenderer, SourcesHaveTheirLineCounts)
+{
+    for (int i = 0; i < QvGLSLBitmapFontRendererVertexShaderLineCount - 1; ++i) {
+        ASSERT_NE(QvGLSLBitmapFontRendererVertexShader[i], nullptr) << i;
+        EXPECT_EQ(std::string(QvGLSLBitmapFontRendererVertexShader[i]).back(), '\n') << i;
+    }
+    EXPECT_STREQ(QvGLSLBitmapFontRendererVertexShader[40], "");
+    for (int i = 0; i < QvGLSLBitmapFontRendererFragmentShaderLineCount; ++i) {
+        ASSERT_NE(QvGLSLBitmapFontRendererFragmentShader[i], nullptr) << i;
+        EXPECT_EQ(std::string(QvGLSLBitmapFontRendererFragmentShader[i]).back(), '\n') << i;
+    }
+}
+
+TEST_F(FontRenderer, CreationPrintsCompileLinkAndLocationReport)
+{
+    const GLuint p = renderer->programIdent;
+    GLint linked = -1, linkLength = -1;
+    char linkLog[1024] = {};
+    glGetProgramiv(p, GL_LINK_STATUS, &linked);
+    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &linkLength);
+    glGetProgramInfoLog(p, 1023, nullptr, linkLog);
+    ASSERT_EQ(linked, 1) << creationOutput;
+
+    const std::pair<const char *, int> uniforms[] = {
+        {"viewportWid", renderer->uniformViewportWidPos},
+        {"viewportHei", renderer->uniformViewportHeiPos},
+        {"windowCoord", renderer->uniformWindowCoordPos},
+        {"projection", renderer->uniformProjectionPos},
+        {"modelView", renderer->uniformModelViewPos},
+        {"color", renderer->uniformColorPos},
+        {"texture", renderer->uniformTexturePos},
+        {"viewportOrigin", renderer->uniformViewportOriginPos},
+    };
+    for (const auto &u : uniforms) {
+        EXPECT_EQ(u.second, glGetUniformLocation(p, u.first)) << u.first;
+        EXPECT_GE(u.second, 0) << u.first;
+    }
+    const std::pair<const char *, int> attribs[] = {
+        {"vertex", renderer->attribVertexPos},
+        {"pixelOffset", renderer->attribPixelOffsetPos},
+        {"texCoord", renderer->attribTexCoordPos},
+        {"texCoordRange", renderer->attribTexCoordRangePos},
+    };
+    for (const auto &a : attribs) {
+        EXPECT_EQ(a.second, glGetAttribLocation(p, a.first)) << a.first;
+        EXPECT_GE(a.second, 0) << a.first;
+    }
+
+    auto n = [](int v) { return std::to_string(v); };
+    const std::string expected =
+        ShaderReport(renderer->vertexShaderIdent) + ShaderReport(renderer->fragmentShaderIdent) +
+        "Link Status 1 Info Log Length " + n(linkLength) + "\nError Message: " + linkLog +
+        "\n"
+        "Verify locations\n"
+        "uniformViewportWidPos: " + n(renderer->uniformViewportWidPos) + "\n"
+        "uniformViewportHeiPos: " + n(renderer->uniformViewportHeiPos) + "\n"
+        "uniformWindowCoordPos: " + n(renderer->uniformWindowCoordPos) + "\n"
+        "uniformProjectionPos: " + n(renderer->uniformProjectionPos) + "\n"
+        "uniformModelViewPos: " + n(renderer->uniformModelViewPos) + "\n"
+        "uniformColorPos: " + n(renderer->uniformColorPos) + "\n"
+        "uniformTexturePos: " + n(renderer->uniformTexturePos) + "\n"
+        "uniformViewportOriginPos: " + n(renderer->uniformViewportOriginPos) + "\n"
+        "attribVertexPos: " + n(renderer->attribVertexPos) + "\n"
+        "attribPixelOffsetPos: " + n(renderer->attribPixelOffsetPos) + "\n"
+        "attribTexCoordPos: " + n(renderer->attribTexCoordPos) + "\n"
+        "attribTexCoordRangePos: " + n(renderer->attribTexCoordRangePos) + "\n";
+    EXPECT_EQ(creationOutput, expected);
+    EXPECT_EQ(creationOutput.rfind("Compile Status 1 Info Log Length ", 0), 0u);
+}
+
+TEST_F(FontRenderer, CreationSetsItsDefaultsAndRestoresTheCallersState)
+{
+    EXPECT_EQ(renderer->activated, 0);
+    EXPECT_EQ(renderer->fontWid, 12);
+    EXPECT_EQ(renderer->fontHei, 16);
+    EXPECT_EQ(renderer->texWid, 128);
+    EXPECT_EQ(renderer->texHei, 256);
+    EXPECT_EQ(renderer->windowCoord, 1);
+    EXPECT_EQ(renderer->viewportOrigin, 0);
+    EXPECT_EQ(renderer->anchorAtBottom, 1);
+    EXPECT_EQ(renderer->viewportWid, 640);
+    EXPECT_EQ(renderer->viewportHei, 480);
+    EXPECT_NE(renderer->fontTextureIdent, 0u);
+
+    // Created under another viewport, another program, unit 1 and a bound texture.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glActiveTexture(GL_TEXTURE1);
+    glUseProgram(renderer->programIdent);
+    glViewport(0, 0, 300, 200);
+    QvGLSLBitmapFontRenderer *other = nullptr;
+    CapturedStdout([&] { other = QvGLSLBitmapFontRendererCreate(); });
+    ASSERT_NE(other, nullptr);
+
+    GLint unit = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    EXPECT_EQ(unit, GL_TEXTURE1);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, GLint(texture));
+    EXPECT_EQ(CurrentProgram(), GLint(renderer->programIdent));
+    EXPECT_EQ(other->viewportWid, 300);
+    EXPECT_EQ(other->viewportHei, 200);
+
+    // The uniforms as the creator left them.
+    GetUniformfvProc getf = TestGlProc<GetUniformfvProc>("glGetUniformfv");
+    GetUniformivProc geti = TestGlProc<GetUniformivProc>("glGetUniformiv");
+    float m[16], c[4], f = 0;
+    GLint i = -1;
+    for (GLint pos : {other->uniformModelViewPos, other->uniformProjectionPos}) {
+        getf(other->programIdent, pos, m);
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(m[k], (k % 5 == 0) ? 1.0f : 0.0f);
+    }
+    getf(other->programIdent, other->uniformColorPos, c);
+    for (float component : c)
+        EXPECT_EQ(component, 1.0f);
+    getf(other->programIdent, other->uniformViewportWidPos, &f);
+    EXPECT_EQ(f, 300.0f);
+    getf(other->programIdent, other->uniformViewportHeiPos, &f);
+    EXPECT_EQ(f, 200.0f);
+    geti(other->programIdent, other->uniformWindowCoordPos, &i);
+    EXPECT_EQ(i, 1);
+    geti(other->programIdent, other->uniformViewportOriginPos, &i);
+    EXPECT_EQ(i, 0);
+    geti(other->programIdent, other->uniformTexturePos, &i);
+    EXPECT_EQ(i, 0);
+
+    QvGLSLBitmapFontRendererDelete(other);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(FontRenderer, TheRequestedHeightAloneChoosesTheFont)
+{
+    struct Case {
+        int wid, hei, fontWid, fontHei;
+    };
+    const Case cases[] = {
+        {0, 7, 6, 7},       {0, 8, 6, 8},       {0, 9, 7, 10},     {0, 16, 12, 16},
+        {0, 17, 16, 20},    {0, 20, 16, 20},    {24, 20, 16, 20},  {99, 20, 16, 20},
+        {0, 44, 28, 44},    {0, 45, 32, 48},    {0, 1000, 32, 48}, {16, 0, 6, 7},
+        {0, -5, 6, 7},      {0, 24, 16, 24},    {0, 33, 24, 40},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.wid) + " x " + std::to_string(c.hei));
+        QvGLSLBitmapFontRendererSetFontSize(renderer, c.wid, c.hei);
+        EXPECT_EQ(QvGLSLBitmapFontRendererFontWidth(renderer), c.fontWid);
+        EXPECT_EQ(QvGLSLBitmapFontRendererFontHeight(renderer), c.fontHei);
+    }
+    EXPECT_EQ(QvGLSLBitmapFontRendererFontWidth(nullptr), 1);
+    EXPECT_EQ(QvGLSLBitmapFontRendererFontHeight(nullptr), 1);
+}
+
+// The atlas as the texture holds it, and as it should be: each character
+// 33..127 in its cell, ten cells a row, rasterised bottom row first.
+std::vector<unsigned char> TextureImage(GLuint texture, int wid, int hei)
+{
+    std::vector<unsigned char> rgba(size_t(wid) * hei * 4, 0x5A);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return rgba;
+}
+
+std::vector<unsigned char> ExpectedAtlas(const QvBitmapFont &font, int wid, int hei)
+{
+    std::vector<unsigned char> rgba(size_t(wid) * hei * 4, 0);
+    for (int c = 33; c <= 127; ++c) {
+        const char text[2] = {char(c), 0};
+        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.data(), wid, hei,
+                              (c - 33) % 10 * font.width, (c - 33) / 10 * font.height,
+                              font.glyphs, font.width, font.height);
+    }
+    return rgba;
+}
+
+TEST_F(FontRenderer, EachFontGetsAnAtlasOfItsSize)
+{
+    struct Case {
+        const QvBitmapFont *font;
+        int texWid, texHei;
+    };
+    const Case cases[] = {
+        {&QvBitmapFont6x7, 64, 128},    {&QvBitmapFont6x8, 64, 128},
+        {&QvBitmapFont7x10, 128, 128},  {&QvBitmapFont8x12, 128, 128},
+        {&QvBitmapFont10x14, 128, 256}, {&QvBitmapFont12x16, 128, 256},
+        {&QvBitmapFont16x20, 256, 256}, {&QvBitmapFont16x24, 256, 256},
+        {&QvBitmapFont20x28, 256, 512}, {&QvBitmapFont20x32, 256, 512},
+        {&QvBitmapFont24x40, 256, 512}, {&QvBitmapFont28x44, 512, 512},
+        {&QvBitmapFont32x48, 512, 512},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.font->width) + "x" + std::to_string(c.font->height));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        QvGLSLBitmapFontRendererSetFontSize(renderer, 0, c.font->height);
+        ASSERT_EQ(renderer->fontWid, c.font->width);
+        EXPECT_EQ(renderer->texWid, c.texWid);
+        EXPECT_EQ(renderer->texHei, c.texHei);
+
+        GLint bound = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(bound, 0) << "the caller's binding is put back";
+
+        glBindTexture(GL_TEXTURE_2D, renderer->fontTextureIdent);
+        GLint w = 0, h = 0, minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+        EXPECT_EQ(w, c.texWid);
+        EXPECT_EQ(h, c.texHei);
+        EXPECT_EQ(minFilter, GL_NEAREST);
+        EXPECT_EQ(magFilter, GL_NEAREST);
+        EXPECT_EQ(wrapS, GL_CLAMP);
+        EXPECT_EQ(wrapT, GL_CLAMP);
+
+        const std::vector<unsigned char> atlas =
+            TextureImage(renderer->fontTextureIdent, c.texWid, c.texHei);
+        const std::vector<unsigned char> expected = ExpectedAtlas(*c.font, c.texWid, c.texHei);
+        EXPECT_TRUE(atlas == expected);
+        int inked = 0;
+        for (size_t i = 0; i < expected.size(); i += 4)
+            inked += expected[i] == 255;
+        EXPECT_GT(inked, 94) << "every printable character leaves ink";
+    }
+}
+
+TEST_F(FontRenderer, SetFontSizeKeepsTheAtlasForTheSameCellAndTheCallersTextureState)
+{
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 24, 20);
+    ASSERT_EQ(renderer->fontHei, 20);
+
+    // Mark a texel; a call that chooses the same cell must not rebuild.
+    const unsigned char marker[4] = {1, 2, 3, 4};
+    glBindTexture(GL_TEXTURE_2D, renderer->fontTextureIdent);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 255, 255, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, marker);
+    auto markerKept = [&] {
+        std::vector<unsigned char> atlas =
+            TextureImage(renderer->fontTextureIdent, renderer->texWid, renderer->texHei);
+        const size_t at = (size_t(255) * renderer->texWid + 255) * 4;
+        return atlas[at] == 1 && atlas[at + 3] == 4;
+    };
+    ASSERT_TRUE(markerKept());
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 0, 20);
+    EXPECT_TRUE(markerKept());
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 0, 17);
+    EXPECT_TRUE(markerKept());
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 0, 24);  // 16 x 24: a new cell
+    EXPECT_FALSE(markerKept());
+
+    // A rebuild leaves the active unit and unit 0's binding as it found them.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glActiveTexture(GL_TEXTURE2);
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 0, 8);
+    GLint unit = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    EXPECT_EQ(unit, GL_TEXTURE2);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, GLint(texture));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(FontRenderer, ActivateAndDeactivate)
+{
+    glUseProgram(0);
+    GLuint previous = 99;
+    EXPECT_EQ(CapturedStdout([&] { previous = QvGLSLBitmapFontRendererActivate(renderer); }), "");
+    EXPECT_EQ(previous, 0u);
+    EXPECT_EQ(renderer->activated, 1);
+    EXPECT_EQ(CurrentProgram(), GLint(renderer->programIdent));
+    for (int pos : {renderer->attribVertexPos, renderer->attribPixelOffsetPos,
+                    renderer->attribTexCoordPos, renderer->attribTexCoordRangePos})
+        EXPECT_TRUE(VertexAttribArrayEnabled(pos)) << pos;
+
+    EXPECT_EQ(CapturedStdout([&] { previous = QvGLSLBitmapFontRendererActivate(renderer); }),
+              "Warning!  Bitmap font renderer is already activated.\n");
+    EXPECT_EQ(previous, renderer->programIdent);
+    EXPECT_EQ(renderer->activated, 1);
+
+    QvGLSLBitmapFontRendererDeactivate(renderer);
+    EXPECT_EQ(renderer->activated, 0);
+    for (int pos : {renderer->attribVertexPos, renderer->attribPixelOffsetPos,
+                    renderer->attribTexCoordPos, renderer->attribTexCoordRangePos})
+        EXPECT_FALSE(VertexAttribArrayEnabled(pos)) << pos;
+    EXPECT_EQ(CurrentProgram(), GLint(renderer->programIdent)) << "not put back";
+    EXPECT_EQ(CapturedStdout([&] { QvGLSLBitmapFontRendererActivate(renderer); }), "");
+}
+
+TEST_F(FontRenderer, ANullRendererIsIgnored)
+{
+    glUseProgram(renderer->programIdent);
+    std::string out = CapturedStdout([&] {
+        EXPECT_EQ(QvGLSLBitmapFontRendererActivate(nullptr), renderer->programIdent);
+        QvGLSLBitmapFontRendererSetViewportSize(nullptr, 10, 10);
+        StartRecordingDraws();
+        QvGLSLBitmapFontRendererDrawString(nullptr, 10, 10, "ABC");
+        EXPECT_TRUE(StopRecordingDraws().empty());
+        QvGLSLBitmapFontRendererDeactivate(nullptr);
+    });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(FontRenderer, ColourAndViewportUniforms)
+{
+    QvGLSLBitmapFontRendererActivate(renderer);
+    QvGLSLBitmapFontRendererSetColor(renderer, 0, 51, 255, 102);
+    float c[4] = {};
+    TestGlProc<GetUniformfvProc>("glGetUniformfv")(renderer->programIdent,
+                                                   renderer->uniformColorPos, c);
+    EXPECT_FLOAT_EQ(c[0], 0.0f);
+    EXPECT_FLOAT_EQ(c[1], 0.2f);
+    EXPECT_FLOAT_EQ(c[2], 1.0f);
+    EXPECT_FLOAT_EQ(c[3], 0.4f);
+
+    QvGLSLBitmapFontRendererSetViewportSize(renderer, 800, 600);
+    EXPECT_EQ(renderer->viewportWid, 800);
+    EXPECT_EQ(renderer->viewportHei, 600);
+    EXPECT_EQ(UniformFloat(renderer->uniformViewportWidPos), 800.0f);
+    EXPECT_EQ(UniformFloat(renderer->uniformViewportHeiPos), 600.0f);
+
+    // The same size again uploads nothing.
+    glUniform1f(renderer->uniformViewportWidPos, 5.0f);
+    QvGLSLBitmapFontRendererSetViewportSize(renderer, 800, 600);
+    EXPECT_EQ(UniformFloat(renderer->uniformViewportWidPos), 5.0f);
+    // A change of either dimension uploads both.
+    QvGLSLBitmapFontRendererSetViewportSize(renderer, 800, 601);
+    EXPECT_EQ(UniformFloat(renderer->uniformViewportWidPos), 800.0f);
+    EXPECT_EQ(UniformFloat(renderer->uniformViewportHeiPos), 601.0f);
+}
+
+// Where a glyph should appear: its cell's left column and the window row just
+// below its cell (y downwards), as the layout rules put it.
+struct Placement {
+    char c;
+    int left, bottom;
+};
+
+struct TextCase {
+    const char *title;
+    int fontHei;
+    int x, y;
+    std::string text;
+    std::vector<Placement> glyphs;
+    int anchorAtBottom;
+};
+
+// The window as it should look: each placed glyph rasterised into a
+// bottom-up 640 x 480 image.
+std::set<std::pair<int, int>> ExpectedInk(const TextCase &c)
+{
+    const QvBitmapFont &font = QvBitmapFontForHeight(c.fontHei);
+    std::vector<unsigned char> rgba(640 * 480 * 4, 0);
+    for (const Placement &p : c.glyphs) {
+        const char text[2] = {p.c, 0};
+        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.data(), 640, 480, p.left,
+                              480 - p.bottom, font.glyphs, font.width, font.height);
+    }
+    std::set<std::pair<int, int>> ink;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (rgba[(size_t(y) * 640 + x) * 4])
+                ink.insert({x, 479 - y});
+    return ink;
+}
+
+std::set<std::pair<int, int>> InkedPixels(const TestImage &image, unsigned char r,
+                                          unsigned char g, unsigned char b, int *wrongColour)
+{
+    std::set<std::pair<int, int>> ink;
+    *wrongColour = 0;
+    for (int y = 0; y < image.hei; ++y)
+        for (int x = 0; x < image.wid; ++x) {
+            const unsigned char *p = image.At(x, y);
+            if (p[0] || p[1] || p[2]) {
+                ink.insert({x, image.hei - 1 - y});
+                if (p[0] != r || p[1] != g || p[2] != b)
+                    ++*wrongColour;
+            }
+        }
+    return ink;
+}
+
+TEST_F(FontRenderer, TextLandsOnTheExpectedPixels)
+{
+    const TextCase cases[] = {
+        {"16 x 20 at (100, 50)", 20, 100, 50, "EHg", {{'E', 100, 50}, {'H', 116, 50}, {'g', 132, 50}}, 1},
+        {"a space advances one cell", 20, 100, 50, "A B", {{'A', 100, 50}, {'B', 132, 50}}, 1},
+        {"a tab advances four cells", 20, 100, 50, "A\tB", {{'A', 100, 50}, {'B', 180, 50}}, 1},
+        {"a tab is not a tab stop", 20, 100, 50, "AB\tC",
+         {{'A', 100, 50}, {'B', 116, 50}, {'C', 196, 50}}, 1},
+        {"a line feed goes one cell down to the left edge", 20, 100, 50, "A\nB",
+         {{'A', 100, 50}, {'B', 100, 70}}, 1},
+        {"other bytes advance without drawing", 12, 10, 200, "a\x01\x7f\xc8" "b",
+         {{'a', 10, 200}, {'b', 42, 200}}, 1},
+        {"top anchor: the position is the top edge", 16, 300, 100, "Q\nq",
+         {{'Q', 300, 116}, {'q', 300, 132}}, 0},
+        {"smallest font", 7, 0, 7, "~!", {{'~', 0, 7}, {'!', 6, 7}}, 1},
+        {"largest font, clipped at the right and bottom edges", 48, 610, 490, "MW",
+         {{'M', 610, 490}, {'W', 642, 490}}, 1},
+    };
+    for (const TextCase &c : cases) {
+        SCOPED_TRACE(c.title);
+        Clear();
+        renderer->anchorAtBottom = c.anchorAtBottom;
+        QvGLSLBitmapFontRendererSetFontSize(renderer, 0, c.fontHei);
+        QvGLSLBitmapFontRendererActivate(renderer);
+        QvGLSLBitmapFontRendererSetViewportSize(renderer, 640, 480);
+        QvGLSLBitmapFontRendererSetColor(renderer, 10, 200, 30, 255);
+        QvGLSLBitmapFontRendererDrawString(renderer, c.x, c.y, c.text.c_str());
+        QvGLSLBitmapFontRendererDeactivate(renderer);
+
+        int wrongColour = 0;
+        const std::set<std::pair<int, int>> ink =
+            InkedPixels(ReadBackBuffer(), 10, 200, 30, &wrongColour);
+        const std::set<std::pair<int, int>> expected = ExpectedInk(c);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(wrongColour, 0);
+        int missing = 0, extra = 0;
+        for (const auto &p : expected)
+            if (!ink.count(p) && ++missing <= 3)
+                ADD_FAILURE() << "not drawn: " << p.first << "," << p.second;
+        for (const auto &p : ink)
+            if (!expected.count(p) && ++extra <= 3)
+                ADD_FAILURE() << "drawn outside the glyphs: " << p.first << "," << p.second;
+        EXPECT_EQ(missing, 0);
+        EXPECT_EQ(extra, 0);
+    }
+    renderer->anchorAtBottom = 1;
+}
+
+TEST_F(FontRenderer, TextAtAPositionStaysInsideItsCells)
+{
+    // With the 16 x 20 font, text drawn at (100, 50) lies in rows 30 to 50
+    // from column 100 (how far into its cell the ink reaches is the font's).
+    Clear();
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 16, 20);
+    QvGLSLBitmapFontRendererActivate(renderer);
+    const std::string text = "HELLO, World! |[]_";
+    QvGLSLBitmapFontRendererDrawString(renderer, 100, 50, text.c_str());
+    QvGLSLBitmapFontRendererDeactivate(renderer);
+    int wrongColour = 0;
+    const std::set<std::pair<int, int>> ink =
+        InkedPixels(ReadBackBuffer(), 255, 255, 255, &wrongColour);
+    ASSERT_FALSE(ink.empty());
+    int minX = 640, maxX = -1, minY = 480, maxY = -1;
+    for (const auto &p : ink) {
+        minX = std::min(minX, p.first);
+        maxX = std::max(maxX, p.first);
+        minY = std::min(minY, p.second);
+        maxY = std::max(maxY, p.second);
+    }
+    EXPECT_GE(minX, 100);
+    EXPECT_LT(minX, 100 + 16);
+    EXPECT_LT(maxX, 100 + 16 * int(text.size()));
+    EXPECT_GE(minY, 30);
+    EXPECT_LT(minY, 30 + 4) << "capitals reach up to the top of the cell";
+    EXPECT_LE(maxY, 49);
+    EXPECT_GT(maxY, 49 - 4);
+}
+
+TEST_F(FontRenderer, CharactersAreDrawnInBatchesOfThirtyTwo)
+{
+    struct Case {
+        std::string text;
+        std::vector<GLsizei> counts;
+    };
+    const Case cases[] = {
+        {std::string(33, 'x'), {96, 3}},
+        {std::string(32, 'x'), {96}},
+        {std::string(31, 'x'), {93}},
+        {std::string(65, 'x'), {96, 96, 3}},
+        {"A", {3}},
+        {"A B\tC\nD", {12}},
+        {std::string(40, ' ') + "\n\t\x7f", {}},
+        {"", {}},
+    };
+    QvGLSLBitmapFontRendererActivate(renderer);
+    for (const Case &c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\"");
+        StartRecordingDraws();
+        QvGLSLBitmapFontRendererDrawString(renderer, 5, 400, c.text.c_str());
+        const std::vector<RecordedDraw> draws = StopRecordingDraws();
+        ASSERT_EQ(draws.size(), c.counts.size());
+        for (size_t i = 0; i < draws.size(); ++i) {
+            EXPECT_EQ(draws[i].mode, GLenum(GL_TRIANGLES));
+            EXPECT_EQ(draws[i].first, 0);
+            EXPECT_EQ(draws[i].count, c.counts[i]);
+        }
+    }
+}
+
+TEST_F(FontRenderer, AnEmptyTextStillPointsTheAttributesAndBindsTheAtlas)
+{
+    QvGLSLBitmapFontRendererActivate(renderer);
+    glActiveTexture(GL_TEXTURE3);
+    for (int pos : {renderer->attribVertexPos, renderer->attribPixelOffsetPos,
+                    renderer->attribTexCoordPos, renderer->attribTexCoordRangePos})
+        glVertexAttribPointer(pos, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    QvGLSLBitmapFontRendererDrawString(renderer, 0, 0, "");
+
+    GLint unit = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(unit, GL_TEXTURE0);
+    EXPECT_EQ(bound, GLint(renderer->fontTextureIdent));
+    GetVertexAttribPointervProc getPointer =
+        TestGlProc<GetVertexAttribPointervProc>("glGetVertexAttribPointerv");
+    const std::pair<int, const void *> arrays[] = {
+        {renderer->attribVertexPos, renderer->vertexBuf},
+        {renderer->attribPixelOffsetPos, renderer->pixelOffsetBuf},
+        {renderer->attribTexCoordPos, renderer->texCoordBuf},
+        {renderer->attribTexCoordRangePos, renderer->texCoordRangeBuf},
+    };
+    for (const auto &a : arrays) {
+        void *pointer = nullptr;
+        getPointer(a.first, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+        EXPECT_EQ(pointer, a.second);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TEST_F(FontRenderer, AnEmptyViewportDrawsNothing)
+{
+    const std::pair<int, int> sizes[] = {{0, 480}, {640, 0}, {0, 0}};
+    QvGLSLBitmapFontRendererActivate(renderer);
+    for (const auto &size : sizes) {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        Clear();
+        QvGLSLBitmapFontRendererSetViewportSize(renderer, size.first, size.second);
+        StartRecordingDraws();
+        QvGLSLBitmapFontRendererDrawString(renderer, 100, 100, "ABC\nDEF");
+        EXPECT_TRUE(StopRecordingDraws().empty());
+        int wrongColour = 0;
+        EXPECT_TRUE(InkedPixels(ReadBackBuffer(), 255, 255, 255, &wrongColour).empty());
+    }
+    // Back to a real size, text shows again.
+    QvGLSLBitmapFontRendererSetViewportSize(renderer, 640, 480);
+    StartRecordingDraws();
+    QvGLSLBitmapFontRendererDrawString(renderer, 100, 100, "ABC");
+    EXPECT_EQ(StopRecordingDraws().size(), 1u);
+}
+
+TEST_F(FontRenderer, TheDefaultRendererIsCreatedOnceAndDeleted)
+{
+    EXPECT_EQ(QvGLSLDefaultBitmapFontRenderer(), nullptr);
+    std::string first = CapturedStdout([] { QvGLSLCreateDefaultBitmapFontRenderer(); });
+    QvGLSLBitmapFontRenderer *created = QvGLSLDefaultBitmapFontRenderer();
+    ASSERT_NE(created, nullptr);
+    EXPECT_NE(first.find("Verify locations\n"), std::string::npos);
+    EXPECT_EQ(created->fontHei, 16);
+
+    EXPECT_EQ(CapturedStdout([] { QvGLSLCreateDefaultBitmapFontRenderer(); }), "");
+    EXPECT_EQ(QvGLSLDefaultBitmapFontRenderer(), created);
+
+    const GLuint program = created->programIdent;
+    const GLuint vertexShader = created->vertexShaderIdent;
+    const GLuint texture = created->fontTextureIdent;
+    typedef GLboolean(QVGL_APIENTRY * IsObject)(GLuint);
+    QvGLSLDeleteDefaultBitmapFontRenderer();
+    EXPECT_EQ(QvGLSLDefaultBitmapFontRenderer(), nullptr);
+    EXPECT_FALSE(TestGlProc<IsObject>("glIsProgram")(program));
+    EXPECT_FALSE(TestGlProc<IsObject>("glIsShader")(vertexShader));
+    EXPECT_FALSE(glIsTexture(texture));
+    QvGLSLDeleteDefaultBitmapFontRenderer();  // nothing to delete
+    EXPECT_EQ(QvGLSLDefaultBitmapFontRenderer(), nullptr);
+}
+
+}  // namespace
