@@ -1,7 +1,8 @@
 #!/bin/sh
 # Regenerates the thirteen glyph tables from DejaVu Sans Mono (plus the
 # hand-drawn overrides in tools/fontgen/overrides) and redraws the sheets.
-# Needs libfreetype-dev, fonts-dejavu-core and imagemagick.
+# Needs libfreetype-dev, fonts-dejavu-core and imagemagick. The pictures are
+# written without time stamps so that an unchanged font gives unchanged files.
 #   tools/fontgen/regenerate.sh [build dir]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,9 +17,11 @@ cmake --build "$build" --target fontsheet
 mkdir -p "$build/sheets" "$repo/docs/fonts"
 "$build/fontsheet" "$build/sheets" >/dev/null
 for ppm in "$build"/sheets/font-*.ppm; do
-  convert "$ppm" "$repo/docs/fonts/$(basename "$ppm" .ppm).png"
+  convert "$ppm" -strip "$repo/docs/fonts/$(basename "$ppm" .ppm).png"
 done
-# One picture with every size, smallest on top.
+# One picture with every size at the same 2x scale, smallest on top.
+mkdir -p "$build/sheets2"
+"$build/fontsheet" "$build/sheets2" 2 >/dev/null
 convert $(for s in 6x7 6x8 7x10 8x12 10x14 12x16 16x20 16x24 20x28 20x32 24x40 28x44 32x48; do
-  echo "$build/sheets/font-$s.ppm"; done) -background white -gravity west -append \
+  echo "$build/sheets2/font-$s.ppm"; done) -background white -gravity west -append -strip \
   "$repo/docs/fonts/all-sizes.png"
