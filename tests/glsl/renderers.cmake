@@ -9,3 +9,8 @@ zentaku_add_test(qvglsl_renderer_set_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/RendererSetTest.cpp
   LIBS qvglsl3d_test_support
   LABELS gl)
+
+zentaku_add_test(qvglsl_texture_renderer_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TextureRendererTest.cpp
+  LIBS qvglsl3d_test_support
+  LABELS gl)
