@@ -215,7 +215,7 @@ TEST(TavikPanel, PlainCheckBoxTogglesAndRaisesRedrawOnEveryClick)
 }
 
 // The converter's pair: US then JA, JA turned on before grouping.
-struct RadioPair : ::testing::Test {
+struct TavikRadioPair : ::testing::Test {
     Panel panel;
     CheckBox *us = panel.AddCheckBox(8, 394, 248, 32, "US Keyboard");
     CheckBox *ja = panel.AddCheckBox(320, 394, 248, 32, "JA Keyboard");
@@ -228,7 +228,7 @@ struct RadioPair : ::testing::Test {
     }
 };
 
-TEST_F(RadioPair, MakeRadioGroupGivesEachBoxTheWholeList)
+TEST_F(TavikRadioPair, MakeRadioGroupGivesEachBoxTheWholeList)
 {
     const std::vector<CheckBox *> both = {us, ja};
     EXPECT_EQ(us->radioGroup, both);
@@ -239,7 +239,7 @@ TEST_F(RadioPair, MakeRadioGroupGivesEachBoxTheWholeList)
     EXPECT_FALSE(panel.needRedraw);
 }
 
-TEST_F(RadioPair, ClickingTheCheckedBoxChangesNothing)
+TEST_F(TavikRadioPair, ClickingTheCheckedBoxChangesNothing)
 {
     panel.Click(320, 394);
     EXPECT_FALSE(us->checked);
@@ -248,7 +248,7 @@ TEST_F(RadioPair, ClickingTheCheckedBoxChangesNothing)
     EXPECT_EQ(panel.GetLastClicked(), ja);
 }
 
-TEST_F(RadioPair, ClickingTheOtherBoxMovesTheCheck)
+TEST_F(TavikRadioPair, ClickingTheOtherBoxMovesTheCheck)
 {
     panel.Click(8, 394);
     EXPECT_TRUE(us->checked);
@@ -264,7 +264,7 @@ TEST_F(RadioPair, ClickingTheOtherBoxMovesTheCheck)
     EXPECT_EQ(panel.GetLastClicked(), ja);
 }
 
-TEST_F(RadioPair, SetCheckIgnoresTheGroup)
+TEST_F(TavikRadioPair, SetCheckIgnoresTheGroup)
 {
     us->SetCheck(true);
     EXPECT_TRUE(us->checked);
@@ -434,6 +434,19 @@ TEST(TavikPanel, DrawClearsTheFlagWithNothingVisible)
     allHidden.needRedraw = true;
     allHidden.Draw();
     EXPECT_FALSE(allHidden.needRedraw);
+}
+
+// Before the renderers exist (no GL context in this test) there is nothing to
+// draw with: drawing visible widgets is skipped instead of crashing.
+TEST(TavikPanel, DrawWithoutRenderersOnlyClearsTheFlag)
+{
+    Panel panel;
+    panel.AddText(8, 8, 400, 32, "Zentaku");
+    panel.AddPushButton(8, 428, 248, 32, "CLEAR(ENTER)");
+    panel.AddCheckBox(320, 394, 248, 32, "JA Keyboard")->SetCheck(true);
+    ASSERT_TRUE(panel.needRedraw);
+    panel.Draw();
+    EXPECT_FALSE(panel.needRedraw);
 }
 
 }  // namespace
