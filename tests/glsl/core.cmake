@@ -25,4 +25,9 @@ if(NOT WIN32)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/FontRendererTest.cpp
     LIBS qvglsl_coretest
     LABELS gl)
+
+  zentaku_add_test(qvglsl_fonttext_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/FontTextTest.cpp
+    LIBS qvglsl_coretest
+    LABELS gl)
 endif()

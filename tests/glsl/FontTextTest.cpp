@@ -1,0 +1,229 @@
+// Text drawn by the bitmap font renderer on real Mesa: layout and pixels,
+// batching, attribute and atlas state, and the empty viewport.
+#include "FontRendererFixture.h"
+
+#include "QvBitmapFont.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Where a glyph should appear: its cell's left column and the window row just
+// below its cell (y downwards), as the layout rules put it.
+struct Placement {
+    char c;
+    int left, bottom;
+};
+
+struct TextCase {
+    const char *title;
+    int fontHei;
+    int x, y;
+    std::string text;
+    std::vector<Placement> glyphs;
+    int anchorAtBottom;
+};
+
+// The window as it should look: each placed glyph rasterised into a
+// bottom-up 640 x 480 image.
+std::set<std::pair<int, int>> ExpectedInk(const TextCase &c)
+{
+    const QvBitmapFont &font = QvBitmapFontForHeight(c.fontHei);
+    std::vector<unsigned char> rgba(640 * 480 * 4, 0);
+    for (const Placement &p : c.glyphs) {
+        const char text[2] = {p.c, 0};
+        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.data(), 640, 480, p.left,
+                              480 - p.bottom, font.glyphs, font.width, font.height);
+    }
+    std::set<std::pair<int, int>> ink;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (rgba[(size_t(y) * 640 + x) * 4])
+                ink.insert({x, 479 - y});
+    return ink;
+}
+
+std::set<std::pair<int, int>> InkedPixels(const TestImage &image, unsigned char r,
+                                          unsigned char g, unsigned char b, int *wrongColour)
+{
+    std::set<std::pair<int, int>> ink;
+    *wrongColour = 0;
+    for (int y = 0; y < image.hei; ++y)
+        for (int x = 0; x < image.wid; ++x) {
+            const unsigned char *p = image.At(x, y);
+            if (p[0] || p[1] || p[2]) {
+                ink.insert({x, image.hei - 1 - y});
+                if (p[0] != r || p[1] != g || p[2] != b)
+                    ++*wrongColour;
+            }
+        }
+    return ink;
+}
+
+TEST_F(FontRenderer, TextLandsOnTheExpectedPixels)
+{
+    const TextCase cases[] = {
+        {"16 x 20 at (100, 50)", 20, 100, 50, "EHg", {{'E', 100, 50}, {'H', 116, 50}, {'g', 132, 50}}, 1},
+        {"a space advances one cell", 20, 100, 50, "A B", {{'A', 100, 50}, {'B', 132, 50}}, 1},
+        {"a tab advances four cells", 20, 100, 50, "A\tB", {{'A', 100, 50}, {'B', 180, 50}}, 1},
+        {"a tab is not a tab stop", 20, 100, 50, "AB\tC",
+         {{'A', 100, 50}, {'B', 116, 50}, {'C', 196, 50}}, 1},
+        {"a line feed goes one cell down to the left edge", 20, 100, 50, "A\nB",
+         {{'A', 100, 50}, {'B', 100, 70}}, 1},
+        {"other bytes advance without drawing", 12, 10, 200, "a\x01\x7f\xc8" "b",
+         {{'a', 10, 200}, {'b', 42, 200}}, 1},
+        {"top anchor: the position is the top edge", 16, 300, 100, "Q\nq",
+         {{'Q', 300, 116}, {'q', 300, 132}}, 0},
+        {"smallest font", 7, 0, 7, "~!", {{'~', 0, 7}, {'!', 6, 7}}, 1},
+        {"largest font, clipped at the right and bottom edges", 48, 610, 490, "MW",
+         {{'M', 610, 490}, {'W', 642, 490}}, 1},
+    };
+    for (const TextCase &c : cases) {
+        SCOPED_TRACE(c.title);
+        Clear();
+        renderer->anchorAtBottom = c.anchorAtBottom;
+        QvGLSLBitmapFontRendererSetFontSize(renderer, 0, c.fontHei);
+        QvGLSLBitmapFontRendererActivate(renderer);
+        QvGLSLBitmapFontRendererSetViewportSize(renderer, 640, 480);
+        QvGLSLBitmapFontRendererSetColor(renderer, 10, 200, 30, 255);
+        QvGLSLBitmapFontRendererDrawString(renderer, c.x, c.y, c.text.c_str());
+        QvGLSLBitmapFontRendererDeactivate(renderer);
+
+        int wrongColour = 0;
+        const std::set<std::pair<int, int>> ink =
+            InkedPixels(ReadBackBuffer(), 10, 200, 30, &wrongColour);
+        const std::set<std::pair<int, int>> expected = ExpectedInk(c);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(wrongColour, 0);
+        int missing = 0, extra = 0;
+        for (const auto &p : expected)
+            if (!ink.count(p) && ++missing <= 3)
+                ADD_FAILURE() << "not drawn: " << p.first << "," << p.second;
+        for (const auto &p : ink)
+            if (!expected.count(p) && ++extra <= 3)
+                ADD_FAILURE() << "drawn outside the glyphs: " << p.first << "," << p.second;
+        EXPECT_EQ(missing, 0);
+        EXPECT_EQ(extra, 0);
+    }
+    renderer->anchorAtBottom = 1;
+}
+
+TEST_F(FontRenderer, TextAtAPositionStaysInsideItsCells)
+{
+    // With the 16 x 20 font, text drawn at (100, 50) lies in rows 30 to 50
+    // from column 100 (how far into its cell the ink reaches is the font's).
+    Clear();
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 16, 20);
+    QvGLSLBitmapFontRendererActivate(renderer);
+    const std::string text = "HELLO, World! |[]_";
+    QvGLSLBitmapFontRendererDrawString(renderer, 100, 50, text.c_str());
+    QvGLSLBitmapFontRendererDeactivate(renderer);
+    int wrongColour = 0;
+    const std::set<std::pair<int, int>> ink =
+        InkedPixels(ReadBackBuffer(), 255, 255, 255, &wrongColour);
+    ASSERT_FALSE(ink.empty());
+    int minX = 640, maxX = -1, minY = 480, maxY = -1;
+    for (const auto &p : ink) {
+        minX = std::min(minX, p.first);
+        maxX = std::max(maxX, p.first);
+        minY = std::min(minY, p.second);
+        maxY = std::max(maxY, p.second);
+    }
+    EXPECT_GE(minX, 100);
+    EXPECT_LT(minX, 100 + 16);
+    EXPECT_LT(maxX, 100 + 16 * int(text.size()));
+    EXPECT_GE(minY, 30);
+    EXPECT_LT(minY, 30 + 4) << "capitals reach up to the top of the cell";
+    EXPECT_LE(maxY, 49);
+    EXPECT_GT(maxY, 49 - 4);
+}
+
+TEST_F(FontRenderer, CharactersAreDrawnInBatchesOfThirtyTwo)
+{
+    struct Case {
+        std::string text;
+        std::vector<GLsizei> counts;
+    };
+    const Case cases[] = {
+        {std::string(33, 'x'), {96, 3}},
+        {std::string(32, 'x'), {96}},
+        {std::string(31, 'x'), {93}},
+        {std::string(65, 'x'), {96, 96, 3}},
+        {"A", {3}},
+        {"A B\tC\nD", {12}},
+        {std::string(40, ' ') + "\n\t\x7f", {}},
+        {"", {}},
+    };
+    QvGLSLBitmapFontRendererActivate(renderer);
+    for (const Case &c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\"");
+        StartRecordingDraws();
+        QvGLSLBitmapFontRendererDrawString(renderer, 5, 400, c.text.c_str());
+        const std::vector<RecordedDraw> draws = StopRecordingDraws();
+        ASSERT_EQ(draws.size(), c.counts.size());
+        for (size_t i = 0; i < draws.size(); ++i) {
+            EXPECT_EQ(draws[i].mode, GLenum(GL_TRIANGLES));
+            EXPECT_EQ(draws[i].first, 0);
+            EXPECT_EQ(draws[i].count, c.counts[i]);
+        }
+    }
+}
+
+TEST_F(FontRenderer, AnEmptyTextStillPointsTheAttributesAndBindsTheAtlas)
+{
+    QvGLSLBitmapFontRendererActivate(renderer);
+    glActiveTexture(GL_TEXTURE3);
+    for (int pos : {renderer->attribVertexPos, renderer->attribPixelOffsetPos,
+                    renderer->attribTexCoordPos, renderer->attribTexCoordRangePos})
+        glVertexAttribPointer(pos, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    QvGLSLBitmapFontRendererDrawString(renderer, 0, 0, "");
+
+    GLint unit = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(unit, GL_TEXTURE0);
+    EXPECT_EQ(bound, GLint(renderer->fontTextureIdent));
+    GetVertexAttribPointervProc getPointer =
+        TestGlProc<GetVertexAttribPointervProc>("glGetVertexAttribPointerv");
+    const std::pair<int, const void *> arrays[] = {
+        {renderer->attribVertexPos, renderer->vertexBuf},
+        {renderer->attribPixelOffsetPos, renderer->pixelOffsetBuf},
+        {renderer->attribTexCoordPos, renderer->texCoordBuf},
+        {renderer->attribTexCoordRangePos, renderer->texCoordRangeBuf},
+    };
+    for (const auto &a : arrays) {
+        void *pointer = nullptr;
+        getPointer(a.first, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+        EXPECT_EQ(pointer, a.second);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+TEST_F(FontRenderer, AnEmptyViewportDrawsNothing)
+{
+    const std::pair<int, int> sizes[] = {{0, 480}, {640, 0}, {0, 0}};
+    QvGLSLBitmapFontRendererActivate(renderer);
+    for (const auto &size : sizes) {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        Clear();
+        QvGLSLBitmapFontRendererSetViewportSize(renderer, size.first, size.second);
+        StartRecordingDraws();
+        QvGLSLBitmapFontRendererDrawString(renderer, 100, 100, "ABC\nDEF");
+        EXPECT_TRUE(StopRecordingDraws().empty());
+        int wrongColour = 0;
+        EXPECT_TRUE(InkedPixels(ReadBackBuffer(), 255, 255, 255, &wrongColour).empty());
+    }
+    // Back to a real size, text shows again.
+    QvGLSLBitmapFontRendererSetViewportSize(renderer, 640, 480);
+    StartRecordingDraws();
+    QvGLSLBitmapFontRendererDrawString(renderer, 100, 100, "ABC");
+    EXPECT_EQ(StopRecordingDraws().size(), 1u);
+}
+
+}  // namespace
