@@ -12,6 +12,8 @@
 // replace the rasterised ones, so regeneration keeps them.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 
 #include <algorithm>
 #include <cstdio>
@@ -28,7 +30,10 @@ const int kFirst = 33;  // '!'
 const int kLast = 126;  // '~'
 
 enum class Weight { Regular, Bold };
-enum class Mode { Mono, Gray };
+// Mono: monochrome hinting and rendering. Gray: light (vertical only)
+// hinting, anti-aliased, cut at a threshold. Hinted: the font's own full
+// hinting, anti-aliased, cut at a threshold; stems snap to whole pixels.
+enum class Mode { Mono, Gray, Hinted };
 
 // One cell size and how to render it.
 struct CellSpec {
@@ -47,7 +52,7 @@ const CellSpec kCells[] = {
     {7, 10, 1, Weight::Regular, Mode::Mono, 0, 0},
     {8, 12, 1, Weight::Regular, Mode::Mono, 0, 0},
     {10, 14, 1, Weight::Regular, Mode::Mono, 0, 0},
-    {12, 16, 1, Weight::Regular, Mode::Gray, 100, 0},
+    {12, 16, 1, Weight::Regular, Mode::Hinted, 128, 0},
     {16, 20, 2, Weight::Regular, Mode::Mono, 0, 0},
     {16, 24, 2, Weight::Regular, Mode::Mono, 0, 0},
     {20, 28, 2, Weight::Regular, Mode::Gray, 128, 0},
@@ -78,7 +83,9 @@ void Fail(const std::string &what)
 Rendered RenderGlyph(FT_Face face, int code, const CellSpec &spec)
 {
     FT_Int32 load = FT_LOAD_DEFAULT;
-    load |= spec.mode == Mode::Mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT;
+    load |= spec.mode == Mode::Mono   ? FT_LOAD_TARGET_MONO
+            : spec.mode == Mode::Hinted ? FT_LOAD_TARGET_NORMAL
+                                        : FT_LOAD_TARGET_LIGHT;
     if (FT_Load_Char(face, static_cast<FT_ULong>(code), load) != 0) {
         Fail("cannot load character " + std::to_string(code));
     }
@@ -399,6 +406,12 @@ int main(int argc, char **argv)
 
     FT_Library lib;
     if (FT_Init_FreeType(&lib) != 0) Fail("cannot start FreeType");
+    // The classic TrueType interpreter hints horizontally too, so that full
+    // hinting puts vertical stems on whole pixels.
+    FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
+    if (FT_Property_Set(lib, "truetype", "interpreter-version", &interpreter) != 0) {
+        Fail("cannot select the TrueType interpreter");
+    }
     FT_Face regular, bold;
     if (FT_New_Face(lib, regularPath.c_str(), 0, &regular) != 0) Fail("cannot open " + regularPath);
     if (FT_New_Face(lib, boldPath.c_str(), 0, &bold) != 0) Fail("cannot open " + boldPath);
