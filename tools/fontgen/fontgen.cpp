@@ -7,9 +7,10 @@
 // its top row down to the baseline and the deepest descender of g, j, p, q, y
 // still fits below; the horizontal scale fits the union of all ink boxes into
 // the cell less its right-most blank column(s). Glyphs that rise above the top
-// (brackets, |, $) or sink below the bottom (_) are shifted back into the cell
-// where there is room. Hand-drawn glyphs in <overrides dir>/<w>x<h>.txt
-// replace the rasterised ones, so regeneration keeps them.
+// (ascenders, brackets, |, $) lose repeated rows or move down, those sinking
+// below the bottom (_) move up. Hand-drawn glyphs in
+// <overrides dir>/<w>x<h>.txt replace the rasterised ones, so regeneration
+// keeps them; the four smallest sizes are drawn wholly by hand.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_DRIVER_H
@@ -42,24 +43,23 @@ struct CellSpec {
     int gap;        // right-most blank columns
     Weight weight;
     Mode mode;
-    int threshold;  // gray mode: coverage (0..255) at or above which a pixel is inked
-    int maxXppem;   // 0, or the widest horizontal size tried (keeps stems even)
+    int threshold;  // Gray, Hinted: coverage (0..255) at or above which a pixel is inked
 };
 
 const CellSpec kCells[] = {
-    {6, 7, 1, Weight::Regular, Mode::Mono, 0, 0},
-    {6, 8, 1, Weight::Regular, Mode::Mono, 0, 0},
-    {7, 10, 1, Weight::Regular, Mode::Mono, 0, 0},
-    {8, 12, 1, Weight::Regular, Mode::Mono, 0, 0},
-    {10, 14, 1, Weight::Regular, Mode::Mono, 0, 0},
-    {12, 16, 1, Weight::Regular, Mode::Hinted, 128, 0},
-    {16, 20, 2, Weight::Regular, Mode::Mono, 0, 0},
-    {16, 24, 2, Weight::Regular, Mode::Mono, 0, 0},
-    {20, 28, 2, Weight::Regular, Mode::Gray, 128, 0},
-    {20, 32, 2, Weight::Regular, Mode::Gray, 128, 0},
-    {24, 40, 3, Weight::Regular, Mode::Gray, 128, 0},
-    {28, 44, 3, Weight::Regular, Mode::Gray, 128, 0},
-    {32, 48, 4, Weight::Regular, Mode::Gray, 128, 0},
+    {6, 7, 1, Weight::Regular, Mode::Mono, 0},
+    {6, 8, 1, Weight::Regular, Mode::Mono, 0},
+    {7, 10, 1, Weight::Regular, Mode::Mono, 0},
+    {8, 12, 1, Weight::Regular, Mode::Mono, 0},
+    {10, 14, 1, Weight::Regular, Mode::Mono, 0},
+    {12, 16, 1, Weight::Regular, Mode::Hinted, 128},
+    {16, 20, 2, Weight::Regular, Mode::Mono, 0},
+    {16, 24, 2, Weight::Regular, Mode::Mono, 0},
+    {20, 28, 2, Weight::Regular, Mode::Gray, 128},
+    {20, 32, 2, Weight::Regular, Mode::Gray, 128},
+    {24, 40, 3, Weight::Regular, Mode::Gray, 128},
+    {28, 44, 3, Weight::Regular, Mode::Gray, 128},
+    {32, 48, 4, Weight::Regular, Mode::Gray, 128},
 };
 
 // A glyph as rendered, relative to its pen origin on the baseline.
@@ -74,7 +74,7 @@ struct Rendered {
 // A finished glyph: h rows, top row first, w columns each.
 typedef std::vector<std::string> Picture;
 
-void Fail(const std::string &what)
+[[noreturn]] void Fail(const std::string &what)
 {
     std::fprintf(stderr, "fontgen: %s\n", what.c_str());
     std::exit(1);
@@ -192,7 +192,7 @@ std::vector<Rendered> FitCell(FT_Face face, const CellSpec &spec, int *minLeft, 
     }
     if (bestY == 0) Fail("no y size fits " + std::to_string(spec.h));
     int bestX = 0;
-    for (int x = spec.maxXppem > 0 ? spec.maxXppem : spec.w * 3; x >= 4; --x) {
+    for (int x = spec.w * 3; x >= 4; --x) {
         std::vector<Rendered> all = RenderAll(face, spec, x, bestY);
         if (NeededRows(all) <= spec.h && UnionWidth(all, minLeft) <= spec.w - spec.gap) {
             bestX = x;
@@ -230,8 +230,8 @@ bool DropRepeatedRow(Rendered *g, bool nearTop)
 
 // Places a rendered glyph in the cell: caps touch the top row, the baseline
 // sits below them. A glyph rising above the top row (ascenders, brackets,
-// accents of round letters) first loses repeated rows near its top so that
-// its foot stays on the line, and only then moves down; one sinking below
+// the overshoot of round letters) first loses repeated rows near its top so
+// that its foot stays on the line, and only then moves down; one sinking below
 // the bottom row (_) moves up, and only then loses repeated rows near its
 // foot. Whatever still does not fit is cut, and reported.
 Picture Place(Rendered g, const CellSpec &spec, int capTop, int minLeft, int code)
