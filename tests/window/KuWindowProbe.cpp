@@ -2,13 +2,15 @@
 // per entry on standard output, for the tests that drive it with xdotool.
 //
 //   kuwindow-probe [--title T] [--x N] [--y N] [--width N] [--height N]
-//                  [--single] [--show N] [--second] [--swap-single]
+//                  [--default-title] [--single] [--show N] [--second]
+//                  [--swap-single]
 //                  [--timeout SECONDS]
 //
 // Lines: "client W H", "folder RC", "ready", "key CODE NAME shift=S ctrl=C
 // alt=A lshift=L rshift=R", "char CODE", "mouse TYPE L M R X Y", "size W H",
-// "redraw". ESC ends the probe with exit code 0; after the timeout it ends
-// with exit code 3.
+// "redraw". F12 is a marker: once everything queued before it has been
+// reported, "cursor L M R X Y" gives the live cursor state. ESC ends the probe
+// with exit code 0; after the timeout it ends with exit code 3.
 #include "KuSimpleWindow.h"
 
 #ifdef _WIN32
@@ -61,6 +63,7 @@ int main(int argc, char **argv)
         else if (arg == "--height") { options.height = std::atoi(value); ++i; }
         else if (arg == "--show") { options.showMode = std::atoi(value); ++i; }
         else if (arg == "--timeout") { timeoutSeconds = std::atol(value); ++i; }
+        else if (arg == "--default-title") options.title = nullptr;
         else if (arg == "--single") options.doubleBuffered = false;
         else if (arg == "--second") second = true;
         else if (arg == "--swap-single") { options.doubleBuffered = false; swapSingle = true; }
@@ -85,12 +88,14 @@ int main(int argc, char **argv)
     const std::int64_t deadline = KuClockMilliseconds() + timeoutSeconds * 1000;
     while (KuClockMilliseconds() < deadline) {
         KuProcessMessages();
+        bool marker = false;
         for (int key = KuNextKey(); key != KUKEY_NULL; key = KuNextKey()) {
             Line("key %d %s shift=%d ctrl=%d alt=%d lshift=%d rshift=%d", key, KuKeyName(key),
                  KuIsKeyDown(KUKEY_SHIFT), KuIsKeyDown(KUKEY_CTRL), KuIsKeyDown(KUKEY_ALT),
                  KuIsKeyDown(KUKEY_LEFT_SHIFT), KuIsKeyDown(KUKEY_RIGHT_SHIFT));
             if (key == KUKEY_ESC)
                 return 0;
+            marker = marker || key == KUKEY_F12;
         }
         for (int c = KuNextChar(); c != 0; c = KuNextChar())
             Line("char %d", c);
@@ -100,6 +105,11 @@ int main(int argc, char **argv)
             if (type == KUMOUSE_NONE)
                 break;
             Line("mouse %d %d %d %d %d %d", type, l, m, r, x, y);
+        }
+        if (marker) {
+            int l = 0, m = 0, r = 0, x = 0, y = 0;
+            KuNextMouseEvent(l, m, r, x, y);  // the queue is empty: the live state
+            Line("cursor %d %d %d %d %d", l, m, r, x, y);
         }
         int w = 0;
         int h = 0;

@@ -1,0 +1,279 @@
+// The real back end (X11, or Win32 under Wine) driven through kuwindow-probe
+// with xdotool on a private X server: what a user's keys, clicks, wheel and
+// close reach the queues as, the window's size and place, the pixel-format
+// lines and the fatal boxes.
+#include "ProbeSession.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DisplayEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_TRUE(StartPrivateDisplay()) << "could not start Xvfb"; }
+    void TearDown() override { StopPrivateDisplay(); }
+};
+
+const ::testing::Environment *const displayEnvironment =
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+std::string KeyLine(int code, const char *name)
+{
+    return "key " + std::to_string(code) + " " + name;
+}
+
+// The reported lines with the key-state columns cut off.
+std::vector<std::string> WithoutKeyState(const std::vector<std::string> &lines)
+{
+    std::vector<std::string> out;
+    for (const std::string &line : lines)
+        out.push_back(line.substr(0, line.find(" shift=")));
+    return out;
+}
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Geometry WindowGeometry(unsigned long window)
+{
+    Geometry g;
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return g;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &g.x, &g.y, &child);
+        g.width = attributes.width;
+        g.height = attributes.height;
+    }
+    XCloseDisplay(display);
+    return g;
+}
+
+// What a window manager sends when the user clicks the close box.
+void SendDeleteWindow(unsigned long window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+}
+
+class BackEndTest : public ::testing::Test {
+protected:
+    // Starts the probe, finds its window and gives it the focus.
+    void Open(std::vector<std::string> args = {}, const std::string &title = "KuProbe")
+    {
+        probe.reset(new ProbeSession(args));
+        window = probe->FindWindow(title);
+        ASSERT_NE(window, 0u) << "no window titled " << title;
+        ASSERT_TRUE(probe->Focus(window));
+    }
+
+    std::unique_ptr<ProbeSession> probe;
+    unsigned long window = 0;
+};
+
+TEST_F(BackEndTest, PixelFormatLinesComeFirst)
+{
+    Open();
+    const std::vector<std::string> &lines = probe->Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("Depth Bits:   [0-9]+"))) << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex("Stencil Bits: [0-9]+"))) << lines[1];
+    int depth = 0;
+    std::sscanf(lines[0].c_str(), "Depth Bits: %d", &depth);
+    EXPECT_GE(depth, 16);  // the request was 32: something close to it, not none
+    EXPECT_EQ(lines[2], "client 640 480");
+}
+
+TEST_F(BackEndTest, ClientAreaHasTheRequestedSizeAndPlace)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char *title;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {{"--default-title"}, "Main Window", 0, 0, 640, 480},
+        {{"--x", "50", "--y", "40", "--width", "320", "--height", "200"}, "KuProbe", 50, 40, 320, 200},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        Open(c.args, c.title);
+        const std::string size = "client " + std::to_string(c.width) + " " + std::to_string(c.height);
+        EXPECT_NE(std::find(probe->Lines().begin(), probe->Lines().end(), size), probe->Lines().end());
+        const Geometry g = WindowGeometry(window);
+        EXPECT_EQ(g.width, c.width);
+        EXPECT_EQ(g.height, c.height);
+
+        // The client origin on the screen, from the live cursor position.
+        ASSERT_TRUE(Xdo("mousemove " + std::to_string(c.x + 100) + " " + std::to_string(c.y + 100)));
+        std::string cursor;
+        probe->UntilMarker(&cursor);
+        int l = -1, m = -1, r = -1, cx = 0, cy = 0;
+        ASSERT_EQ(std::sscanf(cursor.c_str(), "cursor %d %d %d %d %d", &l, &m, &r, &cx, &cy), 5) << cursor;
+        EXPECT_EQ(l + m + r, 0);
+        const int originX = c.x + 100 - cx;
+        const int originY = c.y + 100 - cy;
+        if (ProbeUnderWine()) {
+            // Wine draws the frame itself: the frame's corner is at x, y.
+            EXPECT_GE(originX, c.x);
+            EXPECT_LE(originX - c.x, 16);
+            EXPECT_GT(originY, c.y);
+            EXPECT_LE(originY - c.y, 64);
+        } else {
+            // No window manager, no frame: the client area is at x, y exactly.
+            EXPECT_EQ(originX, c.x);
+            EXPECT_EQ(originY, c.y);
+        }
+        Xdo("key Escape");
+        EXPECT_EQ(probe->WaitExit(), 0);
+    }
+}
+
+TEST_F(BackEndTest, KeysQueueTheirCodesAndCharacters)
+{
+    struct Case {
+        const char *keys;
+        std::vector<std::string> reported;
+    };
+    const std::vector<Case> cases = {
+        {"a", {KeyLine(12, "A"), "char 97"}},
+        {"shift+a", {KeyLine(58, "SHIFT"), KeyLine(12, "A"), "char 65"}},
+        {"alt+a", {KeyLine(60, "ALT"), KeyLine(12, "A")}},  // no character, no menu
+        {"b", {KeyLine(13, "B"), "char 98"}},                 // the menu did not swallow it
+        {"ctrl+c", {KeyLine(59, "CTRL"), KeyLine(14, "C"), "char 3"}},
+        {"F10", {KeyLine(48, "F10")}},
+        {"KP_Enter", {KeyLine(57, "ENTER"), "char 13"}},
+        {"Return BackSpace Tab space", {KeyLine(57, "ENTER"), "char 13", KeyLine(55, "BS"), "char 8",
+                                        KeyLine(56, "TAB"), "char 9", KeyLine(1, "SPACE"), "char 32"}},
+        {"1 minus equal bracketleft semicolon apostrophe grave comma period slash backslash",
+         {KeyLine(3, "1"), "char 49", KeyLine(73, "MINUS"), "char 45", KeyLine(74, "PLUS"), "char 61",
+          KeyLine(75, "LBRACKET"), "char 91", KeyLine(78, "SEMICOLON"), "char 59", KeyLine(79, "SINGLEQUOTE"),
+          "char 39", KeyLine(72, "TILDA"), "char 96", KeyLine(80, "COMMA"), "char 44", KeyLine(81, "DOT"),
+          "char 46", KeyLine(82, "SLASH"), "char 47", KeyLine(77, "BACKSLASH"), "char 92"}},
+        {"Delete Home Left Up F1", {KeyLine(62, "DEL"), KeyLine(63, "HOME"), KeyLine(69, "LEFT"),
+                                    KeyLine(67, "UP"), KeyLine(39, "F1")}},
+        {"KP_Add KP_Multiply", {KeyLine(97, "TENPLUS"), "char 43", KeyLine(95, "TENSTAR"), "char 42"}},
+    };
+    Open();
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Xdo(std::string("key --delay 20 ") + c.keys));
+        EXPECT_EQ(WithoutKeyState(probe->UntilMarker()), c.reported) << c.keys;
+    }
+}
+
+TEST_F(BackEndTest, KeyStateFollowsTheModifierHeld)
+{
+    Open();
+    // Right Shift by its key code (62): xdotool would add a left Shift for the keysym.
+    ASSERT_TRUE(Xdo("keydown 62 keydown a keyup a keyup 62"));
+    const std::vector<std::string> lines = probe->UntilMarker();
+    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[1], KeyLine(12, "A") + " shift=1 ctrl=0 alt=0 lshift=0 rshift=1");
+    ASSERT_TRUE(Xdo("key a"));
+    EXPECT_EQ(probe->UntilMarker()[0], KeyLine(12, "A") + " shift=0 ctrl=0 alt=0 lshift=0 rshift=0");
+}
+
+TEST_F(BackEndTest, KeypadFollowsNumLock)
+{
+    Open();
+    // NumLock off: the navigation keys; on: the digits (Wine and X11 alike).
+    ASSERT_TRUE(Xdo("key KP_End"));
+    EXPECT_EQ(WithoutKeyState(probe->UntilMarker()), std::vector<std::string>{KeyLine(64, "END")});
+    ASSERT_TRUE(Xdo("key Num_Lock KP_End Num_Lock"));
+    EXPECT_EQ(WithoutKeyState(probe->UntilMarker()),
+              (std::vector<std::string>{KeyLine(71, "NUMLOCK"), KeyLine(84, "TEN1"), "char 49",
+                                        KeyLine(71, "NUMLOCK")}));
+}
+
+TEST_F(BackEndTest, ButtonsAndWheelReachTheQueues)
+{
+    struct Case {
+        const char *action;
+        std::vector<std::string> reported;
+    };
+    const std::vector<Case> cases = {
+        {"click 1", {"mouse 1 1 0 0 100 50", "mouse 2 0 0 0 100 50"}},
+        {"click 3", {"mouse 5 0 0 1 100 50", "mouse 6 0 0 0 100 50"}},
+        {"click 2", {"mouse 3 0 1 0 100 50", "mouse 4 0 0 0 100 50"}},
+        {"click 4", {KeyLine(99, "WHEELUP")}},
+        {"click --repeat 2 --delay 30 4", {KeyLine(99, "WHEELUP"), KeyLine(99, "WHEELUP")}},
+        {"click 5", {KeyLine(100, "WHEELDOWN")}},
+    };
+    Open();
+    ASSERT_TRUE(Xdo("mousemove --window " + std::to_string(window) + " 100 50"));
+    probe->UntilMarker();
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Xdo(c.action));
+        EXPECT_EQ(WithoutKeyState(probe->UntilMarker()), c.reported) << c.action;
+    }
+    // A press held: the live state shows the button while the queue is empty.
+    ASSERT_TRUE(Xdo("mousedown 1"));
+    std::string cursor;
+    probe->UntilMarker(&cursor);
+    EXPECT_EQ(cursor, "cursor 1 0 0 100 50");
+    ASSERT_TRUE(Xdo("mouseup 1"));
+}
+
+TEST_F(BackEndTest, ClosingTheWindowEndsWithOne)
+{
+    struct Case {
+        const char *name;
+        bool altF4;
+    };
+    const Case cases[] = {{"close box", false}, {"Alt+F4", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        if (c.altF4)
+            ASSERT_TRUE(Xdo("key alt+F4"));
+        else
+            SendDeleteWindow(window);
+        EXPECT_EQ(probe->WaitExit(), 1);
+    }
+}
+
+TEST_F(BackEndTest, FatalFailuresShowTheirBoxThenEndWithOne)
+{
+    struct Case {
+        const char *option;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"--second", "Error! Window already exists."},
+        {"--swap-single", "Error! KuSwapBuffers used in the single-buffered mode."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.option);
+        probe.reset(new ProbeSession({c.option}));
+        const unsigned long box = probe->FindWindow("Error!");
+        ASSERT_NE(box, 0u);
+        EXPECT_EQ(probe->WaitLine(std::string("Error!: ") + c.text), std::string("Error!: ") + c.text);
+        // The box waits for its OK.
+        ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(box)));
+        ASSERT_TRUE(Xdo("key Return"));
+        EXPECT_EQ(probe->WaitExit(), 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+#include "ProbeSession.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#ifndef KU_PROBE_PATH
+#error "KU_PROBE_PATH names the native probe"
+#endif
+
+namespace {
+
+// Generous bounds: the first start of Wine in a fresh prefix is slow.
+constexpr int kWaitMs = 30000;
+
+pid_t xvfbPid = -1;
+
+long long NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool DisplayAnswers()
+{
+    return std::system("xdpyinfo >/dev/null 2>&1") == 0;
+}
+
+std::string Capture(const std::string &command)
+{
+    std::string out;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ProbeUnderWine()
+{
+    const char *exe = std::getenv("ZENTAKU_PROBE_EXE");
+    return exe && *exe;
+}
+
+bool StartPrivateDisplay()
+{
+    for (int n = 150; n < 250; ++n) {
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0)
+            continue;
+        const std::string display = ":" + std::to_string(n);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        setenv("DISPLAY", display.c_str(), 1);
+        for (long long start = NowMs(); NowMs() - start < 10000;) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid)
+                break;  // this number was taken after all: try the next
+            if (DisplayAnswers()) {
+                xvfbPid = pid;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    return false;
+}
+
+void StopPrivateDisplay()
+{
+    if (ProbeUnderWine())
+        std::system("wineserver -k >/dev/null 2>&1");  // its processes hold the display
+    if (xvfbPid > 0) {
+        kill(xvfbPid, SIGTERM);
+        waitpid(xvfbPid, nullptr, 0);
+        xvfbPid = -1;
+    }
+}
+
+bool Xdo(const std::string &args)
+{
+    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+ProbeSession::ProbeSession(const std::vector<std::string> &args)
+{
+    std::vector<std::string> argv;
+    if (ProbeUnderWine()) {
+        argv.push_back("wine");
+        argv.push_back(std::getenv("ZENTAKU_PROBE_EXE"));
+    } else {
+        argv.push_back(KU_PROBE_PATH);
+    }
+    argv.insert(argv.end(), args.begin(), args.end());
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(pipeFds[1], 1);
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char *> cargs;
+        for (std::string &a : argv)
+            cargs.push_back(&a[0]);
+        cargs.push_back(nullptr);
+        execvp(cargs[0], cargs.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    fd_ = pipeFds[0];
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+}
+
+ProbeSession::~ProbeSession()
+{
+    if (pid_ > 0 && !exited_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+bool ProbeSession::ReadSome(int timeoutMs)
+{
+    if (fd_ < 0)
+        return false;
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0)
+        return false;
+    char buffer[4096];
+    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    if (n <= 0)
+        return false;
+    partial_.append(buffer, std::size_t(n));
+    for (std::size_t end; (end = partial_.find('\n')) != std::string::npos;) {
+        std::string line = partial_.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines_.push_back(line);
+        partial_.erase(0, end + 1);
+    }
+    return true;
+}
+
+std::string ProbeSession::WaitLine(const std::string &prefix, std::vector<std::string> *skipped)
+{
+    for (long long start = NowMs(); NowMs() - start < kWaitMs;) {
+        while (next_ < lines_.size()) {
+            const std::string &line = lines_[next_++];
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                return line;
+            if (skipped)
+                skipped->push_back(line);
+        }
+        ReadSome(50);
+    }
+    return "";
+}
+
+unsigned long ProbeSession::FindWindow(const std::string &title)
+{
+    const std::string out = Capture("timeout 30 xdotool search --sync --name '^" + title + "$' 2>/dev/null");
+    return std::strtoul(out.c_str(), nullptr, 10);
+}
+
+bool ProbeSession::Focus(unsigned long window)
+{
+    if (window == 0 || WaitLine("ready").empty())
+        return false;
+    return Xdo("windowfocus --sync " + std::to_string(window));
+}
+
+std::vector<std::string> ProbeSession::UntilMarker(std::string *cursorLine)
+{
+    Xdo("key F12");
+    std::vector<std::string> skipped;
+    const std::string cursor = WaitLine("cursor", &skipped);
+    if (cursorLine)
+        *cursorLine = cursor;
+    std::vector<std::string> reported;
+    for (const std::string &line : skipped) {
+        if (line.compare(0, 8, "mouse 7 ") == 0 || line.compare(0, 7, "key 50 ") == 0 || line == "redraw")
+            continue;
+        if (line.compare(0, 4, "key ") == 0 || line.compare(0, 5, "char ") == 0 ||
+            line.compare(0, 6, "mouse ") == 0)
+            reported.push_back(line);
+    }
+    return reported;
+}
+
+int ProbeSession::WaitExit()
+{
+    if (pid_ <= 0)
+        return -1;
+    for (long long start = NowMs(); NowMs() - start < kWaitMs;) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            while (ReadSome(0)) {
+            }
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return exitCode_;
+        }
+        ReadSome(20);
+    }
+    return -1;
+}

@@ -1,0 +1,53 @@
+// A running kuwindow-probe and the X server it runs on, for the tests that
+// drive the real back ends with xdotool.
+//
+// Native: the probe built with this test. With ZENTAKU_PROBE_EXE set to the
+// cross-built kuwindow-probe.exe, the same tests run it under Wine.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A private Xvfb for the whole test process, so that nothing else on a shared
+// display takes the focus or the pointer.
+bool StartPrivateDisplay();
+void StopPrivateDisplay();
+// True when the probe runs under Wine.
+bool ProbeUnderWine();
+
+// Runs "xdotool ARGS" and reports whether it succeeded.
+bool Xdo(const std::string &args);
+
+class ProbeSession {
+public:
+    explicit ProbeSession(const std::vector<std::string> &args);
+    ~ProbeSession();
+    ProbeSession(const ProbeSession &) = delete;
+    ProbeSession &operator=(const ProbeSession &) = delete;
+
+    // Waits for a line starting with prefix and returns it ("" on timeout);
+    // the lines before it are returned through skipped.
+    std::string WaitLine(const std::string &prefix, std::vector<std::string> *skipped = nullptr);
+    // The X window titled title, found with xdotool search --sync (0 on timeout).
+    unsigned long FindWindow(const std::string &title);
+    // Gives the window the focus and waits for the probe to be ready.
+    bool Focus(unsigned long window);
+    // Sends F12 and returns the key, char and mouse lines reported before the
+    // marker's cursor line (pointer moves left out), and that line.
+    std::vector<std::string> UntilMarker(std::string *cursorLine = nullptr);
+    // Waits for the probe to end; its exit code, or -1 when it does not end.
+    int WaitExit();
+    // Everything the probe printed so far.
+    const std::vector<std::string> &Lines() const { return lines_; }
+
+private:
+    bool ReadSome(int timeoutMs);
+
+    int pid_ = -1;
+    int fd_ = -1;
+    std::string partial_;
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    bool exited_ = false;
+    int exitCode_ = -1;
+};
