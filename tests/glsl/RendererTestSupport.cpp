@@ -167,3 +167,59 @@ void SetUniform4f(GLint location, float x, float y, float z, float w)
     const float v[4] = {x, y, z, w};
     glUniform4fv(location, 1, v);
 }
+
+#include "QvGLSL3DRenderer.h"
+
+QvGLSL3DRenderer *TestRendererOfKind(int kind)
+{
+    static QvGLSL3DRenderer *renderers[QVGLSL3D_KIND_COUNT];
+    static bool tried[QVGLSL3D_KIND_COUNT];
+    if (!tried[kind]) {
+        tried[kind] = true;
+        typedef QvGLSL3DRenderer *(*Creator)(void);
+        const Creator creators[QVGLSL3D_KIND_COUNT] = {
+            QvGLSLFlash3DRendererCreate,
+            QvGLSLFlashByPointSprite3DRendererCreate,
+            QvGLSLVariColor3DRendererCreate,
+            QvGLSLVariColorBillBoard3DRendererCreate,
+            QvGLSLVariColorMarker3DRendererCreate,
+            QvGLSLVariColorMarkerByPointSprite3DRendererCreate,
+            QvGLSLVariColorPerPixShading3DRendererCreate,
+            QvGLSLVariColorPerVtxShading3DRendererCreate,
+            QvGLSLVariColorPointSprite3DRendererCreate,
+        };
+        CaptureConsole([&] { renderers[kind] = creators[kind](); });
+    }
+    return renderers[kind];
+}
+
+Matrix4 IdentityMatrix()
+{
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
+Matrix4 FrustumMatrix(float l, float r, float b, float t, float n, float f)
+{
+    Matrix4 m = {};
+    m[0] = 2 * n / (r - l);
+    m[5] = 2 * n / (t - b);
+    m[8] = (r + l) / (r - l);
+    m[9] = (t + b) / (t - b);
+    m[10] = -(f + n) / (f - n);
+    m[11] = -1;
+    m[14] = -2 * f * n / (f - n);
+    return m;
+}
+
+std::array<float, 2> ProjectToPixel(const Matrix4 &m, float x, float y, float z, int wid, int hei)
+{
+    const float cx = m[0] * x + m[4] * y + m[8] * z + m[12];
+    const float cy = m[1] * x + m[5] * y + m[9] * z + m[13];
+    const float cw = m[3] * x + m[7] * y + m[11] * z + m[15];
+    return {(cx / cw + 1) * 0.5f * wid, (cy / cw + 1) * 0.5f * hei};
+}
+
+void SetMatrixUniform(GLint location, const Matrix4 &matrix)
+{
+    glUniformMatrix4fv(location, 1, GL_FALSE, matrix.data());
+}

@@ -55,3 +55,18 @@ bool IsDrawn(int x, int y);
 void SetUniform2f(GLint location, float x, float y);
 void SetUniform3f(GLint location, float x, float y, float z);
 void SetUniform4f(GLint location, float x, float y, float z, float w);
+
+// A 3D renderer of the given kind, created on first use in this process (its
+// build output swallowed) and kept; null when the creator failed.
+struct QvGLSL3DRenderer;
+QvGLSL3DRenderer *TestRendererOfKind(int kind);
+
+// Column-major 4x4 matrices.
+typedef std::array<float, 16> Matrix4;
+Matrix4 IdentityMatrix();
+// glFrustum's matrix.
+Matrix4 FrustumMatrix(float left, float right, float bottom, float top, float nearZ, float farZ);
+// Window pixel (x from the left, y from the bottom) of an eye-space point.
+std::array<float, 2> ProjectToPixel(const Matrix4 &projection, float x, float y, float z,
+                                    int viewportWid = 640, int viewportHei = 480);
+void SetMatrixUniform(GLint location, const Matrix4 &matrix);
