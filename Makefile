@@ -4,20 +4,33 @@
 BUILD_PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
                   libx11-dev libgl-dev libglx-dev libgl1-mesa-dev libxi-dev libgl1-mesa-dri
 TEST_PACKAGES  := $(BUILD_PACKAGES) xvfb xauth x11-utils xdotool imagemagick
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 xvfb xauth x11-utils xdotool
 
 JOBS ?= $(shell nproc)
 
-.PHONY: build run test bench packages-build packages-test
+.PHONY: build run test bench windows test-all packages-build packages-test packages-windows
 
 build: packages-build
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
 run: build
-	tools/run-example
+	tools/run-zentaku
 
 test: packages-test build
 	tools/with-display ctest --preset default -j $(JOBS)
+
+# Windows cross build (mingw-w64) into build-windows/bin.
+windows: packages-windows
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target kusimplewindow kuwindow-probe
+
+# The native tests, then the window back-end tests against the Windows build
+# under Wine (a prefix of its own in build-windows/wine).
+WINE_ENV := WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all
+test-all: test windows
+	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
+	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
 
 bench: build
 	build/bin/zentaku-bench
@@ -27,3 +40,6 @@ packages-build:
 
 packages-test:
 	@tools/ensure-packages $(TEST_PACKAGES)
+
+packages-windows:
+	@tools/ensure-packages $(WINDOWS_PACKAGES)
