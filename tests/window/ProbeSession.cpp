@@ -56,35 +56,43 @@ bool ProbeUnderWine()
 
 bool StartPrivateDisplay()
 {
-    for (int n = 150; n < 250; ++n) {
-        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0)
-            continue;
-        const std::string display = ":" + std::to_string(n);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char *>(nullptr));
-            _exit(127);
+    // Xvfb picks a free display number itself and writes it to the pipe.
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    for (long long start = NowMs(); NowMs() - start < 10000 && number.find('\n') == std::string::npos;) {
+        if (poll(&p, 1, 100) > 0) {
+            char c[16];
+            const ssize_t n = read(fds[0], c, sizeof c);
+            if (n <= 0)
+                break;
+            number.append(c, std::size_t(n));
         }
-        setenv("DISPLAY", display.c_str(), 1);
-        for (long long start = NowMs(); NowMs() - start < 10000;) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid)
-                break;  // this number was taken after all: try the next
-            if (DisplayAnswers()) {
-                xvfbPid = pid;
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    }
+    close(fds[0]);
+    if (number.empty() || number.find('\n') == std::string::npos) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
+        return false;
     }
-    return false;
+    number.erase(number.find('\n'));
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    xvfbPid = pid;
+    return DisplayAnswers();
 }
 
 void StopPrivateDisplay()
