@@ -19,3 +19,8 @@ zentaku_add_test(qvglsl_shader3d_shading_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DShadingPixelTest.cpp
   LIBS qvglsl3d_test_support
   LABELS gl)
+
+zentaku_add_test(qvglsl_shader3d_screen_facing_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DScreenFacingPixelTest.cpp
+  LIBS qvglsl3d_test_support
+  LABELS gl)
