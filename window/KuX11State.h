@@ -1,0 +1,81 @@
+// State shared by the files of the X11 + GLX back end.
+#pragma once
+
+#include "KuMessages.h"
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+
+// The record behind a window handle and its device context.
+struct KuX11Window {
+    Window xwin = 0;
+    Colormap colormap = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::string title;
+    std::uint32_t style = 0;
+    bool invalid = false;
+    bool mapped = false;
+    int format = 0;  // 1-based index into X11.configs, 0 while none is set
+    XIC inputContext = nullptr;
+    bool wantsTouch = false;
+};
+
+// One message waiting in the back end's own queue, with what its translation needs.
+struct KuX11Pending {
+    KuMessage message;
+    int sideKey = 0;
+    bool hasKeyEvent = false;
+    XKeyEvent keyEvent{};
+    std::vector<std::uint16_t> imeResult;
+};
+
+struct KuX11Backend {
+    Display *display = nullptr;
+    int screen = 0;
+    Window root = 0;
+    Atom wmProtocols = 0;
+    Atom wmDeleteWindow = 0;
+    Atom netWmName = 0;
+    Atom netWmState = 0;
+    Atom netWmStateMaxHorz = 0;
+    Atom netWmStateMaxVert = 0;
+    Atom motifWmHints = 0;
+    Atom utf8String = 0;
+    XIM inputMethod = nullptr;
+    int xiOpcode = -1;
+    KuX11Window window;  // the one window of the process
+    bool windowExists = false;
+    std::vector<GLXFBConfig> configs;
+    std::deque<KuX11Pending> posted;
+    KuX11Pending current;  // the message taken last
+    bool keyState[256] = {};
+    bool focused = false;
+    std::map<int, KuTouchInput> contacts;  // touch id -> latest record
+    std::vector<int> contactOrder;
+    std::map<KuLParam, std::vector<KuTouchInput>> touchHandles;
+    KuLParam nextTouchHandle = 1;
+    std::string className;
+};
+
+// The back end's one instance.
+extern KuX11Backend kuX11;
+
+inline KuX11Window *Rec(void *handle)
+{
+    return static_cast<KuX11Window *>(handle);
+}
+
+// Turns one X event into messages in the back end's queue.
+void KuX11OnEvent(XEvent &event);
+void KuX11ShowMessageBox(Display *display, Window owner, const char *text, const char *caption);
