@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <regex>
@@ -170,6 +171,84 @@ std::vector<const char *> VertexMovedOffZero(const std::vector<const char *> &so
     return moved;
 }
 
+// Object creation and deletion seen through the entry-point lookup: each
+// event is 'S' (shader created), 'P' (program created), 's' or 'p' (deleted)
+// with the object's name.
+std::vector<std::pair<char, GLuint>> objectEvents;
+
+typedef GLuint(QVGL_APIENTRY *CreateShaderProc)(GLenum);
+typedef GLuint(QVGL_APIENTRY *CreateProgramProc)(void);
+typedef void(QVGL_APIENTRY *DeleteProc)(GLuint);
+
+template <typename Proc>
+Proc PlatformProc(const char *name)
+{
+    return reinterpret_cast<Proc>(QvGLSLPlatformProcAddress(name));
+}
+
+GLuint QVGL_APIENTRY RecordCreateShader(GLenum type)
+{
+    const GLuint name = PlatformProc<CreateShaderProc>("glCreateShader")(type);
+    objectEvents.push_back({'S', name});
+    return name;
+}
+
+GLuint QVGL_APIENTRY RecordCreateProgram(void)
+{
+    const GLuint name = PlatformProc<CreateProgramProc>("glCreateProgram")();
+    objectEvents.push_back({'P', name});
+    return name;
+}
+
+void QVGL_APIENTRY RecordDeleteShader(GLuint name)
+{
+    objectEvents.push_back({'s', name});
+    PlatformProc<DeleteProc>("glDeleteShader")(name);
+}
+
+void QVGL_APIENTRY RecordDeleteProgram(GLuint name)
+{
+    objectEvents.push_back({'p', name});
+    PlatformProc<DeleteProc>("glDeleteProgram")(name);
+}
+
+QvGLSLProcAddress RecordingLookup(const char *name)
+{
+    if (!strcmp(name, "glCreateShader"))
+        return reinterpret_cast<QvGLSLProcAddress>(RecordCreateShader);
+    if (!strcmp(name, "glCreateProgram"))
+        return reinterpret_cast<QvGLSLProcAddress>(RecordCreateProgram);
+    if (!strcmp(name, "glDeleteShader"))
+        return reinterpret_cast<QvGLSLProcAddress>(RecordDeleteShader);
+    if (!strcmp(name, "glDeleteProgram"))
+        return reinterpret_cast<QvGLSLProcAddress>(RecordDeleteProgram);
+    return QvGLSLPlatformProcAddress(name);
+}
+
+// The objects of the one failed build are deleted, program first, then the
+// vertex and the fragment shader; nothing else is deleted.
+std::string CheckFailedBuildDeleted()
+{
+    std::vector<std::pair<char, GLuint>> deletes;
+    size_t firstDelete = objectEvents.size();
+    for (size_t i = 0; i < objectEvents.size(); ++i) {
+        if (objectEvents[i].first == 's' || objectEvents[i].first == 'p') {
+            deletes.push_back(objectEvents[i]);
+            firstDelete = std::min(firstDelete, i);
+        }
+    }
+    if (deletes.size() != 3 || firstDelete < 3)
+        return Line("expected 3 deletions after the failed build, saw %d\n", int(deletes.size()));
+    const auto &v = objectEvents[firstDelete - 3], &f = objectEvents[firstDelete - 2],
+               &p = objectEvents[firstDelete - 1];
+    if (v.first != 'S' || f.first != 'S' || p.first != 'P')
+        return "the deletions do not follow the failed build's creations\n";
+    if (deletes[0] != std::make_pair('p', p.second) || deletes[1] != std::make_pair('s', v.second) ||
+        deletes[2] != std::make_pair('s', f.second))
+        return "the failed build's program and shaders were not deleted in order\n";
+    return "";
+}
+
 struct MovedVertexCase {
     const char *name;
     QvGLSL3DRendererKind kind;
@@ -196,9 +275,10 @@ TEST_P(RendererSetMovedVertex, LeavesTheSlotEmpty)
         static std::vector<const char *> moved;
         moved = VertexMovedOffZero(c.vertexSource());
         QvGLSL3DRendererReplaceShaderSource(c.kind, &moved, nullptr);
+        QvGLSLSetProcAddressLookup(RecordingLookup);
         const ConsoleText console = CaptureConsole([] { QvGLSLRendererSetCreate(); });
 
-        std::string failure;
+        std::string failure = CheckFailedBuildDeleted();
         if (QvGLSLRendererSetProgram(c.slot) != 0)
             failure += "the slot was filled\n";
         for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
