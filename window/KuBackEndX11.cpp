@@ -190,6 +190,25 @@ bool WaitForEvent(Window window, int type, int milliseconds)
     return false;
 }
 
+// An EWMH window manager announces itself on the root window.
+bool WindowManagerRunning()
+{
+    const Atom check = XInternAtom(x.display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    const bool found = XGetWindowProperty(x.display, x.root, check, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &count, &after, &data) == Success &&
+                       count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
 }  // namespace
 
 // --- Window ---------------------------------------------------------------
@@ -267,8 +286,20 @@ void KuBackEndShowWindow(KuWindowHandle window, int showCommand)
         XChangeProperty(x.display, w->xwin, x.netWmState, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char *>(states), 2);
     }
+    const bool resizeOurselves = showCommand == KU_SW_SHOWMAXIMIZED && !WindowManagerRunning();
+    if (resizeOurselves) {
+        // Nobody to honour the hint: maximised means the whole screen.
+        w->x = 0;
+        w->y = 0;
+        w->width = DisplayWidth(x.display, x.screen);
+        w->height = DisplayHeight(x.display, x.screen);
+        XMoveResizeWindow(x.display, w->xwin, 0, 0, unsigned(w->width), unsigned(w->height));
+    }
     XMapWindow(x.display, w->xwin);
     XFlush(x.display);
+    if (resizeOurselves)  // as on Win32, showing maximised sends WM_SIZE at once
+        KuWindowProc(window, KU_WM_SIZE, 0,
+                     KuLParam((unsigned(w->width) & 0xFFFF) | ((unsigned(w->height) & 0xFFFF) << 16)));
     if (WaitForEvent(w->xwin, MapNotify, 2000)) {
         // Showing a window activates it.
         XSetInputFocus(x.display, w->xwin, RevertToParent, CurrentTime);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
@@ -92,17 +93,18 @@ protected:
     unsigned long window = 0;
 };
 
-TEST_F(BackEndTest, PixelFormatLinesComeFirst)
+TEST_F(BackEndTest, StartUpLinesComeInOrder)
 {
     Open();
     const std::vector<std::string> &lines = probe->Lines();
-    ASSERT_GE(lines.size(), 3u);
+    ASSERT_GE(lines.size(), 4u);
     EXPECT_TRUE(std::regex_match(lines[0], std::regex("Depth Bits:   [0-9]+"))) << lines[0];
     EXPECT_TRUE(std::regex_match(lines[1], std::regex("Stencil Bits: [0-9]+"))) << lines[1];
     int depth = 0;
     std::sscanf(lines[0].c_str(), "Depth Bits: %d", &depth);
     EXPECT_GE(depth, 16);  // the request was 32: something close to it, not none
     EXPECT_EQ(lines[2], "client 640 480");
+    EXPECT_EQ(lines[3], "folder 0");
 }
 
 TEST_F(BackEndTest, ClientAreaHasTheRequestedSizeAndPlace)
@@ -148,6 +150,52 @@ TEST_F(BackEndTest, ClientAreaHasTheRequestedSizeAndPlace)
         Xdo("key Escape");
         EXPECT_EQ(probe->WaitExit(), 0);
     }
+}
+
+TEST_F(BackEndTest, MaximisedModesFillTheScreen)
+{
+    struct Case {
+        const char *showMode;
+        bool frameless;
+    };
+    const Case cases[] = {{"1", false}, {"2", true}};
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.showMode);
+        Open({"--show", c.showMode});
+        int width = 0, height = 0;
+        for (const std::string &line : probe->Lines())
+            std::sscanf(line.c_str(), "client %d %d", &width, &height);
+        if (c.frameless) {
+            EXPECT_EQ(width, screenWidth);
+            EXPECT_EQ(height, screenHeight);
+        } else {
+            // Within the screen, less a frame where there is one.
+            EXPECT_GT(width, screenWidth - 32);
+            EXPECT_LE(width, screenWidth);
+            EXPECT_GT(height, screenHeight - 64);
+            EXPECT_LE(height, screenHeight);
+        }
+        Xdo("key Escape");
+        EXPECT_EQ(probe->WaitExit(), 0);
+    }
+}
+
+TEST_F(BackEndTest, NoXServerIsTheOpeningFailure)
+{
+    if (ProbeUnderWine())
+        GTEST_SKIP() << "Wine itself needs the X server";
+    const std::string saved = std::getenv("DISPLAY");
+    setenv("DISPLAY", ":9999", 1);  // nobody serves it
+    probe.reset(new ProbeSession({}));
+    setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(probe->WaitExit(), 1);
+    EXPECT_NE(std::find(probe->Lines().begin(), probe->Lines().end(), "Error!: Error! Could not open a window."),
+              probe->Lines().end());
 }
 
 TEST_F(BackEndTest, KeysQueueTheirCodesAndCharacters)
