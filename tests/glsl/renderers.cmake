@@ -24,3 +24,8 @@ zentaku_add_test(qvglsl_shader3d_screen_facing_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DScreenFacingPixelTest.cpp
   LIBS qvglsl3d_test_support
   LABELS gl)
+
+# The line arrays alone; needs no display.
+zentaku_add_test(qvglsl_shader3d_source_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DSourceTest.cpp
+  LIBS qvglsl3d)
