@@ -84,8 +84,8 @@ std::string TextureReport(const QvGLSLTextureRenderer *renderer)
     return text;
 }
 
-// Names looked up without a counter that Mesa drops because no shader reads
-// them: reported as possibly normal, never fatal.
+// A name looked up without a counter that the program lacks (Mesa drops
+// uniforms no shader reads): reported as possibly normal, never fatal.
 std::string PossiblyNormal(const char *step, const char *name)
 {
     return std::string("Called from ") + step + "\nCannot find uniform location: " + name +
@@ -116,11 +116,24 @@ std::string BuildSetAndCompareConsole()
         if (slot == QvGLSLRendererSetTextureSlot)
             expected += TextureReport(QvGLSLRendererSetTexture());
     }
-    const std::string expectedErr =
-        PossiblyNormal("QvGLSLFlashByPointSprite3DRendererCreateProgram", "viewportWid") +
-        PossiblyNormal("QvGLSLVariColorPerPixShading3DRendererCreateProgram", "useShadowTest") +
-        PossiblyNormal("QvGLSLVariColorPerPixShading3DRendererCreateProgram", "useShadowTest") +
-        PossiblyNormal("QvGLSLVariColorPointSprite3DRendererCreateProgram", "viewportWid");
+    // The names looked up without a counter, in creation order; a driver
+    // that keeps one of them reports nothing for it.
+    struct Uncounted {
+        int slot;
+        const char *step;
+        const char *name;
+    };
+    const Uncounted uncounted[] = {
+        {3, "QvGLSLFlashByPointSprite3DRendererCreateProgram", "viewportWid"},
+        {6, "QvGLSLVariColorPerPixShading3DRendererCreateProgram", "useShadowTest"},
+        {8, "QvGLSLVariColorPerPixShading3DRendererCreateProgram", "useShadowTest"},
+        {13, "QvGLSLVariColorPointSprite3DRendererCreateProgram", "viewportWid"},
+    };
+    std::string expectedErr;
+    for (const Uncounted &u : uncounted) {
+        if (glGetUniformLocation(QvGLSLRendererSetProgram(u.slot), u.name) < 0)
+            expectedErr += PossiblyNormal(u.step, u.name);
+    }
 
     if (console.out != expected)
         failure += "stdout:\n" + console.out + "\nexpected:\n" + expected;
