@@ -230,6 +230,31 @@ TEST_F(BackEndTest, KeysQueueTheirCodesAndCharacters)
     }
 }
 
+TEST_F(BackEndTest, ComposedCharactersArriveOnce)
+{
+    // Dead keys and the compose key: on X11 the input method composes them
+    // and its committed text takes the input-method path; each character
+    // reaches the queue once.
+    struct Case {
+        const char *keys;
+        std::vector<std::string> reported;
+    };
+    const std::vector<Case> cases = {
+        {"dead_acute e", {"char 233"}},
+        {"Multi_key apostrophe e", {"char 233"}},
+        // Beyond Latin-1: X11 commits it through the input method as UTF-16;
+        // Win32 types dead keys as WM_CHAR of the window's code page, which
+        // has no a-macron and gives its best fit, 'a'.
+        {"dead_macron a", {ProbeUnderWine() ? "char 97" : "char 257"}},
+        {"dead_acute e dead_acute e", {"char 233", "char 233"}},
+    };
+    Open();
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Xdo(std::string("key --delay 20 ") + c.keys));
+        EXPECT_EQ(WithoutKeyState(probe->UntilMarker()), c.reported) << c.keys;
+    }
+}
+
 TEST_F(BackEndTest, KeyStateFollowsTheModifierHeld)
 {
     Open();
