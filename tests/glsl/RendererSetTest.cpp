@@ -330,6 +330,75 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RendererSetMovedVertex, testing::ValuesIn(movedV
                              return std::string(info.param.name);
                          });
 
+// A kind built from a fragment source whose line `from` reads `to` instead,
+// so that some of its uniforms are no longer used and the driver drops them
+// (the texture coordinate stays in use, and with it the texCoord attribute).
+struct MissingUniformCase {
+    const char *name;
+    QvGLSL3DRendererKind kind;
+    QvGLSL3DRenderer *(*create)(void);
+    const std::vector<const char *> &(*fragmentSource)();
+    const char *from, *to;
+    const char *missing;  // one of the names then reported missing
+    bool created;
+};
+
+const MissingUniformCase missingUniformCases[] = {
+    // Texturing is a counted group of the plain kind only.
+    {"PlainWithoutTexturing", QVGLSL3D_VARI_COLOR, QvGLSLVariColor3DRendererCreate,
+     QvGLSLVariColor3DFragmentShader, "    LOWP vec4 col=color*QvTextureModulation(texCoordOut);\n",
+     "    LOWP vec4 col=color*vec4(texCoordOut,1.0);\n", "useTexture", false},
+    {"PerVtxWithoutTexturing", QVGLSL3D_VARI_COLOR_PER_VTX_SHADING,
+     QvGLSLVariColorPerVtxShading3DRendererCreate, QvGLSLVariColorPerVtxShading3DFragmentShader,
+     "    LOWP vec4 col=colorOut*QvTextureModulation(texCoordOut);\n",
+     "    LOWP vec4 col=colorOut*vec4(texCoordOut,1.0);\n", "useTexture", true},
+    {"PerPixWithoutTexturing", QVGLSL3D_VARI_COLOR_PER_PIX_SHADING,
+     QvGLSLVariColorPerPixShading3DRendererCreate, QvGLSLVariColorPerPixShading3DFragmentShader,
+     "    col*=QvTextureModulation(texCoordOut);\n", "    col*=vec4(texCoordOut,1.0);\n",
+     "useTexture", true},
+    {"PerPixWithoutShadowMaps", QVGLSL3D_VARI_COLOR_PER_PIX_SHADING,
+     QvGLSLVariColorPerPixShading3DRendererCreate, QvGLSLVariColorPerPixShading3DFragmentShader,
+     "    MIDP float lightCoeff=(1.0-shadow0)*(1.0-shadow1)*(1.0-shadow2);\n",
+     "    MIDP float lightCoeff=1.0;\n", "useShadowMap", true},
+};
+
+class RendererSetMissingUniform : public testing::TestWithParam<MissingUniformCase> {};
+
+TEST_P(RendererSetMissingUniform, DiscardsTheKindOnlyWhenTheGroupCounts)
+{
+    const MissingUniformCase c = GetParam();
+    if (!PrepareRendererGl())
+        GTEST_SKIP() << "no X display";
+    std::vector<const char *> fragment = c.fragmentSource();
+    int replaced = 0;
+    for (const char *&line : fragment) {
+        if (!strcmp(line, c.from)) {
+            line = c.to;
+            ++replaced;
+        }
+    }
+    ASSERT_EQ(replaced, 1) << "the source no longer has the line " << c.from;
+    QvGLSL3DRendererReplaceShaderSource(c.kind, nullptr, &fragment);
+    QvGLSL3DRenderer *renderer = nullptr;
+    const ConsoleText console = CaptureConsole([&] { renderer = c.create(); });
+    QvGLSL3DRendererReplaceShaderSource(c.kind, nullptr, nullptr);
+
+    EXPECT_EQ(renderer != nullptr, c.created);
+    EXPECT_NE(console.err.find(std::string("Cannot find uniform location: ") + c.missing + "\n"),
+              std::string::npos)
+        << console.err;
+    // Missing names never say "could be normal" unless looked up without a
+    // counter; the group lookups always count.
+    EXPECT_EQ(console.err.find(std::string("Cannot find uniform location: ") + c.missing +
+                               "\nCould be normal"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RendererSetMissingUniform, testing::ValuesIn(missingUniformCases),
+                         [](const testing::TestParamInfo<MissingUniformCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 // The remaining tests share the set of this process, built once.
 class RendererSetBuilt : public testing::Test {
 protected:
