@@ -424,6 +424,109 @@ TEST_F(ScreenFacingPixels, SpritesShowTheirTextureCellAndClipToACircle)
     glDeleteTextures(1, &texture);
 }
 
+// Draws a kind's primitive around the viewing axis at eye depth z, covering
+// pixel (320, 240), in colour (a white texture on unit 0 for the billboard).
+void DrawAround(QvGLSL3DRendererKind kind, const QvGLSL3DRenderer *r, float z,
+                std::array<float, 4> color)
+{
+    const std::vector<float> at4 = {0, 0, z, 0, 0, z, 0, 0, z, 0, 0, z};
+    switch (kind) {
+    case QVGLSL3D_VARI_COLOR_MARKER:
+        DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4,
+                        {{r->vertexPos, 3, at4},
+                         {r->pixelOffsetPos, 2, {-10, -10, 10, -10, 10, 10, -10, 10}}},
+                        {{r->colorInPos, color}});
+        break;
+    case QVGLSL3D_VARI_COLOR_BILLBOARD:
+        DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4,
+                        {{r->vertexPos, 3, at4},
+                         {r->viewOffsetPos, 3, {-0.2f, -0.2f, 0, 0.2f, -0.2f, 0, 0.2f, 0.2f, 0, -0.2f, 0.2f, 0}},
+                         {r->texCoordPos, 2, {-1, -1, 1, -1, 1, 1, -1, 1}}},
+                        {{r->colorInPos, color}});
+        break;
+    case QVGLSL3D_FLASH:
+        DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4,
+                        {{r->vertexPos, 3, at4},
+                         {r->viewOffsetPos, 3, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0}}},
+                        {{r->colorInPos, color}});
+        break;
+    default:  // the point-sprite kinds
+        glUniform1f(r->dimensionPos, 20.0f);
+        DrawWithProgram(r->programIdent, GL_POINTS, 1, {{r->vertexPos, 3, {0, 0, z}}},
+                        {{r->colorInPos, color}, {r->pointSizeInAttribPos, {20, 0, 0, 1}}});
+        break;
+    }
+}
+
+const QvGLSL3DRendererKind screenFacingKinds[] = {
+    QVGLSL3D_VARI_COLOR_MARKER, QVGLSL3D_VARI_COLOR_MARKER_BY_POINT_SPRITE,
+    QVGLSL3D_VARI_COLOR_POINT_SPRITE, QVGLSL3D_VARI_COLOR_BILLBOARD, QVGLSL3D_FLASH,
+    QVGLSL3D_FLASH_BY_POINT_SPRITE};
+
+std::string KindName(const testing::TestParamInfo<QvGLSL3DRendererKind> &info)
+{
+    const char *names[QVGLSL3D_KIND_COUNT] = {"Flash", "FlashByPointSprite", "VariColor",
+                                              "BillBoard", "Marker", "MarkerByPointSprite",
+                                              "PerPix", "PerVtx", "PointSprite"};
+    return names[info.param];
+}
+
+class ScreenFacingFog : public ScreenFacingPixels,
+                        public testing::WithParamInterface<QvGLSL3DRendererKind> {};
+
+TEST_P(ScreenFacingFog, LeavesOnePercentAtTheFogDistance)
+{
+    const QvGLSL3DRendererKind kind = GetParam();
+    QvGLSL3DRenderer *r = Ready(kind);
+    ASSERT_NE(r, nullptr);
+    GLuint white = 0;
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    const unsigned char texel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+
+    // Unfogged first: the colour itself (the flash core turns it white).
+    DrawAround(kind, r, -0.5f, {1, 1, 0, 1});
+    EXPECT_EQ(PixelAt(320, 240)[0], 255);
+
+    PrepareRendererGl();
+    glUseProgram(r->programIdent);
+    glUniform1f(r->fogEnabledPos, 1.0f);
+    glUniform1f(r->fogDensityPos, 2.146f / 0.5f);
+    SetUniform4f(r->fogColorPos, 0, 0, 1, 1);
+    DrawAround(kind, r, -0.5f, {1, 1, 0, 1});
+    EXPECT_NEAR(PixelAt(320, 240)[0], 2.55, 1.0);
+    EXPECT_GE(PixelAt(320, 240)[2], 252);
+    glDeleteTextures(1, &white);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScreenFacingFog, testing::ValuesIn(screenFacingKinds), KindName);
+
+class ScreenFacingAlpha : public ScreenFacingPixels,
+                          public testing::WithParamInterface<QvGLSL3DRendererKind> {};
+
+TEST_P(ScreenFacingAlpha, OnlyKindsThatLocateTheCutOffDiscardTransparentColour)
+{
+    // The marker and flash kinds never cut by alpha (the markers' cut-off is
+    // never located and stays 0); the others discard below the default 0.005.
+    const QvGLSL3DRendererKind kind = GetParam();
+    QvGLSL3DRenderer *r = Ready(kind);
+    ASSERT_NE(r, nullptr);
+    GLuint white = 0;
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    const unsigned char texel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    DrawAround(kind, r, -0.5f, {1, 1, 1, 0.0f});
+    const bool cuts = kind == QVGLSL3D_VARI_COLOR_POINT_SPRITE || kind == QVGLSL3D_VARI_COLOR_BILLBOARD;
+    EXPECT_EQ(IsDrawn(320, 240), !cuts);
+    glDeleteTextures(1, &white);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScreenFacingAlpha, testing::ValuesIn(screenFacingKinds), KindName);
+
 class BillboardPixels : public ScreenFacingPixels {
 protected:
     QvGLSL3DRenderer *r = nullptr;
