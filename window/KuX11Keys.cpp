@@ -170,7 +170,6 @@ bool NumLockOn(Display *display, unsigned state)
 
 KuX11Key KuX11TranslateKey(Display *display, const XKeyEvent &event)
 {
-    KuX11Key key;
     const int group = (event.state >> 13) & 3;
     const KeyCode code = KeyCode(event.keycode);
     unsigned long level0 = XkbKeycodeToKeysym(display, code, group, 0);
@@ -190,6 +189,12 @@ KuX11Key KuX11TranslateKey(Display *display, const XKeyEvent &event)
         const bool digits = NumLockOn(display, event.state) != ((event.state & ShiftMask) != 0);
         keysym = digits ? level1 : level0;
     }
+    return KuX11KeyOfKeysyms(keysym, level0, level1);
+}
+
+KuX11Key KuX11KeyOfKeysyms(unsigned long keysym, unsigned long level0, unsigned long level1)
+{
+    KuX11Key key;
     key.keysym = keysym;
     if (Fixed(keysym, key))
         return key;

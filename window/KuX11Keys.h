@@ -10,6 +10,10 @@ struct KuX11Key {
     unsigned long keysym = 0;  // the keysym the key stands for (NumLock applied)
 };
 
+// The virtual key of a key that stands for keysym (NumLock already applied)
+// and carries level0 unshifted and level1 shifted.
+KuX11Key KuX11KeyOfKeysyms(unsigned long keysym, unsigned long level0, unsigned long level1);
+
 // The virtual key of a key event on the current layout (US or JA keyboards:
 // the OEM keys go by the characters on the key, as on Win32).
 KuX11Key KuX11TranslateKey(Display *display, const XKeyEvent &event);
