@@ -29,3 +29,8 @@ zentaku_add_test(qvglsl_shader3d_screen_facing_test
 zentaku_add_test(qvglsl_shader3d_source_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DSourceTest.cpp
   LIBS qvglsl3d)
+
+zentaku_add_test(qvglsl_renderer_defaults_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RendererDefaultsTest.cpp
+  LIBS qvglsl3d_test_support
+  LABELS gl)
