@@ -18,7 +18,7 @@ const char *const qvGLSLVariColor3DVertexShaderBody[] = {
     "//   TILING, 3DTILING    xyz of textureTileTransform*(vertex,1), no division by w\n",
     "//   ATTRIBUTE           (texCoord,0), never remapped\n",
     "//   NONE and others     (0,0,0)\n",
-    "// useNegativeOneToPositiveOneTexCoord maps the first two from -1..1 to 0..1.\n",
+    "// useNegativeOneToPositiveOneTexCoord remaps the first two: t -> (t+1)/2.\n",
     "uniform HIGHP mat4 projection;\n",
     "uniform HIGHP mat4 modelView;\n",
     "uniform MIDP float pointSizeIn;\n",
