@@ -34,7 +34,7 @@ int IgnoreXError(Display *, XErrorEvent *)
 int ConnectionLost(Display *)
 {
     // The window is gone with the server: as with a destroyed window, exit code 1.
-    std::_Exit(1);
+    std::exit(1);
 }
 
 bool OpenDisplay()

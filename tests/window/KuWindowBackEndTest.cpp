@@ -331,10 +331,11 @@ TEST_F(BackEndTest, FatalFailuresShowTheirBoxThenEndWithOne)
     struct Case {
         const char *option;
         const char *text;
+        const char *closingKey;
     };
     const Case cases[] = {
-        {"--second", "Error! Window already exists."},
-        {"--swap-single", "Error! KuSwapBuffers used in the single-buffered mode."},
+        {"--second", "Error! Window already exists.", "Return"},
+        {"--swap-single", "Error! KuSwapBuffers used in the single-buffered mode.", "Escape"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.option);
@@ -344,7 +345,7 @@ TEST_F(BackEndTest, FatalFailuresShowTheirBoxThenEndWithOne)
         EXPECT_EQ(probe->WaitLine(std::string("Error!: ") + c.text), std::string("Error!: ") + c.text);
         // The box waits for its OK.
         ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(box)));
-        ASSERT_TRUE(Xdo("key Return"));
+        ASSERT_TRUE(Xdo(std::string("key ") + c.closingKey));
         EXPECT_EQ(probe->WaitExit(), 1);
     }
 }
