@@ -139,7 +139,7 @@ enum : unsigned {
 constexpr KuLParam KU_KF_ALTDOWN_BIT = KuLParam(1) << 29;
 // Bit 30: the key was already down (auto-repeat); bit 31: the key is being released.
 constexpr KuLParam KU_KF_REPEAT_BIT = KuLParam(1) << 30;
-constexpr KuLParam KU_KF_UP_BIT = KuLParam(1) << 31;
+constexpr KuLParam KU_KF_UP_BIT = KuLParam(std::uintptr_t(1) << 31);
 
 // Input-method composition flags (lParam of WM_IME_COMPOSITION).
 constexpr KuLParam KU_GCS_RESULTSTR = 0x0800;

@@ -260,10 +260,15 @@ void KuX11OnEvent(XEvent &event)
         break;
     case FocusIn:
         x.focused = true;
+        if (w.inputContext)
+            XSetICFocus(w.inputContext);
         break;
     case FocusOut:
-        if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab)
+        if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab) {
             x.focused = false;
+            if (w.inputContext)
+                XUnsetICFocus(w.inputContext);
+        }
         break;
     case KeymapNotify:
         SyncKeyState(event.xkeymap.key_vector);

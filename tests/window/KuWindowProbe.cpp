@@ -27,7 +27,9 @@
 
 namespace {
 
+#if defined(__GNUC__)
 void Line(const char *format, ...) __attribute__((format(printf, 1, 2)));
+#endif
 
 void Line(const char *format, ...)
 {
