@@ -1,0 +1,113 @@
+// What one full redraw of the converter panel costs against the cheapest
+// frame the same window can present (a clear and a swap). The window, the
+// renderers, the font and the panel are set up as the converter program does,
+// and "ja" is typed eleven times so that all 32 keystroke labels hold text.
+// Every timed frame ends with glFinish, so the GPU's work is inside the time.
+//
+// Google Benchmark prints its report on standard output together with the
+// renderers' build lines; use --benchmark_out=FILE for a clean report.
+#include <benchmark/benchmark.h>
+
+#include "ConverterPanel.h"
+#include "Fm7KeyMap.h"
+#include "KuSimpleWindow.h"
+#include "QvGL.h"
+#include "QvGLSLBitmapFontRenderer.h"
+#include "QvGLSLRendererSet.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+ConverterPanel *benchPanel = nullptr;
+
+// The converter program's redraw, step for step.
+void RedrawPanel(ConverterPanel &panel)
+{
+    int w = 0, h = 0;
+    KuClientSize(w, h);
+    QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    QvGLSLBitmapFontRendererActivate(font);
+    QvGLSLBitmapFontRendererSetViewportSize(font, w, h);
+    QvGLSLBitmapFontRendererDeactivate(font);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, w, h);
+    panel.Draw();
+    KuSwapBuffers();
+}
+
+void BM_PanelRedraw(benchmark::State &state)
+{
+    for (auto _ : state) {
+        benchPanel->needRedraw = true;
+        RedrawPanel(*benchPanel);
+        glFinish();
+    }
+}
+BENCHMARK(BM_PanelRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ClearAndPresent(benchmark::State &state)
+{
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        KuSwapBuffers();
+        glFinish();
+    }
+}
+BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Counts the keystroke labels that hold text.
+int FilledLabels(const ConverterPanel &panel)
+{
+    int filled = 0;
+    for (const Tavik::Text *label : panel.keystrokeLabels)
+        filled += (label && !label->text.empty()) ? 1 : 0;
+    return filled;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    KuCreateMainWindow(0, 0, 640, 480, 1);
+    QvGLSLCreateDefaultBitmapFontRenderer();
+    QvGLSLRendererSetCreate();
+    QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    if (!font) {
+        std::fprintf(stderr, "zentaku-gl-bench: the bitmap font renderer was not created\n");
+        return 1;
+    }
+    QvGLSLBitmapFontRendererActivate(font);
+    QvGLSLBitmapFontRendererSetFontSize(font, 24, 20);
+    QvGLSLBitmapFontRendererDeactivate(font);
+
+    auto panel = std::make_unique<ConverterPanel>();
+    ResetFm7KeyMap(panel->converter.keyMap);
+    MakeJaKeyboardMap(panel->converter.keyMap);
+    BuildConverterPanel(*panel);
+    for (int i = 0; i < 11; ++i) {
+        panel->converter.TypeCharacter('j');
+        panel->converter.TypeCharacter('a');
+    }
+    const int filled = FilledLabels(*panel);
+    if (filled != KEYSTROKE_SLOT_COUNT) {
+        std::fprintf(stderr, "zentaku-gl-bench: %d of %d keystroke labels filled\n", filled,
+                     KEYSTROKE_SLOT_COUNT);
+        return 1;
+    }
+    benchPanel = panel.get();
+    KuProcessMessages();
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    benchPanel = nullptr;
+    QvGLSLDeleteDefaultBitmapFontRenderer();
+    panel.reset();
+    return 0;
+}
