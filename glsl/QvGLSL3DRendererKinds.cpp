@@ -21,8 +21,10 @@ enum GroupUse { GROUP_NONE, GROUP_COUNTED, GROUP_NOT_COUNTED };
 
 struct Kind {
     const char *stepName;  // caller name of every lookup
-    const std::vector<const char *> &(*vertexSource)();
-    const std::vector<const char *> &(*fragmentSource)();
+    int vertexLineCount;
+    const char *const *vertexLines;
+    int fragmentLineCount;
+    const char *const *fragmentLines;
     std::vector<Lookup> uniforms;
     GroupUse texturing;
     GroupUse shadowMap;
@@ -34,7 +36,9 @@ typedef QvGLSL3DRenderer R;
 
 const Kind kinds[QVGLSL3D_KIND_COUNT] = {
     {"QvGLSLFlash3DRendererCreateProgram",
+     QvGLSLFlash3DVertexShaderLineCount,
      QvGLSLFlash3DVertexShader,
+     QvGLSLFlash3DFragmentShaderLineCount,
      QvGLSLFlash3DFragmentShader,
      {{"projection", &R::projectionPos, true},
       {"modelView", &R::modelViewPos, true},
@@ -57,7 +61,9 @@ const Kind kinds[QVGLSL3D_KIND_COUNT] = {
       {"colorIn", &R::colorInPos, true}},
      true},
     {"QvGLSLFlashByPointSprite3DRendererCreateProgram",
+     QvGLSLFlashByPointSprite3DVertexShaderLineCount,
      QvGLSLFlashByPointSprite3DVertexShader,
+     QvGLSLFlashByPointSprite3DFragmentShaderLineCount,
      QvGLSLFlashByPointSprite3DFragmentShader,
      {{"projection", &R::projectionPos, true},
       {"modelView", &R::modelViewPos, true},
@@ -83,7 +89,9 @@ const Kind kinds[QVGLSL3D_KIND_COUNT] = {
       {"pointSizeIn", &R::pointSizeInAttribPos, true}},
      true},
     {"QvGLSLVariColor3DRendererCreateProgram",
+     QvGLSLVariColor3DVertexShaderLineCount,
      QvGLSLVariColor3DVertexShader,
+     QvGLSLVariColor3DFragmentShaderLineCount,
      QvGLSLVariColor3DFragmentShader,
      {{"projection", &R::projectionPos, true},
       {"modelView", &R::modelViewPos, true},
@@ -103,7 +111,9 @@ const Kind kinds[QVGLSL3D_KIND_COUNT] = {
       {"texCoord", &R::texCoordPos, true}},
      true},
     {"QvGLSLVariColorBillBoard3DRendererCreateProgram",
+     QvGLSLVariColorBillBoard3DVertexShaderLineCount,
      QvGLSLVariColorBillBoard3DVertexShader,
+     QvGLSLVariColorBillBoard3DFragmentShaderLineCount,
      QvGLSLVariColorBillBoard3DFragmentShader,
      {{"projection", &R::projectionPos, true},
       {"modelView", &R::modelViewPos, true},
@@ -125,7 +135,9 @@ const Kind kinds[QVGLSL3D_KIND_COUNT] = {
       {"viewOffset", &R::viewOffsetPos, true}},
      true},
     {"QvGLSLVariColorMarker3DRendererCreateProgram",
+     QvGLSLVariColorMarker3DVertexShaderLineCount,
      QvGLSLVariColorMarker3DVertexShader,
+     QvGLSLVariColorMarker3DFragmentShaderLineCount,
      QvGLSLVariColorMarker3DFragmentShader,
      {{"projection", &R::projectionPos, true},
       {"modelView", &R::modelViewPos, true},
@@ -145,7 +157,9 @@ const Kind kinds[QVGLSL3D_KIND_COUNT] = {
       {"colorIn", &R::colorInPos, true}},
      true},
     {"QvGLSLVariColorMarkerByPointSprite3DRenderer_CreateProgram",
+     QvGLSLVariColorMarkerByPointSprite3DVertexShaderLineCount,
      QvGLSLVariColorMarkerByPointSprite3DVertexShader,
+     QvGLSLVariColorMarkerByPointSprite3DFragmentShaderLineCount,
      QvGLSLVariColorMarkerByPointSprite3DFragmentShader,
      {{"projection", &R::projectionPos, true},
       {"modelView", &R::modelViewPos, true},
@@ -161,7 +175,9 @@ const Kind kinds[QVGLSL3D_KIND_COUNT] = {
      {{"vertex", &R::vertexPos, true}, {"colorIn", &R::colorInPos, true}},
      true},
     {"QvGLSLVariColorPerPixShading3DRendererCreateProgram",
+     QvGLSLVariColorPerPixShading3DVertexShaderLineCount,
      QvGLSLVariColorPerPixShading3DVertexShader,
+     QvGLSLVariColorPerPixShading3DFragmentShaderLineCount,
      QvGLSLVariColorPerPixShading3DFragmentShader,
      {{"projection", &R::projectionPos, true},
       {"modelView", &R::modelViewPos, true},
@@ -185,7 +201,9 @@ const Kind kinds[QVGLSL3D_KIND_COUNT] = {
       {"texCoord", &R::texCoordPos, true}},
      true},
     {"QvGLSLVariColorPerVtxShading3DRendererCreateProgram",
+     QvGLSLVariColorPerVtxShading3DVertexShaderLineCount,
      QvGLSLVariColorPerVtxShading3DVertexShader,
+     QvGLSLVariColorPerVtxShading3DFragmentShaderLineCount,
      QvGLSLVariColorPerVtxShading3DFragmentShader,
      {{"projection", &R::projectionPos, true},
       {"modelView", &R::modelViewPos, true},
@@ -209,7 +227,9 @@ const Kind kinds[QVGLSL3D_KIND_COUNT] = {
       {"texCoord", &R::texCoordPos, true}},
      true},
     {"QvGLSLVariColorPointSprite3DRendererCreateProgram",
+     QvGLSLVariColorPointSprite3DVertexShaderLineCount,
      QvGLSLVariColorPointSprite3DVertexShader,
+     QvGLSLVariColorPointSprite3DFragmentShaderLineCount,
      QvGLSLVariColorPointSprite3DFragmentShader,
      {{"projection", &R::projectionPos, true},
       {"modelView", &R::modelViewPos, true},
@@ -255,14 +275,21 @@ int CreateProgram(QvGLSL3DRendererKind kindIndex, QvGLSL3DRenderer *renderer)
     renderer->fragmentShaderIdent = glCreateShader(GL_FRAGMENT_SHADER);
     renderer->programIdent = glCreateProgram();
 
-    const std::vector<const char *> &vertex =
-        replacedVertex[kindIndex] ? *replacedVertex[kindIndex] : kind.vertexSource();
-    const std::vector<const char *> &fragment =
-        replacedFragment[kindIndex] ? *replacedFragment[kindIndex] : kind.fragmentSource();
+    int vertexLineCount = kind.vertexLineCount;
+    const char *const *vertexLines = kind.vertexLines;
+    if (replacedVertex[kindIndex]) {
+        vertexLineCount = (int)replacedVertex[kindIndex]->size();
+        vertexLines = replacedVertex[kindIndex]->data();
+    }
+    int fragmentLineCount = kind.fragmentLineCount;
+    const char *const *fragmentLines = kind.fragmentLines;
+    if (replacedFragment[kindIndex]) {
+        fragmentLineCount = (int)replacedFragment[kindIndex]->size();
+        fragmentLines = replacedFragment[kindIndex]->data();
+    }
     if (QvGLSLCompileAndLinkProgram(renderer->programIdent, renderer->vertexShaderIdent,
-                                    (int)vertex.size(), vertex.data(),
-                                    renderer->fragmentShaderIdent, (int)fragment.size(),
-                                    fragment.data()) != 1)
+                                    vertexLineCount, vertexLines, renderer->fragmentShaderIdent,
+                                    fragmentLineCount, fragmentLines) != 1)
         ++errorCount;
 
     for (const Lookup &uniform : kind.uniforms) {

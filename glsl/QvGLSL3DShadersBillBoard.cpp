@@ -1,10 +1,11 @@
 // Shader sources of QvGLSLVariColorBillBoard3DRenderer.
 #include "QvGLSL3DShaders.h"
 
-namespace {
+#include "QvGLSLBuild.h"
 
-// Vertex stage, after the prelude.
-const char *const qvGLSLVariColorBillBoard3DVertexShaderBody[] = {
+// Vertex stage: the prelude, then 62 lines of its own.
+const char *const QvGLSLVariColorBillBoard3DVertexShader[QvGLSLVariColorBillBoard3DVertexShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Textured rectangles turned towards the viewer.\n",
     "//\n",
     "// Shared vertex-stage blocks:\n",
@@ -69,8 +70,9 @@ const char *const qvGLSLVariColorBillBoard3DVertexShaderBody[] = {
     "}\n",
 };
 
-// Fragment stage, after the prelude.
-const char *const qvGLSLVariColorBillBoard3DFragmentShaderBody[] = {
+// Fragment stage: the prelude, then 50 lines of its own.
+const char *const QvGLSLVariColorBillBoard3DFragmentShader[QvGLSLVariColorBillBoard3DFragmentShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Fragment stage of the billboard kind: always textured.\n",
     "//\n",
     "// Shared fragment-stage blocks:\n",
@@ -122,19 +124,3 @@ const char *const qvGLSLVariColorBillBoard3DFragmentShaderBody[] = {
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
-
-}  // namespace
-
-const std::vector<const char *> &QvGLSLVariColorBillBoard3DVertexShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColorBillBoard3DVertexShaderBody) / sizeof(qvGLSLVariColorBillBoard3DVertexShaderBody[0]), qvGLSLVariColorBillBoard3DVertexShaderBody);
-    return lines;
-}
-
-const std::vector<const char *> &QvGLSLVariColorBillBoard3DFragmentShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColorBillBoard3DFragmentShaderBody) / sizeof(qvGLSLVariColorBillBoard3DFragmentShaderBody[0]), qvGLSLVariColorBillBoard3DFragmentShaderBody);
-    return lines;
-}

@@ -1,10 +1,11 @@
 // Shader sources of the two flash kinds: QvGLSLFlash3DRenderer and QvGLSLFlashByPointSprite3DRenderer.
 #include "QvGLSL3DShaders.h"
 
-namespace {
+#include "QvGLSLBuild.h"
 
-// Flash vertex stage, after the prelude.
-const char *const qvGLSLFlash3DVertexShaderBody[] = {
+// Flash vertex stage: the prelude, then 52 lines of its own.
+const char *const QvGLSLFlash3DVertexShader[QvGLSLFlash3DVertexShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// A flash drawn as a square of four offset corners facing the view direction.\n",
     "//\n",
     "// Shared vertex-stage blocks:\n",
@@ -59,8 +60,9 @@ const char *const qvGLSLFlash3DVertexShaderBody[] = {
     "}\n",
 };
 
-// Flash fragment stage, after the prelude.
-const char *const qvGLSLFlash3DFragmentShaderBody[] = {
+// Flash fragment stage: the prelude, then 87 lines of its own.
+const char *const QvGLSLFlash3DFragmentShader[QvGLSLFlash3DFragmentShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Fragment stage of the flash kind; uv comes interpolated from the corners\n",
     "// of the square, so the flash is drawn wherever the square covers pixels.\n",
     "//\n",
@@ -150,8 +152,9 @@ const char *const qvGLSLFlash3DFragmentShaderBody[] = {
     "}\n",
 };
 
-// Flash-by-point-sprite vertex stage, after the prelude.
-const char *const qvGLSLFlashByPointSprite3DVertexShaderBody[] = {
+// Flash-by-point-sprite vertex stage: the prelude, then 69 lines of its own.
+const char *const QvGLSLFlashByPointSprite3DVertexShader[QvGLSLFlashByPointSprite3DVertexShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// A flash drawn as one point sprite.\n",
     "//\n",
     "// Shared vertex-stage blocks:\n",
@@ -223,8 +226,9 @@ const char *const qvGLSLFlashByPointSprite3DVertexShaderBody[] = {
     "}\n",
 };
 
-// Flash-by-point-sprite fragment stage, after the prelude.
-const char *const qvGLSLFlashByPointSprite3DFragmentShaderBody[] = {
+// Flash-by-point-sprite fragment stage: the prelude, then 88 lines of its own.
+const char *const QvGLSLFlashByPointSprite3DFragmentShader[QvGLSLFlashByPointSprite3DFragmentShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Fragment stage of the flash-by-point-sprite kind; uv comes from gl_PointCoord.\n",
     "//\n",
     "// Shared fragment-stage block:\n",
@@ -314,33 +318,3 @@ const char *const qvGLSLFlashByPointSprite3DFragmentShaderBody[] = {
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
-
-}  // namespace
-
-const std::vector<const char *> &QvGLSLFlash3DVertexShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLFlash3DVertexShaderBody) / sizeof(qvGLSLFlash3DVertexShaderBody[0]), qvGLSLFlash3DVertexShaderBody);
-    return lines;
-}
-
-const std::vector<const char *> &QvGLSLFlash3DFragmentShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLFlash3DFragmentShaderBody) / sizeof(qvGLSLFlash3DFragmentShaderBody[0]), qvGLSLFlash3DFragmentShaderBody);
-    return lines;
-}
-
-const std::vector<const char *> &QvGLSLFlashByPointSprite3DVertexShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLFlashByPointSprite3DVertexShaderBody) / sizeof(qvGLSLFlashByPointSprite3DVertexShaderBody[0]), qvGLSLFlashByPointSprite3DVertexShaderBody);
-    return lines;
-}
-
-const std::vector<const char *> &QvGLSLFlashByPointSprite3DFragmentShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLFlashByPointSprite3DFragmentShaderBody) / sizeof(qvGLSLFlashByPointSprite3DFragmentShaderBody[0]), qvGLSLFlashByPointSprite3DFragmentShaderBody);
-    return lines;
-}

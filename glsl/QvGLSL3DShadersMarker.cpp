@@ -1,10 +1,11 @@
 // Shader sources of the two marker kinds: QvGLSLVariColorMarker3DRenderer and QvGLSLVariColorMarkerByPointSprite3DRenderer.
 #include "QvGLSL3DShaders.h"
 
-namespace {
+#include "QvGLSLBuild.h"
 
-// Marker vertex stage, after the prelude.
-const char *const qvGLSLVariColorMarker3DVertexShaderBody[] = {
+// Marker vertex stage: the prelude, then 45 lines of its own.
+const char *const QvGLSLVariColorMarker3DVertexShader[QvGLSLVariColorMarker3DVertexShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Marker shapes of a fixed pixel size at 3D points, drawn as offset corners.\n",
     "//\n",
     "// Shared vertex-stage blocks:\n",
@@ -52,8 +53,9 @@ const char *const qvGLSLVariColorMarker3DVertexShaderBody[] = {
     "}\n",
 };
 
-// Marker fragment stage, after the prelude.
-const char *const qvGLSLVariColorMarker3DFragmentShaderBody[] = {
+// Marker fragment stage: the prelude, then 136 lines of its own.
+const char *const QvGLSLVariColorMarker3DFragmentShader[QvGLSLVariColorMarker3DFragmentShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Fragment stage of the marker kind; offsets are in pixels.\n",
     "//\n",
     "// Shared fragment-stage blocks:\n",
@@ -192,8 +194,9 @@ const char *const qvGLSLVariColorMarker3DFragmentShaderBody[] = {
     "}\n",
 };
 
-// Marker-by-point-sprite vertex stage, after the prelude.
-const char *const qvGLSLVariColorMarkerByPointSprite3DVertexShaderBody[] = {
+// Marker-by-point-sprite vertex stage: the prelude, then 40 lines of its own.
+const char *const QvGLSLVariColorMarkerByPointSprite3DVertexShader[QvGLSLVariColorMarkerByPointSprite3DVertexShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Marker shapes drawn as point sprites, one point per marker.\n",
     "//\n",
     "// Shared vertex-stage blocks:\n",
@@ -236,8 +239,9 @@ const char *const qvGLSLVariColorMarkerByPointSprite3DVertexShaderBody[] = {
     "}\n",
 };
 
-// Marker-by-point-sprite fragment stage, after the prelude.
-const char *const qvGLSLVariColorMarkerByPointSprite3DFragmentShaderBody[] = {
+// Marker-by-point-sprite fragment stage: the prelude, then 138 lines of its own.
+const char *const QvGLSLVariColorMarkerByPointSprite3DFragmentShader[QvGLSLVariColorMarkerByPointSprite3DFragmentShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Fragment stage of the marker-by-point-sprite kind.\n",
     "//\n",
     "// Shared fragment-stage blocks:\n",
@@ -377,33 +381,3 @@ const char *const qvGLSLVariColorMarkerByPointSprite3DFragmentShaderBody[] = {
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
-
-}  // namespace
-
-const std::vector<const char *> &QvGLSLVariColorMarker3DVertexShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColorMarker3DVertexShaderBody) / sizeof(qvGLSLVariColorMarker3DVertexShaderBody[0]), qvGLSLVariColorMarker3DVertexShaderBody);
-    return lines;
-}
-
-const std::vector<const char *> &QvGLSLVariColorMarker3DFragmentShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColorMarker3DFragmentShaderBody) / sizeof(qvGLSLVariColorMarker3DFragmentShaderBody[0]), qvGLSLVariColorMarker3DFragmentShaderBody);
-    return lines;
-}
-
-const std::vector<const char *> &QvGLSLVariColorMarkerByPointSprite3DVertexShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColorMarkerByPointSprite3DVertexShaderBody) / sizeof(qvGLSLVariColorMarkerByPointSprite3DVertexShaderBody[0]), qvGLSLVariColorMarkerByPointSprite3DVertexShaderBody);
-    return lines;
-}
-
-const std::vector<const char *> &QvGLSLVariColorMarkerByPointSprite3DFragmentShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColorMarkerByPointSprite3DFragmentShaderBody) / sizeof(qvGLSLVariColorMarkerByPointSprite3DFragmentShaderBody[0]), qvGLSLVariColorMarkerByPointSprite3DFragmentShaderBody);
-    return lines;
-}

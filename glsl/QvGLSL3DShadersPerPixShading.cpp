@@ -1,10 +1,11 @@
 // Shader sources of QvGLSLVariColorPerPixShading3DRenderer.
 #include "QvGLSL3DShaders.h"
 
-namespace {
+#include "QvGLSLBuild.h"
 
-// Vertex stage, after the prelude.
-const char *const qvGLSLVariColorPerPixShading3DVertexShaderBody[] = {
+// Vertex stage: the prelude, then 131 lines of its own.
+const char *const QvGLSLVariColorPerPixShading3DVertexShader[QvGLSLVariColorPerPixShading3DVertexShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Lighting evaluated per fragment, with up to three shadow maps.\n",
     "//\n",
     "// Shadow maps: for map i the point is taken into the map's unit cube by\n",
@@ -138,8 +139,9 @@ const char *const qvGLSLVariColorPerPixShading3DVertexShaderBody[] = {
     "}\n",
 };
 
-// Fragment stage, after the prelude.
-const char *const qvGLSLVariColorPerPixShading3DFragmentShaderBody[] = {
+// Fragment stage: the prelude, then 240 lines of its own.
+const char *const QvGLSLVariColorPerPixShading3DFragmentShader[QvGLSLVariColorPerPixShading3DFragmentShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Fragment stage of the per-pixel-shading kind.\n",
     "//\n",
     "// Shared fragment-stage blocks:\n",
@@ -381,19 +383,3 @@ const char *const qvGLSLVariColorPerPixShading3DFragmentShaderBody[] = {
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
-
-}  // namespace
-
-const std::vector<const char *> &QvGLSLVariColorPerPixShading3DVertexShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColorPerPixShading3DVertexShaderBody) / sizeof(qvGLSLVariColorPerPixShading3DVertexShaderBody[0]), qvGLSLVariColorPerPixShading3DVertexShaderBody);
-    return lines;
-}
-
-const std::vector<const char *> &QvGLSLVariColorPerPixShading3DFragmentShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColorPerPixShading3DFragmentShaderBody) / sizeof(qvGLSLVariColorPerPixShading3DFragmentShaderBody[0]), qvGLSLVariColorPerPixShading3DFragmentShaderBody);
-    return lines;
-}

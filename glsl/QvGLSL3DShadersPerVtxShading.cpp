@@ -1,10 +1,11 @@
 // Shader sources of QvGLSLVariColorPerVtxShading3DRenderer.
 #include "QvGLSL3DShaders.h"
 
-namespace {
+#include "QvGLSLBuild.h"
 
-// Vertex stage, after the prelude.
-const char *const qvGLSLVariColorPerVtxShading3DVertexShaderBody[] = {
+// Vertex stage: the prelude, then 139 lines of its own.
+const char *const QvGLSLVariColorPerVtxShading3DVertexShader[QvGLSLVariColorPerVtxShading3DVertexShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Lighting evaluated per vertex.\n",
     "//\n",
     "// Shared vertex-stage blocks:\n",
@@ -146,8 +147,9 @@ const char *const qvGLSLVariColorPerVtxShading3DVertexShaderBody[] = {
     "}\n",
 };
 
-// Fragment stage, after the prelude.
-const char *const qvGLSLVariColorPerVtxShading3DFragmentShaderBody[] = {
+// Fragment stage: the prelude, then 69 lines of its own.
+const char *const QvGLSLVariColorPerVtxShading3DFragmentShader[QvGLSLVariColorPerVtxShading3DFragmentShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Fragment stage of the per-vertex-shading kind: the colour comes lit.\n",
     "//\n",
     "// Shared fragment-stage blocks:\n",
@@ -218,19 +220,3 @@ const char *const qvGLSLVariColorPerVtxShading3DFragmentShaderBody[] = {
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
-
-}  // namespace
-
-const std::vector<const char *> &QvGLSLVariColorPerVtxShading3DVertexShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColorPerVtxShading3DVertexShaderBody) / sizeof(qvGLSLVariColorPerVtxShading3DVertexShaderBody[0]), qvGLSLVariColorPerVtxShading3DVertexShaderBody);
-    return lines;
-}
-
-const std::vector<const char *> &QvGLSLVariColorPerVtxShading3DFragmentShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColorPerVtxShading3DFragmentShaderBody) / sizeof(qvGLSLVariColorPerVtxShading3DFragmentShaderBody[0]), qvGLSLVariColorPerVtxShading3DFragmentShaderBody);
-    return lines;
-}

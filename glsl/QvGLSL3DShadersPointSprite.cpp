@@ -1,10 +1,11 @@
 // Shader sources of QvGLSLVariColorPointSprite3DRenderer.
 #include "QvGLSL3DShaders.h"
 
-namespace {
+#include "QvGLSLBuild.h"
 
-// Vertex stage, after the prelude.
-const char *const qvGLSLVariColorPointSprite3DVertexShaderBody[] = {
+// Vertex stage: the prelude, then 65 lines of its own.
+const char *const QvGLSLVariColorPointSprite3DVertexShader[QvGLSLVariColorPointSprite3DVertexShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Textured point sprites sized in pixels or in 3D units.\n",
     "//\n",
     "// Shared vertex-stage blocks:\n",
@@ -72,8 +73,9 @@ const char *const qvGLSLVariColorPointSprite3DVertexShaderBody[] = {
     "}\n",
 };
 
-// Fragment stage, after the prelude.
-const char *const qvGLSLVariColorPointSprite3DFragmentShaderBody[] = {
+// Fragment stage: the prelude, then 59 lines of its own.
+const char *const QvGLSLVariColorPointSprite3DFragmentShader[QvGLSLVariColorPointSprite3DFragmentShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Fragment stage of the point-sprite kind.\n",
     "//\n",
     "// Shared fragment-stage blocks:\n",
@@ -134,19 +136,3 @@ const char *const qvGLSLVariColorPointSprite3DFragmentShaderBody[] = {
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
-
-}  // namespace
-
-const std::vector<const char *> &QvGLSLVariColorPointSprite3DVertexShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColorPointSprite3DVertexShaderBody) / sizeof(qvGLSLVariColorPointSprite3DVertexShaderBody[0]), qvGLSLVariColorPointSprite3DVertexShaderBody);
-    return lines;
-}
-
-const std::vector<const char *> &QvGLSLVariColorPointSprite3DFragmentShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColorPointSprite3DFragmentShaderBody) / sizeof(qvGLSLVariColorPointSprite3DFragmentShaderBody[0]), qvGLSLVariColorPointSprite3DFragmentShaderBody);
-    return lines;
-}

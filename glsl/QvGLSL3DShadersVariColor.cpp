@@ -1,10 +1,11 @@
 // Shader sources of QvGLSLVariColor3DRenderer.
 #include "QvGLSL3DShaders.h"
 
-namespace {
+#include "QvGLSLBuild.h"
 
-// Vertex stage, after the prelude.
-const char *const qvGLSLVariColor3DVertexShaderBody[] = {
+// Vertex stage: the prelude, then 103 lines of its own.
+const char *const QvGLSLVariColor3DVertexShader[QvGLSLVariColor3DVertexShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Per-vertex colour, no lighting.\n",
     "//\n",
     "// Shared vertex-stage blocks:\n",
@@ -110,8 +111,9 @@ const char *const qvGLSLVariColor3DVertexShaderBody[] = {
     "}\n",
 };
 
-// Fragment stage, after the prelude.
-const char *const qvGLSLVariColor3DFragmentShaderBody[] = {
+// Fragment stage: the prelude, then 69 lines of its own.
+const char *const QvGLSLVariColor3DFragmentShader[QvGLSLVariColor3DFragmentShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Fragment stage of the per-vertex-colour kind.\n",
     "//\n",
     "// Shared fragment-stage blocks:\n",
@@ -182,19 +184,3 @@ const char *const qvGLSLVariColor3DFragmentShaderBody[] = {
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
-
-}  // namespace
-
-const std::vector<const char *> &QvGLSLVariColor3DVertexShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColor3DVertexShaderBody) / sizeof(qvGLSLVariColor3DVertexShaderBody[0]), qvGLSLVariColor3DVertexShaderBody);
-    return lines;
-}
-
-const std::vector<const char *> &QvGLSLVariColor3DFragmentShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLVariColor3DFragmentShaderBody) / sizeof(qvGLSLVariColor3DFragmentShaderBody[0]), qvGLSLVariColor3DFragmentShaderBody);
-    return lines;
-}

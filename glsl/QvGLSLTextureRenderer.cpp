@@ -12,11 +12,11 @@ void QvGLSLTextureRendererCreateProgram(QvGLSLTextureRenderer *renderer)
     renderer->programIdent = glCreateProgram();
 
     // A failed build still yields a renderer; its locations then stay -1.
-    const std::vector<const char *> &vertex = QvGLSLTextureRendererVertexShader();
-    const std::vector<const char *> &fragment = QvGLSLTextureRendererFragmentShader();
     QvGLSLCompileAndLinkProgram(renderer->programIdent, renderer->vertexShaderIdent,
-                                (int)vertex.size(), vertex.data(), renderer->fragmentShaderIdent,
-                                (int)fragment.size(), fragment.data());
+                                QvGLSLTextureRendererVertexShaderLineCount,
+                                QvGLSLTextureRendererVertexShader, renderer->fragmentShaderIdent,
+                                QvGLSLTextureRendererFragmentShaderLineCount,
+                                QvGLSLTextureRendererFragmentShader);
 
     const GLuint program = renderer->programIdent;
     renderer->projectionPos = glGetUniformLocation(program, "projection");

@@ -6,8 +6,6 @@
 
 #include "QvGLSLEntryPoints.h"
 
-#include <vector>
-
 struct QvGLSLTextureRenderer {
     GLuint programIdent;
     GLuint vertexShaderIdent;
@@ -30,10 +28,13 @@ struct QvGLSLTextureRenderer {
     int texCoordPos;  // vec2 texCoord
 };
 
-// The renderer's shader sources, each the prelude and then the stage's own
-// lines (97 and 65 lines).
-const std::vector<const char *> &QvGLSLTextureRendererVertexShader();
-const std::vector<const char *> &QvGLSLTextureRendererFragmentShader();
+// The renderer's shader sources: the prelude and then the stage's own lines.
+const int QvGLSLTextureRendererVertexShaderLineCount = 97;
+const int QvGLSLTextureRendererFragmentShaderLineCount = 65;
+extern const char *const
+    QvGLSLTextureRendererVertexShader[QvGLSLTextureRendererVertexShaderLineCount];
+extern const char *const
+    QvGLSLTextureRendererFragmentShader[QvGLSLTextureRendererFragmentShaderLineCount];
 
 // A new renderer, or null when the record cannot be allocated. Builds the
 // program (a failed build still yields a renderer), prints the eleven

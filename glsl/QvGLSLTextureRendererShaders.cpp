@@ -1,11 +1,11 @@
 // Shader sources of QvGLSLTextureRenderer.
 #include "QvGLSLTextureRenderer.h"
-#include "QvGLSLShaderLines.h"
 
-namespace {
+#include "QvGLSLBuild.h"
 
-// Vertex stage, after the prelude.
-const char *const qvGLSLTextureRendererVertexShaderBody[] = {
+// Vertex stage: the prelude, then 49 lines of its own.
+const char *const QvGLSLTextureRendererVertexShader[QvGLSLTextureRendererVertexShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "// Corners placed in 3D (mode 0), in window pixels (mode 1), or at a 3D\n",
     "// anchor pushed out by a pixel offset (any other mode).\n",
     "uniform HIGHP mat4 projection;\n",
@@ -57,8 +57,9 @@ const char *const qvGLSLTextureRendererVertexShaderBody[] = {
     "}\n",
 };
 
-// Fragment stage, after the prelude.
-const char *const qvGLSLTextureRendererFragmentShaderBody[] = {
+// Fragment stage: the prelude, then 17 lines of its own.
+const char *const QvGLSLTextureRendererFragmentShader[QvGLSLTextureRendererFragmentShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
     "uniform sampler2D texture;\n",
     "uniform LOWP float alphaCutOff;\n",
     "\n",
@@ -77,19 +78,3 @@ const char *const qvGLSLTextureRendererFragmentShaderBody[] = {
     "    }\n",
     "}\n",
 };
-
-}  // namespace
-
-const std::vector<const char *> &QvGLSLTextureRendererVertexShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLTextureRendererVertexShaderBody) / sizeof(qvGLSLTextureRendererVertexShaderBody[0]), qvGLSLTextureRendererVertexShaderBody);
-    return lines;
-}
-
-const std::vector<const char *> &QvGLSLTextureRendererFragmentShader()
-{
-    static const std::vector<const char *> lines = QvGLSLPrependPrelude(
-        sizeof(qvGLSLTextureRendererFragmentShaderBody) / sizeof(qvGLSLTextureRendererFragmentShaderBody[0]), qvGLSLTextureRendererFragmentShaderBody);
-    return lines;
-}

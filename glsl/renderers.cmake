@@ -1,7 +1,6 @@
 # qvglsl3d: the texture renderer, the 3D renderer family with its shader
 # sources, and the shared renderer set. Public headers live in glsl/.
 add_library(qvglsl3d STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/QvGLSLShaderLines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QvGLSLTextureRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QvGLSLTextureRendererShaders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QvGLSL3DRenderer.cpp

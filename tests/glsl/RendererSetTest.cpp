@@ -164,10 +164,10 @@ TEST(RendererSet, BuildsAllThirteenInOrderWithTheirConsoleOutput)
 
 // A copy of a kind's vertex source in which the build cannot bind vertex to
 // location 0 and the linker gives 0 to a wider attribute instead.
-std::vector<const char *> VertexMovedOffZero(const std::vector<const char *> &source)
+std::vector<const char *> VertexMovedOffZero(int lineCount, const char *const source[])
 {
     std::vector<const char *> moved;
-    for (const char *line : source) {
+    for (const char *line : std::vector<const char *>(source, source + lineCount)) {
         if (!strcmp(line, "attribute HIGHP vec3 vertex;\n")) {
             // Not an attribute line for the build's binding, valid GLSL all the same.
             moved.push_back("HIGHP attribute vec3 vertex;\n");
@@ -265,15 +265,19 @@ std::string CheckFailedBuildDeleted()
 struct MovedVertexCase {
     const char *name;
     QvGLSL3DRendererKind kind;
-    const std::vector<const char *> &(*vertexSource)();
+    int vertexLineCount;
+    const char *const *vertexSource;
     int slot;
     bool printsVerifyLine;
 };
 
 const MovedVertexCase movedVertexCases[] = {
-    {"Flash", QVGLSL3D_FLASH, QvGLSLFlash3DVertexShader, 2, true},
-    {"Marker", QVGLSL3D_VARI_COLOR_MARKER, QvGLSLVariColorMarker3DVertexShader, 11, true},
-    {"PointSprite", QVGLSL3D_VARI_COLOR_POINT_SPRITE, QvGLSLVariColorPointSprite3DVertexShader,
+    {"Flash", QVGLSL3D_FLASH, QvGLSLFlash3DVertexShaderLineCount, QvGLSLFlash3DVertexShader, 2,
+     true},
+    {"Marker", QVGLSL3D_VARI_COLOR_MARKER, QvGLSLVariColorMarker3DVertexShaderLineCount,
+     QvGLSLVariColorMarker3DVertexShader, 11, true},
+    {"PointSprite", QVGLSL3D_VARI_COLOR_POINT_SPRITE,
+     QvGLSLVariColorPointSprite3DVertexShaderLineCount, QvGLSLVariColorPointSprite3DVertexShader,
      13, false},
 };
 
@@ -286,7 +290,7 @@ TEST_P(RendererSetMovedVertex, LeavesTheSlotEmpty)
         if (!PrepareRendererGl())
             return "no display\n";
         static std::vector<const char *> moved;
-        moved = VertexMovedOffZero(c.vertexSource());
+        moved = VertexMovedOffZero(c.vertexLineCount, c.vertexSource);
         QvGLSL3DRendererReplaceShaderSource(c.kind, &moved, nullptr);
         QvGLSLSetProcAddressLookup(RecordingLookup);
         const ConsoleText console = CaptureConsole([] { QvGLSLRendererSetCreate(); });
@@ -337,7 +341,8 @@ struct MissingUniformCase {
     const char *name;
     QvGLSL3DRendererKind kind;
     QvGLSL3DRenderer *(*create)(void);
-    const std::vector<const char *> &(*fragmentSource)();
+    int fragmentLineCount;
+    const char *const *fragmentSource;
     const char *from, *to;
     const char *missing;  // one of the names then reported missing
     bool created;
@@ -346,18 +351,25 @@ struct MissingUniformCase {
 const MissingUniformCase missingUniformCases[] = {
     // Texturing is a counted group of the plain kind only.
     {"PlainWithoutTexturing", QVGLSL3D_VARI_COLOR, QvGLSLVariColor3DRendererCreate,
-     QvGLSLVariColor3DFragmentShader, "    LOWP vec4 col=color*QvTextureModulation(texCoordOut);\n",
+     QvGLSLVariColor3DFragmentShaderLineCount, QvGLSLVariColor3DFragmentShader,
+     "    LOWP vec4 col=color*QvTextureModulation(texCoordOut);\n",
      "    LOWP vec4 col=color*vec4(texCoordOut,1.0);\n", "useTexture", false},
     {"PerVtxWithoutTexturing", QVGLSL3D_VARI_COLOR_PER_VTX_SHADING,
-     QvGLSLVariColorPerVtxShading3DRendererCreate, QvGLSLVariColorPerVtxShading3DFragmentShader,
+     QvGLSLVariColorPerVtxShading3DRendererCreate,
+     QvGLSLVariColorPerVtxShading3DFragmentShaderLineCount,
+     QvGLSLVariColorPerVtxShading3DFragmentShader,
      "    LOWP vec4 col=colorOut*QvTextureModulation(texCoordOut);\n",
      "    LOWP vec4 col=colorOut*vec4(texCoordOut,1.0);\n", "useTexture", true},
     {"PerPixWithoutTexturing", QVGLSL3D_VARI_COLOR_PER_PIX_SHADING,
-     QvGLSLVariColorPerPixShading3DRendererCreate, QvGLSLVariColorPerPixShading3DFragmentShader,
+     QvGLSLVariColorPerPixShading3DRendererCreate,
+     QvGLSLVariColorPerPixShading3DFragmentShaderLineCount,
+     QvGLSLVariColorPerPixShading3DFragmentShader,
      "    col*=QvTextureModulation(texCoordOut);\n", "    col*=vec4(texCoordOut,1.0);\n",
      "useTexture", true},
     {"PerPixWithoutShadowMaps", QVGLSL3D_VARI_COLOR_PER_PIX_SHADING,
-     QvGLSLVariColorPerPixShading3DRendererCreate, QvGLSLVariColorPerPixShading3DFragmentShader,
+     QvGLSLVariColorPerPixShading3DRendererCreate,
+     QvGLSLVariColorPerPixShading3DFragmentShaderLineCount,
+     QvGLSLVariColorPerPixShading3DFragmentShader,
      "    MIDP float lightCoeff=(1.0-shadow0)*(1.0-shadow1)*(1.0-shadow2);\n",
      "    MIDP float lightCoeff=1.0;\n", "useShadowMap", true},
 };
@@ -369,7 +381,7 @@ TEST_P(RendererSetMissingUniform, DiscardsTheKindOnlyWhenTheGroupCounts)
     const MissingUniformCase c = GetParam();
     if (!PrepareRendererGl())
         GTEST_SKIP() << "no X display";
-    std::vector<const char *> fragment = c.fragmentSource();
+    std::vector<const char *> fragment(c.fragmentSource, c.fragmentSource + c.fragmentLineCount);
     int replaced = 0;
     for (const char *&line : fragment) {
         if (!strcmp(line, c.from)) {

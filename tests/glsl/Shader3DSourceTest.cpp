@@ -14,12 +14,19 @@
 
 namespace {
 
-typedef const std::vector<const char *> &(*Source)();
+// A stage's line array as the header declares it.
+struct Lines {
+    int count;
+    const char *const *lines;
+    std::vector<const char *> operator()() const { return {lines, lines + count}; }
+};
+
+#define LINES(array) Lines{array##LineCount, array}
 
 struct KindSource {
     const char *name;
-    Source vertex, fragment;
-    size_t vertexLines, fragmentLines;
+    Lines vertex, fragment;
+    size_t vertexLines, fragmentLines;  // as the kinds table gives them
     std::vector<std::string> vertexDeclarations;
     std::vector<std::string> fragmentDeclarations;
 };
@@ -86,28 +93,30 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 const std::vector<KindSource> &Kinds()
 {
     static const std::vector<KindSource> kinds = {
-        {"Flash", QvGLSLFlash3DVertexShader, QvGLSLFlash3DFragmentShader, 100, 135,
+        {"Flash", LINES(QvGLSLFlash3DVertexShader),
+         LINES(QvGLSLFlash3DFragmentShader), 100, 135,
          Join({transforms, depthOffset, fog,
                {"uniform MIDP float dimension;", "attribute HIGHP vec3 vertex;",
                 "attribute HIGHP vec3 viewOffset;", "attribute LOWP vec4 colorIn;",
                 "varying LOWP vec4 color;", "varying LOWP vec2 uv;"}}),
          Join({fog, flash, {"varying LOWP vec2 uv;"}})},
-        {"FlashByPointSprite", QvGLSLFlashByPointSprite3DVertexShader,
-         QvGLSLFlashByPointSprite3DFragmentShader, 117, 136,
+        {"FlashByPointSprite", LINES(QvGLSLFlashByPointSprite3DVertexShader),
+         LINES(QvGLSLFlashByPointSprite3DFragmentShader), 117, 136,
          Join({transforms, depthOffset, fog, pointSize,
                {"attribute HIGHP vec3 vertex;", "attribute LOWP vec4 colorIn;",
                 "varying LOWP vec4 color;"}}),
          Join({fog, flash,
                {"uniform LOWP float usePointClippingCircle;", "uniform LOWP float useTexture;",
                 "uniform LOWP float texCoordRange;"}})},
-        {"VariColor", QvGLSLVariColor3DVertexShader, QvGLSLVariColor3DFragmentShader, 151, 117,
+        {"VariColor", LINES(QvGLSLVariColor3DVertexShader),
+         LINES(QvGLSLVariColor3DFragmentShader), 151, 117,
          Join({transforms, depthOffset, fog, texturing,
                {"uniform MIDP float pointSizeIn;", "attribute HIGHP vec3 vertex;",
                 "attribute LOWP vec4 colorIn;", "attribute HIGHP vec2 texCoord;",
                 "varying LOWP vec4 color;"}}),
          Join({fog, texturing, {"uniform LOWP float alphaCutOff;", "varying LOWP vec4 color;"}})},
-        {"BillBoard", QvGLSLVariColorBillBoard3DVertexShader,
-         QvGLSLVariColorBillBoard3DFragmentShader, 110, 98,
+        {"BillBoard", LINES(QvGLSLVariColorBillBoard3DVertexShader),
+         LINES(QvGLSLVariColorBillBoard3DFragmentShader), 110, 98,
          Join({transforms, depthOffset, fog,
                {"uniform int billBoardTransformType;",
                 "uniform bool useNegativeOneToPositiveOneTexCoord;",
@@ -117,8 +126,8 @@ const std::vector<KindSource> &Kinds()
          Join({fog,
                {"uniform sampler2D textureIdent;", "uniform LOWP float usePointClippingCircle;",
                 "uniform LOWP float alphaCutOff;", "varying HIGHP vec2 texCoordOut;"}})},
-        {"Marker", QvGLSLVariColorMarker3DVertexShader, QvGLSLVariColorMarker3DFragmentShader, 93,
-         184,
+        {"Marker", LINES(QvGLSLVariColorMarker3DVertexShader),
+         LINES(QvGLSLVariColorMarker3DFragmentShader), 93, 184,
          Join({transforms, depthOffset, fog,
                {"uniform MIDP float viewportWid;", "uniform MIDP float viewportHei;",
                 "attribute HIGHP vec3 vertex;", "attribute MIDP vec2 pixelOffset;",
@@ -126,16 +135,16 @@ const std::vector<KindSource> &Kinds()
          Join({fog,
                {"uniform int markerType;", "uniform MIDP float dimension;",
                 "uniform LOWP float alphaCutOff;", "varying MIDP vec2 offsetOut;"}})},
-        {"MarkerByPointSprite", QvGLSLVariColorMarkerByPointSprite3DVertexShader,
-         QvGLSLVariColorMarkerByPointSprite3DFragmentShader, 88, 186,
+        {"MarkerByPointSprite", LINES(QvGLSLVariColorMarkerByPointSprite3DVertexShader),
+         LINES(QvGLSLVariColorMarkerByPointSprite3DFragmentShader), 88, 186,
          Join({transforms, depthOffset, fog,
                {"uniform MIDP float dimension;", "attribute HIGHP vec3 vertex;",
                 "attribute LOWP vec4 colorIn;"}}),
          Join({fog,
                {"uniform int markerType;", "uniform MIDP float dimension;",
                 "uniform LOWP float alphaCutOff;"}})},
-        {"PerPixShading", QvGLSLVariColorPerPixShading3DVertexShader,
-         QvGLSLVariColorPerPixShading3DFragmentShader, 179, 288,
+        {"PerPixShading", LINES(QvGLSLVariColorPerPixShading3DVertexShader),
+         LINES(QvGLSLVariColorPerPixShading3DFragmentShader), 179, 288,
          Join({transforms, depthOffset, fog, texturing, shadowMaps,
                {"attribute HIGHP vec3 vertex;", "attribute HIGHP vec3 normal;",
                 "attribute LOWP vec4 colorIn;", "attribute HIGHP vec2 texCoord;",
@@ -147,15 +156,15 @@ const std::vector<KindSource> &Kinds()
                 "MIDP float QvIsInRange(HIGHP float minimum,HIGHP float maximum,HIGHP vec3 x)",
                 "LOWP vec4 QvGLSLRainbowColor(HIGHP float t)", "#ifdef ENABLE_SHADOW_TEST",
                 "#if 3<=QVGLSL_SHADOWMAP_MAX_NUM_TEXTURE"}})},
-        {"PerVtxShading", QvGLSLVariColorPerVtxShading3DVertexShader,
-         QvGLSLVariColorPerVtxShading3DFragmentShader, 187, 117,
+        {"PerVtxShading", LINES(QvGLSLVariColorPerVtxShading3DVertexShader),
+         LINES(QvGLSLVariColorPerVtxShading3DFragmentShader), 187, 117,
          Join({transforms, depthOffset, fog, texturing, lighting,
                {"attribute HIGHP vec3 vertex;", "attribute HIGHP vec3 normal;",
                 "attribute LOWP vec4 color;", "attribute HIGHP vec2 texCoord;",
                 "varying LOWP vec4 colorOut;"}}),
          Join({fog, texturing, {"uniform LOWP float alphaCutOff;", "varying LOWP vec4 colorOut;"}})},
-        {"PointSprite", QvGLSLVariColorPointSprite3DVertexShader,
-         QvGLSLVariColorPointSprite3DFragmentShader, 113, 107,
+        {"PointSprite", LINES(QvGLSLVariColorPointSprite3DVertexShader),
+         LINES(QvGLSLVariColorPointSprite3DFragmentShader), 113, 107,
          Join({transforms, depthOffset, fog, pointSize,
                {"attribute HIGHP vec3 vertex;", "attribute LOWP vec4 colorIn;",
                 "attribute LOWP vec2 texCoordIn;", "varying MIDP vec2 texCoordOut;"}}),
@@ -163,7 +172,8 @@ const std::vector<KindSource> &Kinds()
                {"uniform sampler2D textureIdent;", "uniform LOWP float usePointClippingCircle;",
                 "uniform LOWP float useTexture;", "uniform LOWP float texCoordRange;",
                 "uniform LOWP float alphaCutOff;", "varying MIDP vec2 texCoordOut;"}})},
-        {"Texture", QvGLSLTextureRendererVertexShader, QvGLSLTextureRendererFragmentShader, 97, 65,
+        {"Texture", LINES(QvGLSLTextureRendererVertexShader),
+         LINES(QvGLSLTextureRendererFragmentShader), 97, 65,
          {"uniform HIGHP mat4 projection;", "uniform HIGHP mat4 modelView;",
           "uniform MIDP float viewportWid;", "uniform MIDP float viewportHei;",
           "uniform int transformationType;", "uniform int viewportOrigin;",
@@ -195,6 +205,8 @@ void ExpectWellFormed(const char *stage, const std::vector<const char *> &source
         EXPECT_STREQ(source[i], QvGLSLPrelude[i]) << stage << " line " << i + 1;
     for (size_t i = 0; i < source.size(); ++i) {
         const char *line = source[i];
+        // An array declared longer than its initializers ends in null lines.
+        ASSERT_NE(line, nullptr) << stage << " line " << i + 1;
         const size_t n = strlen(line);
         ASSERT_GT(n, 0u) << stage << " line " << i + 1;
         EXPECT_EQ(line[n - 1], '\n') << stage << " line " << i + 1;
@@ -209,10 +221,8 @@ TEST_P(ShaderSources, BeginWithThePreludeAndHaveTheirLineCounts)
     const KindSource &k = Kinds()[GetParam()];
     ExpectWellFormed("vertex", k.vertex());
     ExpectWellFormed("fragment", k.fragment());
-    EXPECT_EQ(k.vertex().size(), k.vertexLines);
-    EXPECT_EQ(k.fragment().size(), k.fragmentLines);
-    // The same array every time: built once.
-    EXPECT_EQ(&k.vertex(), &k.vertex());
+    EXPECT_EQ(size_t(k.vertex.count), k.vertexLines);
+    EXPECT_EQ(size_t(k.fragment.count), k.fragmentLines);
 }
 
 TEST_P(ShaderSources, DeclareTheirInterface)
@@ -223,9 +233,9 @@ TEST_P(ShaderSources, DeclareTheirInterface)
     for (const std::string &d : k.fragmentDeclarations)
         EXPECT_TRUE(HasLine(k.fragment(), d)) << "fragment stage lacks: " << d;
     // Precision only through the prelude's words.
-    for (const auto *source : {&k.vertex(), &k.fragment()}) {
-        for (size_t i = QvGLSLPreludeLineCount; i < source->size(); ++i) {
-            const std::string line = (*source)[i];
+    for (const std::vector<const char *> &source : {k.vertex(), k.fragment()}) {
+        for (size_t i = QvGLSLPreludeLineCount; i < source.size(); ++i) {
+            const std::string line = source[i];
             for (const char *word : {"lowp ", "mediump ", "highp ", "precision "})
                 EXPECT_EQ(line.find(word), std::string::npos) << line;
         }
