@@ -97,7 +97,7 @@ TEST_F(BackEndTest, StartUpLinesComeInOrder)
 {
     Open();
     const std::vector<std::string> &lines = probe->Lines();
-    ASSERT_GE(lines.size(), 4u);
+    ASSERT_GE(lines.size(), 10u);
     EXPECT_TRUE(std::regex_match(lines[0], std::regex("Depth Bits:   [0-9]+"))) << lines[0];
     EXPECT_TRUE(std::regex_match(lines[1], std::regex("Stencil Bits: [0-9]+"))) << lines[1];
     int depth = 0;
@@ -105,6 +105,48 @@ TEST_F(BackEndTest, StartUpLinesComeInOrder)
     EXPECT_GE(depth, 16);  // the request was 32: something close to it, not none
     EXPECT_EQ(lines[2], "client 640 480");
     EXPECT_EQ(lines[3], "folder 0");
+    EXPECT_EQ(lines[9], "ready");
+}
+
+TEST_F(BackEndTest, ContextIsCurrentWithTheInitialDrawingState)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{}, 640, 480},
+        {{"--single", "--width", "300", "--height", "200"}, 300, 200},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        Open(c.args);
+        const std::vector<std::string> &lines = probe->Lines();
+        ASSERT_GE(lines.size(), 10u);
+        // Viewport of the client size, white clear colour with alpha 0, no depth test, flat shading.
+        EXPECT_EQ(lines[4], "glstate viewport 0 0 " + std::to_string(c.width) + " " + std::to_string(c.height) +
+                                " clear 1 1 1 0 depthtest 0 shade 0x1D00");
+        // One unit per pixel, origin at the top-left pixel, y downwards.
+        float m0 = 0, m5 = 0, m12 = 0, m13 = 0;
+        ASSERT_EQ(std::sscanf(lines[5].c_str(), "projection %f %f %f %f", &m0, &m5, &m12, &m13), 4) << lines[5];
+        EXPECT_NEAR(m0, 2.0 / (c.width - 1), 1e-6);
+        EXPECT_NEAR(m5, -2.0 / (c.height - 1), 1e-6);
+        EXPECT_NEAR(m12, -1.0, 1e-6);
+        EXPECT_NEAR(m13, 1.0, 1e-6);
+        // The point drawn at (10, 20) in the current colour, black, its neighbour still clear.
+        EXPECT_EQ(lines[6], "pixel 10 20 0 0 0");
+        EXPECT_EQ(lines[7], "pixel 11 20 255 255 255");
+        EXPECT_EQ(lines[8], "glerror 0");
+        Xdo("key Escape");
+        EXPECT_EQ(probe->WaitExit(), 0);
+    }
+}
+
+TEST_F(BackEndTest, ResizeLeavesTheViewportToTheApplication)
+{
+    Open();
+    ASSERT_TRUE(Xdo("windowsize --sync " + std::to_string(window) + " 400 300"));
+    EXPECT_EQ(probe->WaitLine("size "), "size 400 300 viewport 0 0 640 480");
 }
 
 TEST_F(BackEndTest, ClientAreaHasTheRequestedSizeAndPlace)

@@ -6,11 +6,13 @@
 //                  [--swap-single]
 //                  [--timeout SECONDS]
 //
-// Lines: "client W H", "folder RC", "ready", "key CODE NAME shift=S ctrl=C
-// alt=A lshift=L rshift=R", "char CODE", "mouse TYPE L M R X Y", "size W H",
-// "redraw". F12 is a marker: once everything queued before it has been
-// reported, "cursor L M R X Y" gives the live cursor state. ESC ends the probe
-// with exit code 0; after the timeout it ends with exit code 3.
+// Lines at start: "client W H", "folder RC", "glstate ...", "projection ...",
+// two "pixel X Y R G B", "glerror N", "ready". Then "key CODE NAME shift=S
+// ctrl=C alt=A lshift=L rshift=R", "char CODE", "mouse TYPE L M R X Y",
+// "size W H viewport X Y W H" and "redraw". F12 is a marker: once everything
+// queued before it has been reported, "cursor L M R X Y" gives the live cursor
+// state. ESC ends the probe with exit code 0; after the timeout it ends with
+// exit code 3.
 #include "KuSimpleWindow.h"
 
 #ifdef _WIN32
@@ -39,6 +41,39 @@ void Line(const char *format, ...)
     va_end(args);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// The drawing state as opening the window left it, and one black point
+// drawn with it at client pixel (10, 20), read back with its right neighbour.
+void ReportInitialGlState(int height)
+{
+    GLint viewport[4] = {};
+    GLfloat clear[4] = {};
+    GLint shade = 0;
+    GLfloat projection[16] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glGetIntegerv(GL_SHADE_MODEL, &shade);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    Line("glstate viewport %d %d %d %d clear %g %g %g %g depthtest %d shade 0x%X", viewport[0], viewport[1],
+         viewport[2], viewport[3], clear[0], clear[1], clear[2], clear[3], int(glIsEnabled(GL_DEPTH_TEST)),
+         unsigned(shade));
+    Line("projection %.6g %.6g %.6g %.6g", projection[0], projection[5], projection[12], projection[13]);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBegin(GL_POINTS);  // immediate mode: a compatibility context
+    glVertex2i(10, 20);
+    glEnd();
+    glFinish();
+    GLint drawBuffer = 0;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    glReadBuffer(GLenum(drawBuffer));  // front for a single-buffered window
+    unsigned char pixels[6] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(10, height - 1 - 20, 2, 1, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    Line("pixel 10 20 %d %d %d", pixels[0], pixels[1], pixels[2]);
+    Line("pixel 11 20 %d %d %d", pixels[3], pixels[4], pixels[5]);
+    Line("glerror %d", int(glGetError()));
 }
 
 }  // namespace
@@ -81,6 +116,7 @@ int main(int argc, char **argv)
     KuClientSize(width, height);
     Line("client %d %d", width, height);
     Line("folder %d", KuEnterProgramFolder());
+    ReportInitialGlState(height);
     if (second)
         KuCreateMainWindow(0, 0, 320, 240, 1);
     if (swapSingle)
@@ -119,7 +155,9 @@ int main(int argc, char **argv)
         if (w != width || h != height) {
             width = w;
             height = h;
-            Line("size %d %d", w, h);
+            GLint viewport[4] = {};
+            glGetIntegerv(GL_VIEWPORT, viewport);  // as the probe last set it
+            Line("size %d %d viewport %d %d %d %d", w, h, viewport[0], viewport[1], viewport[2], viewport[3]);
         }
         if (KuTakeRedrawRequest()) {
             glViewport(0, 0, w, h);
