@@ -80,17 +80,17 @@ typedef std::vector<std::string> Picture;
     std::exit(1);
 }
 
-Rendered RenderGlyph(FT_Face face, int code, const CellSpec &spec)
+Rendered RenderGlyph(FT_Face face, int code, const CellSpec &design)
 {
     FT_Int32 load = FT_LOAD_DEFAULT;
-    load |= spec.mode == Mode::Mono   ? FT_LOAD_TARGET_MONO
-            : spec.mode == Mode::Hinted ? FT_LOAD_TARGET_NORMAL
+    load |= design.mode == Mode::Mono   ? FT_LOAD_TARGET_MONO
+            : design.mode == Mode::Hinted ? FT_LOAD_TARGET_NORMAL
                                         : FT_LOAD_TARGET_LIGHT;
     if (FT_Load_Char(face, static_cast<FT_ULong>(code), load) != 0) {
         Fail("cannot load character " + std::to_string(code));
     }
     FT_Render_Mode renderMode =
-        spec.mode == Mode::Mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
+        design.mode == Mode::Mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
     if (FT_Render_Glyph(face->glyph, renderMode) != 0) {
         Fail("cannot render character " + std::to_string(code));
     }
@@ -108,7 +108,7 @@ Rendered RenderGlyph(FT_Face face, int code, const CellSpec &spec)
             if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
                 on = (src[c >> 3] & (0x80 >> (c & 7))) != 0;
             } else {
-                on = src[c] >= spec.threshold;
+                on = src[c] >= design.threshold;
             }
             out.ink[static_cast<size_t>(r * out.width + c)] = on ? 1 : 0;
         }
@@ -143,13 +143,13 @@ Rendered RenderGlyph(FT_Face face, int code, const CellSpec &spec)
     return trimmed;
 }
 
-std::vector<Rendered> RenderAll(FT_Face face, const CellSpec &spec, int xppem, int yppem)
+std::vector<Rendered> RenderAll(FT_Face face, const CellSpec &design, int xppem, int yppem)
 {
     if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(xppem), static_cast<FT_UInt>(yppem)) != 0) {
         Fail("cannot set pixel size");
     }
     std::vector<Rendered> all;
-    for (int c = kFirst; c <= kLast; ++c) all.push_back(RenderGlyph(face, c, spec));
+    for (int c = kFirst; c <= kLast; ++c) all.push_back(RenderGlyph(face, c, design));
     return all;
 }
 
@@ -180,29 +180,29 @@ int UnionWidth(const std::vector<Rendered> &all, int *minLeft)
 
 // Finds the pixel sizes: the tallest y size whose caps and descenders fit,
 // then the widest x size whose ink fits beside the blank columns.
-std::vector<Rendered> FitCell(FT_Face face, const CellSpec &spec, int *minLeft, int *xOut,
+std::vector<Rendered> FitCell(FT_Face face, const CellSpec &design, int *minLeft, int *xOut,
                               int *yOut)
 {
     int bestY = 0;
-    for (int y = spec.h * 2; y >= 4; --y) {
-        if (NeededRows(RenderAll(face, spec, y, y)) <= spec.h) {
+    for (int y = design.h * 2; y >= 4; --y) {
+        if (NeededRows(RenderAll(face, design, y, y)) <= design.h) {
             bestY = y;
             break;
         }
     }
-    if (bestY == 0) Fail("no y size fits " + std::to_string(spec.h));
+    if (bestY == 0) Fail("no y size fits " + std::to_string(design.h));
     int bestX = 0;
-    for (int x = spec.w * 3; x >= 4; --x) {
-        std::vector<Rendered> all = RenderAll(face, spec, x, bestY);
-        if (NeededRows(all) <= spec.h && UnionWidth(all, minLeft) <= spec.w - spec.gap) {
+    for (int x = design.w * 3; x >= 4; --x) {
+        std::vector<Rendered> all = RenderAll(face, design, x, bestY);
+        if (NeededRows(all) <= design.h && UnionWidth(all, minLeft) <= design.w - design.gap) {
             bestX = x;
             break;
         }
     }
-    if (bestX == 0) Fail("no x size fits " + std::to_string(spec.w));
+    if (bestX == 0) Fail("no x size fits " + std::to_string(design.w));
     *xOut = bestX;
     *yOut = bestY;
-    std::vector<Rendered> all = RenderAll(face, spec, bestX, bestY);
+    std::vector<Rendered> all = RenderAll(face, design, bestX, bestY);
     UnionWidth(all, minLeft);
     return all;
 }
@@ -234,11 +234,11 @@ bool DropRepeatedRow(Rendered *g, bool nearTop)
 // that its foot stays on the line, and only then moves down; one sinking below
 // the bottom row (_) moves up, and only then loses repeated rows near its
 // foot. Whatever still does not fit is cut, and reported.
-Picture Place(Rendered g, const CellSpec &spec, int capTop, int minLeft, int code)
+Picture Place(Rendered g, const CellSpec &design, int capTop, int minLeft, int code)
 {
-    const int baseline = spec.h - capTop;  // cell rows below the baseline
+    const int baseline = design.h - capTop;  // cell rows below the baseline
     int topRow = baseline + g.top - 1;     // cell row of the glyph's top, from the bottom
-    while (topRow > spec.h - 1) {
+    while (topRow > design.h - 1) {
         if (DropRepeatedRow(&g, true)) {
             --g.top;
             --topRow;
@@ -249,13 +249,13 @@ Picture Place(Rendered g, const CellSpec &spec, int capTop, int minLeft, int cod
         }
     }
     while (topRow - g.rows + 1 < 0) {
-        if (topRow < spec.h - 1) {
+        if (topRow < design.h - 1) {
             ++topRow;
         } else if (!DropRepeatedRow(&g, false)) {
             break;
         }
     }
-    Picture pic(static_cast<size_t>(spec.h), std::string(static_cast<size_t>(spec.w), '.'));
+    Picture pic(static_cast<size_t>(design.h), std::string(static_cast<size_t>(design.w), '.'));
     int clipped = 0;
     const int col0 = g.left - minLeft;
     for (int r = 0; r < g.rows; ++r) {
@@ -263,15 +263,15 @@ Picture Place(Rendered g, const CellSpec &spec, int capTop, int minLeft, int cod
         for (int c = 0; c < g.width; ++c) {
             if (!g.ink[static_cast<size_t>(r * g.width + c)]) continue;
             int col = col0 + c;
-            if (cellRow < 0 || cellRow >= spec.h || col < 0 || col >= spec.w - spec.gap) {
+            if (cellRow < 0 || cellRow >= design.h || col < 0 || col >= design.w - design.gap) {
                 ++clipped;
                 continue;
             }
-            pic[static_cast<size_t>(spec.h - 1 - cellRow)][static_cast<size_t>(col)] = '#';
+            pic[static_cast<size_t>(design.h - 1 - cellRow)][static_cast<size_t>(col)] = '#';
         }
     }
     if (clipped > 0) {
-        std::fprintf(stderr, "  %dx%d '%c': %d pixels cut\n", spec.w, spec.h, code, clipped);
+        std::fprintf(stderr, "  %dx%d '%c': %d pixels cut\n", design.w, design.h, code, clipped);
     }
     return pic;
 }
@@ -279,7 +279,7 @@ Picture Place(Rendered g, const CellSpec &spec, int capTop, int minLeft, int cod
 // Reads hand-drawn glyphs: "char X" or "code N" lines, each followed by h
 // picture rows (top first) of w characters, '#' inked and '.' blank. Lines
 // starting with ';' are comments.
-std::map<int, Picture> ReadOverrides(const std::string &path, const CellSpec &spec)
+std::map<int, Picture> ReadOverrides(const std::string &path, const CellSpec &design)
 {
     std::map<int, Picture> out;
     std::ifstream in(path);
@@ -300,12 +300,12 @@ std::map<int, Picture> ReadOverrides(const std::string &path, const CellSpec &sp
         }
         if (code < kFirst || code > kLast) Fail(where() + ": code out of range");
         Picture pic;
-        for (int r = 0; r < spec.h; ++r) {
+        for (int r = 0; r < design.h; ++r) {
             if (!std::getline(in, line)) Fail(where() + ": picture ends early");
             ++lineNo;
-            if (static_cast<int>(line.size()) != spec.w ||
+            if (static_cast<int>(line.size()) != design.w ||
                 line.find_first_not_of("#.") != std::string::npos) {
-                Fail(where() + ": picture row must be " + std::to_string(spec.w) +
+                Fail(where() + ": picture row must be " + std::to_string(design.w) +
                      " characters of '#' and '.'");
             }
             pic.push_back(line);
@@ -322,15 +322,15 @@ std::string Describe(int code)
     return std::string("'") + static_cast<char>(code) + "' (" + std::to_string(code) + ")";
 }
 
-void WriteTable(const std::string &outDir, const CellSpec &spec, const std::map<int, Picture> &pics,
+void WriteTable(const std::string &outDir, const CellSpec &design, const std::map<int, Picture> &pics,
                 const std::string &fontName, int xppem, int yppem, int overrides)
 {
-    const std::string name = "QvBitmapFont" + std::to_string(spec.w) + "x" + std::to_string(spec.h);
+    const std::string name = "QvBitmapFont" + std::to_string(design.w) + "x" + std::to_string(design.h);
     const std::string path = outDir + "/" + name + ".cpp";
-    const std::string size = std::to_string(spec.w) + "x" + std::to_string(spec.h);
+    const std::string size = std::to_string(design.w) + "x" + std::to_string(design.h);
     const bool allByHand = overrides == kLast - kFirst + 1;
     std::ostringstream o;
-    o << "// " << name << ": " << spec.w << " x " << spec.h << " pixel glyph cells.\n"
+    o << "// " << name << ": " << design.w << " x " << design.h << " pixel glyph cells.\n"
       << "//\n";
     if (allByHand) {
         o << "// Generated by tools/fontgen from the hand-drawn glyphs in\n"
@@ -355,17 +355,17 @@ void WriteTable(const std::string &outDir, const CellSpec &spec, const std::map<
       << "// Each glyph is drawn top row first in its comment; the bytes list the rows\n"
       << "// bottom row first, 4 bytes per row, bit 7 of the first byte leftmost.\n"
       << "#include \"QvBitmapFont.h\"\n\nnamespace {\n\n"
-      << "const unsigned char kBlank[" << 4 * spec.h << "] = {};\n";
+      << "const unsigned char kBlank[" << 4 * design.h << "] = {};\n";
     for (const auto &entry : pics) {
         const int code = entry.first;
         const Picture &pic = entry.second;
         o << "\n// " << Describe(code) << "\n";
         for (const std::string &row : pic) o << "//   " << row << "\n";
-        o << "const unsigned char kGlyph" << code << "[" << 4 * spec.h << "] = {\n";
-        for (int r = 0; r < spec.h; ++r) {
-            const std::string &row = pic[static_cast<size_t>(spec.h - 1 - r)];
+        o << "const unsigned char kGlyph" << code << "[" << 4 * design.h << "] = {\n";
+        for (int r = 0; r < design.h; ++r) {
+            const std::string &row = pic[static_cast<size_t>(design.h - 1 - r)];
             unsigned char bytes[4] = {0, 0, 0, 0};
-            for (int c = 0; c < spec.w; ++c)
+            for (int c = 0; c < design.w; ++c)
                 if (row[static_cast<size_t>(c)] == '#') bytes[c >> 3] |= static_cast<unsigned char>(0x80 >> (c & 7));
             char buf[64];
             std::snprintf(buf, sizeof buf, "    0x%02x, 0x%02x, 0x%02x, 0x%02x,\n", bytes[0], bytes[1],
@@ -382,7 +382,7 @@ void WriteTable(const std::string &outDir, const CellSpec &spec, const std::map<
         if (c % 8 == 7) o << "\n";
     }
     o << "};\n\n}  // namespace\n\n"
-      << "const QvBitmapFont " << name << " = {" << spec.w << ", " << spec.h << ", kGlyphs};\n";
+      << "const QvBitmapFont " << name << " = {" << design.w << ", " << design.h << ", kGlyphs};\n";
     std::ofstream out(path);
     out << o.str();
     if (!out) Fail("cannot write " + path);
@@ -416,19 +416,19 @@ int main(int argc, char **argv)
     if (FT_New_Face(lib, regularPath.c_str(), 0, &regular) != 0) Fail("cannot open " + regularPath);
     if (FT_New_Face(lib, boldPath.c_str(), 0, &bold) != 0) Fail("cannot open " + boldPath);
 
-    for (const CellSpec &spec : kCells) {
-        FT_Face face = spec.weight == Weight::Bold ? bold : regular;
+    for (const CellSpec &design : kCells) {
+        FT_Face face = design.weight == Weight::Bold ? bold : regular;
         const std::string fontName =
-            spec.weight == Weight::Bold ? "DejaVu Sans Mono Bold" : "DejaVu Sans Mono";
+            design.weight == Weight::Bold ? "DejaVu Sans Mono Bold" : "DejaVu Sans Mono";
         int minLeft = 0, xppem = 0, yppem = 0;
-        std::vector<Rendered> all = FitCell(face, spec, &minLeft, &xppem, &yppem);
+        std::vector<Rendered> all = FitCell(face, design, &minLeft, &xppem, &yppem);
         const int capTop = Of(all, 'H').top;
         std::map<int, Picture> pics;
-        for (int c = kFirst; c <= kLast; ++c) pics[c] = Place(all[c - kFirst], spec, capTop, minLeft, c);
+        for (int c = kFirst; c <= kLast; ++c) pics[c] = Place(all[c - kFirst], design, capTop, minLeft, c);
         std::map<int, Picture> hand = ReadOverrides(
-            overridesDir + "/" + std::to_string(spec.w) + "x" + std::to_string(spec.h) + ".txt", spec);
+            overridesDir + "/" + std::to_string(design.w) + "x" + std::to_string(design.h) + ".txt", design);
         for (const auto &entry : hand) pics[entry.first] = entry.second;
-        WriteTable(outDir, spec, pics, fontName, xppem, yppem, static_cast<int>(hand.size()));
+        WriteTable(outDir, design, pics, fontName, xppem, yppem, static_cast<int>(hand.size()));
     }
     FT_Done_Face(regular);
     FT_Done_Face(bold);
