@@ -162,40 +162,12 @@ void OnInputMethodCommit(XKeyEvent &event)
 
 void OnTouch(XIDeviceEvent *event)
 {
-    const int id = event->detail;
-    KuTouchInput record;
-    record.x = long(event->root_x * 100.0);
-    record.y = long(event->root_y * 100.0);
-    record.id = unsigned(id);
-    if (event->evtype == XI_TouchBegin) {
-        record.flags = KU_TOUCHEVENTF_DOWN;
-        if (!x.contacts.count(id))
-            x.contactOrder.push_back(id);
-    } else if (event->evtype == XI_TouchUpdate) {
-        record.flags = KU_TOUCHEVENTF_MOVE;
-    } else {
-        record.flags = KU_TOUCHEVENTF_UP;
-    }
-    x.contacts[id] = record;
-    std::vector<KuTouchInput> records;
-    for (int contact : x.contactOrder) {
-        KuTouchInput r = x.contacts[contact];
-        if (contact != id && r.flags == KU_TOUCHEVENTF_DOWN)
-            r.flags = KU_TOUCHEVENTF_MOVE;  // held, not newly down
-        records.push_back(r);
-    }
-    if (record.flags == KU_TOUCHEVENTF_UP) {
-        x.contacts.erase(id);
-        for (std::size_t i = 0; i < x.contactOrder.size(); ++i) {
-            if (x.contactOrder[i] == id) {
-                x.contactOrder.erase(x.contactOrder.begin() + long(i));
-                break;
-            }
-        }
-    }
+    const KuX11TouchContacts::Change change = event->evtype == XI_TouchBegin    ? KuX11TouchContacts::Begin
+                                              : event->evtype == XI_TouchUpdate ? KuX11TouchContacts::Update
+                                                                                : KuX11TouchContacts::End;
     const KuLParam handle = x.nextTouchHandle++;
-    x.touchHandles[handle] = records;
-    Post(KU_WM_TOUCH, KuWParam(records.size()), handle);
+    x.touchHandles[handle] = x.touch.Apply(change, unsigned(event->detail), event->root_x, event->root_y);
+    Post(KU_WM_TOUCH, KuWParam(x.touchHandles[handle].size()), handle);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KuMessages.h"
+#include "KuX11Touch.h"
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -61,8 +62,7 @@ struct KuX11Backend {
     KuX11Pending current;  // the message taken last
     bool keyState[256] = {};
     bool focused = false;
-    std::map<int, KuTouchInput> contacts;  // touch id -> latest record
-    std::vector<int> contactOrder;
+    KuX11TouchContacts touch;
     std::map<KuLParam, std::vector<KuTouchInput>> touchHandles;
     KuLParam nextTouchHandle = 1;
     std::string className;
