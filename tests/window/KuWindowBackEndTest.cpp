@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -348,6 +349,42 @@ TEST_F(BackEndTest, ButtonsAndWheelReachTheQueues)
     probe->UntilMarker(&cursor);
     EXPECT_EQ(cursor, "cursor 1 0 0 100 50");
     ASSERT_TRUE(Xdo("mouseup 1"));
+}
+
+// The colour of the window's icon pixmap at a place given in sixteenths of its size.
+unsigned long IconPixel(unsigned long window, double x16, double y16)
+{
+    unsigned long pixel = ~0ul;
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return pixel;
+    if (XWMHints *hints = XGetWMHints(display, window)) {
+        if ((hints->flags & IconPixmapHint) && hints->icon_pixmap) {
+            Window root = 0;
+            int px = 0, py = 0;
+            unsigned width = 0, height = 0, border = 0, depth = 0;
+            XGetGeometry(display, hints->icon_pixmap, &root, &px, &py, &width, &height, &border, &depth);
+            const int x = int(x16 * width / 16);
+            const int y = int(y16 * height / 16);
+            if (XImage *image = XGetImage(display, hints->icon_pixmap, x, y, 1, 1, AllPlanes, ZPixmap)) {
+                pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+                XDestroyImage(image);
+            }
+        }
+        XFree(hints);
+    }
+    XCloseDisplay(display);
+    return pixel;
+}
+
+TEST_F(BackEndTest, WindowCarriesTheProgramIcon)
+{
+    if (!ProbeUnderWine())
+        GTEST_SKIP() << "the icon is a resource of the Windows executable";
+    Open();
+    // Wine hands the class icon, MAINICON, to the window manager as the icon pixmap.
+    EXPECT_EQ(IconPixel(window, 6.5, 5.5), 0x282878ul);  // the kana's ink
+    EXPECT_EQ(IconPixel(window, 8.5, 8.5), 0xEBEBE1ul);  // the key top
 }
 
 TEST_F(BackEndTest, ClosingTheWindowEndsWithOne)
