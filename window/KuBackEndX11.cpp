@@ -316,6 +316,11 @@ void KuBackEndUpdateWindow(KuWindowHandle window)
 
 void KuBackEndClientSize(KuWindowHandle window, int &width, int &height)
 {
+    if (!window) {  // asked without a window: nothing to measure
+        width = 0;
+        height = 0;
+        return;
+    }
     width = Rec(window)->width;
     height = Rec(window)->height;
 }

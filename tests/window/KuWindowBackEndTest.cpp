@@ -143,6 +143,24 @@ TEST_F(BackEndTest, ContextIsCurrentWithTheInitialDrawingState)
     }
 }
 
+TEST_F(BackEndTest, UncoveredWindowAsksForARedraw)
+{
+    Open();
+    probe->UntilMarker();  // the paints of the opening are reported by now
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 300, 300, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    XCloseDisplay(display);
+    EXPECT_EQ(probe->WaitLine("redraw"), "redraw");
+}
+
 TEST_F(BackEndTest, ResizeLeavesTheViewportToTheApplication)
 {
     Open();
