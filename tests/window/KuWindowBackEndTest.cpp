@@ -114,10 +114,11 @@ TEST_F(BackEndTest, ContextIsCurrentWithTheInitialDrawingState)
     struct Case {
         std::vector<std::string> args;
         int width, height;
+        const char *drawBuffer;  // single-buffered windows draw to the front buffer
     };
     const Case cases[] = {
-        {{}, 640, 480},
-        {{"--single", "--width", "300", "--height", "200"}, 300, 200},
+        {{}, 640, 480, "0x405"},
+        {{"--single", "--width", "300", "--height", "200"}, 300, 200, "0x404"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);
@@ -126,7 +127,7 @@ TEST_F(BackEndTest, ContextIsCurrentWithTheInitialDrawingState)
         ASSERT_GE(lines.size(), 10u);
         // Viewport of the client size, white clear colour with alpha 0, no depth test, flat shading.
         EXPECT_EQ(lines[4], "glstate viewport 0 0 " + std::to_string(c.width) + " " + std::to_string(c.height) +
-                                " clear 1 1 1 0 depthtest 0 shade 0x1D00");
+                                " clear 1 1 1 0 depthtest 0 shade 0x1D00 draw " + c.drawBuffer);
         // One unit per pixel, origin at the top-left pixel, y downwards.
         float m0 = 0, m5 = 0, m12 = 0, m13 = 0;
         ASSERT_EQ(std::sscanf(lines[5].c_str(), "projection %f %f %f %f", &m0, &m5, &m12, &m13), 4) << lines[5];

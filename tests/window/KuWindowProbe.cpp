@@ -55,9 +55,11 @@ void ReportInitialGlState(int height)
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     glGetIntegerv(GL_SHADE_MODEL, &shade);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    Line("glstate viewport %d %d %d %d clear %g %g %g %g depthtest %d shade 0x%X", viewport[0], viewport[1],
-         viewport[2], viewport[3], clear[0], clear[1], clear[2], clear[3], int(glIsEnabled(GL_DEPTH_TEST)),
-         unsigned(shade));
+    GLint drawBuffer = 0;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+    Line("glstate viewport %d %d %d %d clear %g %g %g %g depthtest %d shade 0x%X draw 0x%X", viewport[0],
+         viewport[1], viewport[2], viewport[3], clear[0], clear[1], clear[2], clear[3],
+         int(glIsEnabled(GL_DEPTH_TEST)), unsigned(shade), unsigned(drawBuffer));
     Line("projection %.6g %.6g %.6g %.6g", projection[0], projection[5], projection[12], projection[13]);
 
     glClear(GL_COLOR_BUFFER_BIT);
@@ -65,8 +67,6 @@ void ReportInitialGlState(int height)
     glVertex2i(10, 20);
     glEnd();
     glFinish();
-    GLint drawBuffer = 0;
-    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
     glReadBuffer(GLenum(drawBuffer));  // front for a single-buffered window
     unsigned char pixels[6] = {};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -401,11 +401,14 @@ TEST_F(LifeMessageTest, PaintRaisesTheRedrawRequestOnce)
 {
     OpenWindow();
     EXPECT_EQ(KuTakeRedrawRequest(), 0);
+    const int madeCurrent = KuScriptRecorded().makeCurrentCalls;
     KuScriptPostMessage(KU_WM_PAINT, 0, 0);
     KuScriptPostMessage(KU_WM_PAINT, 0, 0);
     KuProcessMessages();
     EXPECT_EQ(KuTakeRedrawRequest(), 1);
     EXPECT_EQ(KuTakeRedrawRequest(), 0);
+    EXPECT_EQ(KuScriptRecorded().makeCurrentCalls, madeCurrent + 2);  // each paint makes the context current
+    EXPECT_EQ(DefaultHandled(), (std::vector<unsigned>{KU_WM_PAINT, KU_WM_PAINT}));  // validated
 }
 
 TEST_F(LifeMessageTest, RefusedCloseKeepsTheWindow)
