@@ -1,0 +1,232 @@
+// The converter window as a user meets it: romaji typed on the keyboard,
+// clicks on the boxes and buttons, and what the screen shows afterwards,
+// compared pixel by pixel with the texts drawn in the program's own font.
+#include "ZentakuSession.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Click targets: the centres of the boxes and buttons, a text label, and a
+// point that no widget covers.
+struct Point {
+    int x, y;
+};
+const Point kUsBox{132, 410};
+const Point kJaBox{444, 410};
+const Point kClearButton{132, 444};
+const Point kExitButton{444, 444};
+const Point kTitleLabel{100, 24};
+const Point kNoWidget{600, 24};
+
+PanelView View(const std::string &echo, const std::string &committed, std::vector<std::string> keystrokes,
+               bool us = false)
+{
+    return {echo, committed, std::move(keystrokes), us};
+}
+
+std::string Repeat(const std::string &text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Starts the program and waits for its first picture: title, credit line,
+// every other text empty, the JA box checked.
+std::unique_ptr<ZentakuSession> StartProgram()
+{
+    auto program = std::make_unique<ZentakuSession>();
+    if (!program->Open()) {
+        ADD_FAILURE() << "no converter window";
+        return nullptr;
+    }
+    const std::string differences = program->WaitForView({});
+    if (!differences.empty()) {
+        ADD_FAILURE() << "first picture:\n" << differences;
+        return nullptr;
+    }
+    return program;
+}
+
+class ConverterWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = StartProgram();
+        ASSERT_NE(program, nullptr);
+    }
+
+    std::unique_ptr<ZentakuSession> program;
+};
+
+TEST_F(ConverterWindowTest, TypedRomajiShowsTheKeystrokesInTheirSlots)
+{
+    struct Case {
+        std::string typed;
+        PanelView view;
+    };
+    std::vector<std::string> thirtyTwo;
+    for (int i = 0; i < 10; ++i)
+        thirtyTwo.insert(thirtyTwo.end(), {"D", "@", "Shift+7"});
+    thirtyTwo.insert(thirtyTwo.end(), {"D", "@"});
+    const Case cases[] = {
+        {"kanji", View("", "ka n ji ", {"T", "Y", "D", "@"})},
+        {"shinbun", View("n", "shi n bu ", {"D", "Y", "2", "@"})},
+        {"kya", View("", "kya ", {"G", "Shift+7"})},
+        {"kka", View("", "k ka ", {"Shift+Z", "T"})},
+        {"KA", View("", "KA ", {"T"})},
+        {"chi", View("chi", "", {})},
+        // 33 keystrokes: the slots fill column by column, the 33rd is not shown.
+        {Repeat("ja", 11), View("", Repeat("ja ", 11), thirtyTwo)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(program->Key("Return"));
+        ASSERT_TRUE(program->Type(c.typed));
+        EXPECT_EQ(program->WaitForView(c.view), "");
+    }
+}
+
+TEST_F(ConverterWindowTest, KeyboardBoxesSwitchTheLabels)
+{
+    ASSERT_TRUE(program->Type("kanji"));
+    ASSERT_EQ(program->WaitForView(View("", "ka n ji ", {"T", "Y", "D", "@"})), "");
+    // A click that should change nothing is followed by "ka", which adds a
+    // "T" in both layouts: the picture after it shows whether the click did
+    // anything.
+    struct Step {
+        const char *what;
+        Point at;
+        int button;
+        const char *typedAfter;
+        PanelView view;
+    };
+    const Step steps[] = {
+        {"US box", kUsBox, 1, "", View("", "ka n ji ", {"T", "Y", "D", "["}, true)},
+        {"US box again", kUsBox, 1, "ka", View("", "ka n ji ka ", {"T", "Y", "D", "[", "T"}, true)},
+        {"JA box, right button", kJaBox, 3, "ka", View("", "ka n ji ka ka ", {"T", "Y", "D", "[", "T", "T"}, true)},
+        {"JA box, middle button", kJaBox, 2, "ka",
+         View("", "ka n ji ka ka ka ", {"T", "Y", "D", "[", "T", "T", "T"}, true)},
+        {"title label", kTitleLabel, 1, "n", View("n", "ka n ji ka ka ka ", {"T", "Y", "D", "[", "T", "T", "T"}, true)},
+        {"no widget", kNoWidget, 1, "ji",
+         View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "[", "T", "T", "T", "Y", "D", "["}, true)},
+        {"JA box", kJaBox, 1, "",
+         View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "@", "T", "T", "T", "Y", "D", "@"})},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(program->Click(s.at.x, s.at.y, s.button));
+        if (*s.typedAfter) {
+            ASSERT_TRUE(program->Type(s.typedAfter));
+        }
+        EXPECT_EQ(program->WaitForView(s.view), "");
+    }
+}
+
+TEST_F(ConverterWindowTest, EnterAndClearButtonClearEverythingButTheLayout)
+{
+    ASSERT_TRUE(program->Click(kUsBox.x, kUsBox.y));
+    struct Case {
+        const char *what;
+        std::function<bool()> clear;
+    };
+    const Case cases[] = {
+        {"ENTER", [this] { return program->Key("Return"); }},
+        {"CLEAR(ENTER)", [this] { return program->Click(kClearButton.x, kClearButton.y); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(program->Type("kanjik"));
+        ASSERT_EQ(program->WaitForView(View("k", "ka n ji ", {"T", "Y", "D", "["}, true)), "");
+        ASSERT_TRUE(c.clear());
+        EXPECT_EQ(program->WaitForView(View("", "", {}, true)), "");
+        // The pending "k" went too, and the US map is still in force.
+        ASSERT_TRUE(program->Type("ji"));
+        EXPECT_EQ(program->WaitForView(View("", "ji ", {"D", "["}, true)), "");
+        ASSERT_TRUE(program->Key("Return"));
+    }
+}
+
+TEST_F(ConverterWindowTest, BackspaceTakesBackCharactersAndReopensChunks)
+{
+    ASSERT_TRUE(program->Type("kka"));
+    ASSERT_EQ(program->WaitForView(View("", "k ka ", {"Shift+Z", "T"})), "");
+    const PanelView afterEach[] = {
+        View("k", "k ", {"Shift+Z"}),  // "ka" reopened without its "a"
+        View("", "k ", {"Shift+Z"}),
+        View("k", "", {}),             // "k" reopened: the doubled consonant shows as its letter
+        View("", "", {}),
+        View("", "", {}),              // nothing left: no change
+    };
+    for (const PanelView &view : afterEach) {
+        ASSERT_TRUE(program->Key("BackSpace"));
+        EXPECT_EQ(program->WaitForView(view), "") << "after BS, expecting echo '" << view.echo << "'";
+    }
+    ASSERT_TRUE(program->Type("shi"));
+    EXPECT_EQ(program->WaitForView(View("", "shi ", {"D"})), "");
+}
+
+// Covering the window and uncovering it again makes the X server ask for a
+// repaint, which must bring back the same picture.
+TEST_F(ConverterWindowTest, RepaintAfterBeingCoveredShowsTheSamePicture)
+{
+    ASSERT_TRUE(program->Type("kanji"));
+    const PanelView view = View("", "ka n ji ", {"T", "Y", "D", "@"});
+    ASSERT_EQ(program->WaitForView(view), "");
+
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    const Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1024, 768, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    // Wait until the cover is on the screen, then take it away.
+    bool covered = false;
+    for (int i = 0; i < 200 && !covered; ++i) {
+        const Picture screen = program->Grab();
+        covered = !screen.pixels.empty() && PixelAt(screen, 20, 20) == Rgb{0, 0, 0} &&
+                  PixelAt(screen, 400, 300) == Rgb{0, 0, 0};
+    }
+    EXPECT_TRUE(covered);
+    XDestroyWindow(display, cover);
+    XCloseDisplay(display);
+
+    EXPECT_EQ(program->WaitForView(view), "");
+}
+
+TEST(ConverterProgramTest, EndsWithZeroOnExitAndOneOnClose)
+{
+    struct Case {
+        const char *what;
+        std::function<bool(ZentakuSession &)> end;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"ESC", [](ZentakuSession &p) { return p.Key("Escape"); }, 0},
+        {"EXIT(ESC)", [](ZentakuSession &p) { return p.Click(kExitButton.x, kExitButton.y); }, 0},
+        {"window manager's close", [](ZentakuSession &p) { return p.CloseByWindowManager(); }, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ZentakuSession> program = StartProgram();
+        ASSERT_NE(program, nullptr);
+        ASSERT_TRUE(program->Type("ka"));
+        ASSERT_EQ(program->WaitForView(View("", "ka ", {"T"})), "");
+        ASSERT_TRUE(c.end(*program));
+        EXPECT_EQ(program->WaitExit(), c.exitCode);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "PanelPicture.h"
+
+#include "QvBitmapFont.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+const Rgb kWhite{255, 255, 255};
+const Rgb kBlue{0, 0, 255};
+const Rgb kYellow{255, 255, 0};
+
+// The font the program selects with a requested height of 20.
+const QvBitmapFont &PanelFont()
+{
+    return QvBitmapFontForHeight(20);
+}
+
+struct Rect {
+    int x, y, wid, hei;
+};
+
+// The panel's layout.
+constexpr int kLineX = 8, kLineWid = 400, kLineHei = 32;
+constexpr int kTitleY = 8, kCreditY = 40, kEchoY = 72, kCommittedY = 104;
+constexpr int kSlotCount = 32;
+constexpr int kSlotColumnWid = 160, kSlotRowHei = 32, kSlotRows = 8, kSlotTop = 138, kSlotWid = 640;
+const Rect kUsBox{8, 394, 248, 32};
+const Rect kJaBox{320, 394, 248, 32};
+const Rect kClearButton{8, 428, 248, 32};
+const Rect kExitButton{320, 428, 248, 32};
+
+Rect SlotRect(int n)
+{
+    return {8 + kSlotColumnWid * (n / kSlotRows), kSlotTop + kSlotRowHei * (n % kSlotRows), kSlotWid, kSlotRowHei};
+}
+
+int FloorDiv2(int v)
+{
+    return v >= 0 ? v / 2 : -((-v + 1) / 2);
+}
+
+// The glyphs of text with the bottom-left corner of the line at (x, baseline)
+// in window rows (y downwards), each inked pixel in colour.
+void DrawString(Picture &picture, int x, int baseline, const std::string &text, Rgb colour)
+{
+    const QvBitmapFont &font = PanelFont();
+    const int bufferWid = int(text.size()) * font.width;
+    if (bufferWid == 0)
+        return;
+    std::vector<unsigned char> rgba(std::size_t(bufferWid) * font.height * 4, 0);
+    QvBitmapFontRasterize(text.c_str(), 255, 255, 255, 255, rgba.data(), bufferWid, font.height, 0, 0,
+                          font.glyphs, font.width, font.height);
+    // Buffer row 0 is the bottom row of the line.
+    for (int r = 0; r < font.height; ++r) {
+        const int py = baseline - 1 - r;
+        for (int k = 0; k < bufferWid; ++k) {
+            const int px = x + k;
+            if (px < 0 || py < 0 || px >= picture.wid || py >= picture.hei)
+                continue;
+            if (rgba[(std::size_t(r) * bufferWid + k) * 4 + 3] != 0)
+                picture.pixels[std::size_t(py) * picture.wid + px] = colour;
+        }
+    }
+}
+
+int Baseline(const Rect &r)
+{
+    return r.y + r.hei - (r.hei - PanelFont().height) / 2;
+}
+
+void DrawLabel(Picture &picture, const Rect &r, const std::string &text)
+{
+    DrawString(picture, r.x + 8, Baseline(r), text, kBlue);
+}
+
+// Boxes and buttons centre their text; a checked box is filled with its
+// colour and shows the inverted colour as text.
+void DrawFramed(Picture &picture, const Rect &r, const std::string &text, bool filled)
+{
+    if (filled)
+        for (int y = r.y; y < r.y + r.hei; ++y)
+            for (int x = r.x; x < r.x + r.wid; ++x)
+                picture.pixels[std::size_t(y) * picture.wid + x] = kBlue;
+    const int x = r.x + FloorDiv2(r.wid - int(text.size()) * PanelFont().width);
+    DrawString(picture, x, Baseline(r), text, filled ? kYellow : kBlue);
+}
+
+// Inside a frame, clear of the outline whichever pixel the line lands on.
+ScreenRegion Inside(const std::string &name, const Rect &r)
+{
+    return {name, r.x + 2, r.y + 2, r.x + r.wid - 2, r.y + r.hei - 2};
+}
+
+}  // namespace
+
+Picture MakePicture(int wid, int hei, Rgb fill)
+{
+    Picture picture;
+    picture.wid = wid;
+    picture.hei = hei;
+    picture.pixels.assign(std::size_t(wid) * hei, fill);
+    return picture;
+}
+
+Rgb PixelAt(const Picture &picture, int x, int y)
+{
+    return picture.pixels[std::size_t(y) * picture.wid + x];
+}
+
+Picture DrawPanelPicture(const PanelView &view, const std::string &credit)
+{
+    Picture picture = MakePicture(kClientWid, kClientHei, kWhite);
+    DrawLabel(picture, {kLineX, kTitleY, kLineWid, kLineHei}, "Zentaku");
+    DrawLabel(picture, {kLineX, kCreditY, kLineWid, kLineHei}, credit);
+    DrawLabel(picture, {kLineX, kEchoY, kLineWid, kLineHei}, view.echo);
+    DrawLabel(picture, {kLineX, kCommittedY, kLineWid, kLineHei}, view.committed);
+    for (int n = 0; n < kSlotCount && n < int(view.keystrokes.size()); ++n)
+        DrawLabel(picture, SlotRect(n), view.keystrokes[n]);
+    DrawFramed(picture, kUsBox, "US Keyboard", view.usKeyboard);
+    DrawFramed(picture, kJaBox, "JA Keyboard", !view.usKeyboard);
+    DrawFramed(picture, kClearButton, "CLEAR(ENTER)", false);
+    DrawFramed(picture, kExitButton, "EXIT(ESC)", false);
+    return picture;
+}
+
+const std::vector<ScreenRegion> &PanelRegions()
+{
+    static const std::vector<ScreenRegion> regions = [] {
+        std::vector<ScreenRegion> list = {
+            {"title line", 0, kTitleY, kClientWid, kTitleY + kLineHei},
+            {"credit line", 0, kCreditY, kClientWid, kCreditY + kLineHei},
+            {"echo line", 0, kEchoY, kClientWid, kEchoY + kLineHei},
+            {"committed line", 0, kCommittedY, kClientWid, kCommittedY + kLineHei},
+        };
+        for (int n = 0; n < kSlotCount; ++n) {
+            const Rect r = SlotRect(n);
+            const int left = n < kSlotRows ? 0 : r.x;
+            const int right = n / kSlotRows == 3 ? kClientWid : r.x + kSlotColumnWid;
+            list.push_back({"keystroke slot " + std::to_string(n), left, r.y, right, r.y + r.hei});
+        }
+        list.push_back(Inside("US Keyboard box", kUsBox));
+        list.push_back(Inside("JA Keyboard box", kJaBox));
+        list.push_back(Inside("CLEAR(ENTER) button", kClearButton));
+        list.push_back(Inside("EXIT(ESC) button", kExitButton));
+        return list;
+    }();
+    return regions;
+}
+
+std::string DescribeDifferences(const Picture &actual, const Picture &expected)
+{
+    if (actual.wid != expected.wid || actual.hei != expected.hei)
+        return "picture is " + std::to_string(actual.wid) + "x" + std::to_string(actual.hei) + ", expected " +
+               std::to_string(expected.wid) + "x" + std::to_string(expected.hei);
+    std::ostringstream out;
+    for (const ScreenRegion &region : PanelRegions()) {
+        int count = 0, firstX = 0, firstY = 0;
+        for (int y = region.top; y < region.bottom; ++y)
+            for (int x = region.left; x < region.right; ++x)
+                if (PixelAt(actual, x, y) != PixelAt(expected, x, y) && count++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        if (count == 0)
+            continue;
+        const Rgb a = PixelAt(actual, firstX, firstY);
+        const Rgb e = PixelAt(expected, firstX, firstY);
+        out << region.name << ": " << count << " pixels differ, first at (" << firstX << ", " << firstY << ") is ("
+            << int(a.r) << ", " << int(a.g) << ", " << int(a.b) << "), expected (" << int(e.r) << ", " << int(e.g)
+            << ", " << int(e.b) << ")\n";
+    }
+    return out.str();
+}
+
+bool WritePpm(const Picture &picture, const std::string &path)
+{
+    FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", picture.wid, picture.hei);
+    for (const Rgb &c : picture.pixels) {
+        const unsigned char bytes[3] = {c.r, c.g, c.b};
+        std::fwrite(bytes, 1, 3, file);
+    }
+    return std::fclose(file) == 0;
+}

@@ -1,0 +1,56 @@
+// What the converter window must look like for a given state of the panel,
+// drawn on the CPU with the program's own 16 x 20 bitmap font, and the
+// comparison of a screen picture with it region by region.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kClientWid = 640;
+constexpr int kClientHei = 480;
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Rgb &o) const { return !(*this == o); }
+};
+
+// An RGB picture, row 0 at the top.
+struct Picture {
+    int wid = 0, hei = 0;
+    std::vector<Rgb> pixels;
+};
+
+Picture MakePicture(int wid, int hei, Rgb fill);
+Rgb PixelAt(const Picture &picture, int x, int y);
+
+// The state a user reads off the panel.
+struct PanelView {
+    std::string echo;                     // the pending input (third line)
+    std::string committed;                // the committed chunks (fourth line)
+    std::vector<std::string> keystrokes;  // slots 0 up; missing slots are empty
+    bool usKeyboard = false;              // which of the two boxes is checked
+};
+
+// The whole client area as the panel draws it: white background, blue texts
+// at their placement, the checked box filled blue with yellow text. Frame
+// lines are left out; the regions below keep clear of them.
+Picture DrawPanelPicture(const PanelView &view, const std::string &credit);
+
+// A named rectangle of the client area, left/top included, right/bottom not.
+struct ScreenRegion {
+    std::string name;
+    int left, top, right, bottom;
+};
+
+// One region per text line, per keystroke slot (its 160-pixel column cell)
+// and per box and button (inside its frame).
+const std::vector<ScreenRegion> &PanelRegions();
+
+// The regions in which actual differs from expected, with the number of
+// differing pixels and the first of them; empty when they agree.
+std::string DescribeDifferences(const Picture &actual, const Picture &expected);
+
+// Writes a picture as a binary PPM file (for looking at a failure).
+bool WritePpm(const Picture &picture, const std::string &path);

@@ -1,0 +1,306 @@
+#include "ZentakuSession.h"
+
+#include "ConverterPanel.h"
+#include "ProbeSession.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef ZENTAKU_PATH
+#error "ZENTAKU_PATH names the native program"
+#endif
+
+namespace {
+
+// The window framework's default caption, which the program keeps.
+const char *const kWindowTitle = "Main Window";
+
+// Generous: Wine is slow to start a program.
+int WaitLimitMs()
+{
+    return ZentakuUnderWine() ? 30000 : 10000;
+}
+
+long long NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+class XConnection {
+public:
+    XConnection() : display_(XOpenDisplay(nullptr)) {}
+    ~XConnection()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    XConnection(const XConnection &) = delete;
+    XConnection &operator=(const XConnection &) = delete;
+    Display *get() const { return display_; }
+
+private:
+    Display *display_;
+};
+
+bool HasTitle(Display *display, Window window, const char *title)
+{
+    char *name = nullptr;
+    if (!XFetchName(display, window, &name) || !name)
+        return false;
+    const bool same = std::string(name) == title;
+    XFree(name);
+    return same;
+}
+
+std::vector<Window> Children(Display *display, Window window)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> list;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        list.assign(children, children + count);
+        if (children)
+            XFree(children);
+    }
+    return list;
+}
+
+// The mapped window of the client area's size at or below window: the
+// titled window itself natively; under Wine the frame may hold the client
+// area as a child.
+Window ClientWindowBelow(Display *display, Window window)
+{
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable)
+        return 0;
+    if (a.width == kClientWid && a.height == kClientHei)
+        return window;
+    for (Window child : Children(display, window))
+        if (Window found = ClientWindowBelow(display, child))
+            return found;
+    return 0;
+}
+
+// The titled top-level window and its client area, searched through the
+// whole tree (Wine may put its own windows in between).
+bool FindClientArea(Display *display, Window from, Window &top, Window &client)
+{
+    for (Window child : Children(display, from)) {
+        if (HasTitle(display, child, kWindowTitle) && (client = ClientWindowBelow(display, child))) {
+            top = child;
+            return true;
+        }
+        if (FindClientArea(display, child, top, client))
+            return true;
+    }
+    return false;
+}
+
+int ShiftOf(unsigned long mask)
+{
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+std::uint8_t Channel(unsigned long pixel, unsigned long mask)
+{
+    const unsigned long max = mask >> ShiftOf(mask);
+    return std::uint8_t(max ? ((pixel & mask) >> ShiftOf(mask)) * 255 / max : 0);
+}
+
+}  // namespace
+
+bool ZentakuUnderWine()
+{
+    const char *exe = std::getenv("ZENTAKU_EXE");
+    return exe && *exe;
+}
+
+ZentakuSession::ZentakuSession()
+{
+    std::vector<std::string> argv;
+    if (ZentakuUnderWine())
+        argv = {"wine", std::getenv("ZENTAKU_EXE")};
+    else
+        argv = {ZENTAKU_PATH};
+    int outPipe[2], errPipe[2];
+    if (pipe(outPipe) != 0)
+        return;
+    if (pipe(errPipe) != 0) {
+        close(outPipe[0]);
+        close(outPipe[1]);
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+            close(fd);
+        std::vector<char *> cargs;
+        for (std::string &a : argv)
+            cargs.push_back(&a[0]);
+        cargs.push_back(nullptr);
+        execvp(cargs[0], cargs.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    outFd_ = outPipe[0];
+    errFd_ = errPipe[0];
+    for (int fd : {outFd_, errFd_})
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+ZentakuSession::~ZentakuSession()
+{
+    if (pid_ > 0 && !exited_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {outFd_, errFd_})
+        if (fd >= 0)
+            close(fd);
+}
+
+void ZentakuSession::ReadOutput(int timeoutMs)
+{
+    pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
+    if (outFd_ < 0 || poll(fds, 2, timeoutMs) <= 0)
+        return;
+    std::string *targets[2] = {&out_, &err_};
+    for (int i = 0; i < 2; ++i) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(fds[i].fd, buffer, sizeof buffer)) > 0;)
+            for (ssize_t k = 0; k < n; ++k)
+                if (buffer[k] != '\r')  // Windows console line ends
+                    targets[i]->push_back(buffer[k]);
+    }
+}
+
+bool ZentakuSession::Open()
+{
+    XConnection x;
+    if (!x.get() || pid_ <= 0)
+        return false;
+    for (long long start = NowMs(); NowMs() - start < WaitLimitMs();) {
+        Window top = 0, client = 0;
+        if (FindClientArea(x.get(), DefaultRootWindow(x.get()), top, client)) {
+            Window child = 0;
+            XTranslateCoordinates(x.get(), client, DefaultRootWindow(x.get()), 0, 0, &originX_, &originY_,
+                                  &child);
+            window_ = top;
+            return Xdo("windowfocus --sync " + std::to_string(window_));
+        }
+        ReadOutput(50);
+    }
+    return false;
+}
+
+bool ZentakuSession::Key(const std::string &keys)
+{
+    return Xdo("key --delay 30 " + keys);
+}
+
+bool ZentakuSession::Type(const std::string &text)
+{
+    return Xdo("type --delay 30 '" + text + "'");
+}
+
+bool ZentakuSession::Click(int x, int y, int button)
+{
+    // No --sync: it waits for a motion, and there is none when the pointer
+    // is already there. The server keeps the motion and the click in order.
+    return Xdo("mousemove " + std::to_string(originX_ + x) + " " + std::to_string(originY_ + y) +
+               " click " + std::to_string(button));
+}
+
+bool ZentakuSession::CloseByWindowManager()
+{
+    XConnection x;
+    if (!x.get() || window_ == 0)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(x.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(x.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(x.get(), window_, False, NoEventMask, &event) != 0;
+    XFlush(x.get());
+    return sent;
+}
+
+Picture ZentakuSession::Grab()
+{
+    Picture picture;
+    XConnection x;
+    if (!x.get())
+        return picture;
+    // From the root window: what is on the screen, whoever draws it.
+    XImage *image = XGetImage(x.get(), DefaultRootWindow(x.get()), originX_, originY_, kClientWid, kClientHei,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return picture;
+    picture = MakePicture(kClientWid, kClientHei, Rgb{});
+    for (int y = 0; y < kClientHei; ++y)
+        for (int px = 0; px < kClientWid; ++px) {
+            const unsigned long pixel = XGetPixel(image, px, y);
+            picture.pixels[std::size_t(y) * kClientWid + px] = {Channel(pixel, image->red_mask),
+                                                                Channel(pixel, image->green_mask),
+                                                                Channel(pixel, image->blue_mask)};
+        }
+    XDestroyImage(image);
+    return picture;
+}
+
+std::string ZentakuSession::WaitForView(const PanelView &view)
+{
+    const Picture expected = DrawPanelPicture(view, kConverterCredit);
+    Picture actual;
+    std::string differences;
+    for (long long start = NowMs(); NowMs() - start < WaitLimitMs();) {
+        actual = Grab();
+        differences = DescribeDifferences(actual, expected);
+        if (differences.empty())
+            return "";
+        ReadOutput(30);
+    }
+    const std::string path = ::testing::TempDir() + "zentaku-screen.ppm";
+    WritePpm(actual, path);
+    return differences + "(screen saved to " + path + ")";
+}
+
+int ZentakuSession::WaitExit()
+{
+    if (pid_ <= 0)
+        return -1;
+    for (long long start = NowMs(); NowMs() - start < WaitLimitMs();) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            ReadOutput(0);
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return exitCode_;
+        }
+        ReadOutput(20);
+    }
+    return -1;
+}

@@ -1,0 +1,60 @@
+// A running converter program on the test's private X server, driven like a
+// user would: keys and clicks through xdotool, the screen read back from the
+// X server, the console output and the exit code collected.
+//
+// Native: the zentaku built with this test. With ZENTAKU_EXE naming the
+// cross-built zentaku.exe, the same session runs it under Wine.
+#pragma once
+
+#include "PanelPicture.h"
+
+#include <string>
+
+// True when the program runs under Wine.
+bool ZentakuUnderWine();
+
+class ZentakuSession {
+public:
+    ZentakuSession();
+    ~ZentakuSession();
+    ZentakuSession(const ZentakuSession &) = delete;
+    ZentakuSession &operator=(const ZentakuSession &) = delete;
+
+    // Waits for the window, finds its client area on the screen and gives the
+    // window the focus. False when there is no window in time.
+    bool Open();
+
+    // Keys as xdotool names them ("Return", "BackSpace", "Escape").
+    bool Key(const std::string &keys);
+    // Types text character by character.
+    bool Type(const std::string &text);
+    // A click with the given button at a point of the client area.
+    bool Click(int x, int y, int button = 1);
+    // What a window manager sends when the user clicks the close box.
+    bool CloseByWindowManager();
+
+    // The client area as it is on the screen now.
+    Picture Grab();
+    // Waits until the screen shows view. Returns "" when it does, otherwise
+    // the regions that still differ (the last picture goes to a file named
+    // in the text).
+    std::string WaitForView(const PanelView &view);
+
+    // Waits for the program to end; its exit code, or -1 when it does not end.
+    int WaitExit();
+    // What the program wrote so far, carriage returns removed.
+    const std::string &Out() const { return out_; }
+    const std::string &Err() const { return err_; }
+
+private:
+    void ReadOutput(int timeoutMs);
+
+    int pid_ = -1;
+    int outFd_ = -1;
+    int errFd_ = -1;
+    bool exited_ = false;
+    int exitCode_ = -1;
+    std::string out_, err_;
+    unsigned long window_ = 0;  // the top-level window, for the focus and the close
+    int originX_ = 0, originY_ = 0;  // the client area's corner on the screen
+};
