@@ -1,0 +1,24 @@
+# Install rules: the two programs in bin/ and, for desktops that follow the
+# freedesktop conventions, the menu entry, the icons and the man pages in
+# share/. The Windows build installs the programs alone (the icon is inside
+# zentaku.exe), which is what its zip package holds.
+include(GNUInstallDirs)
+
+set(ZENTAKU_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+foreach(program zentaku zentaku-keys)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+if(NOT WIN32)
+  install(FILES ${ZENTAKU_PACKAGING_DIR}/zentaku.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  foreach(size 16 32 48 64 128 256)
+    install(FILES ${ZENTAKU_PACKAGING_DIR}/icons/hicolor/${size}x${size}/zentaku.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  install(FILES ${ZENTAKU_PACKAGING_DIR}/man/zentaku.1 ${ZENTAKU_PACKAGING_DIR}/man/zentaku-keys.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
