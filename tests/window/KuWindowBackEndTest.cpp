@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -40,6 +39,14 @@ std::vector<std::string> WithoutKeyState(const std::vector<std::string> &lines)
     for (const std::string &line : lines)
         out.push_back(line.substr(0, line.find(" shift=")));
     return out;
+}
+
+// "label" followed by a decimal number and nothing else.
+bool IsLabelAndNumber(const std::string &line, const std::string &label)
+{
+    if (line.compare(0, label.size(), label) != 0 || line.size() == label.size())
+        return false;
+    return line.find_first_not_of("0123456789", label.size()) == std::string::npos;
 }
 
 struct Geometry {
@@ -99,8 +106,8 @@ TEST_F(BackEndTest, StartUpLinesComeInOrder)
     Open();
     const std::vector<std::string> &lines = probe->Lines();
     ASSERT_GE(lines.size(), 10u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex("Depth Bits:   [0-9]+"))) << lines[0];
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex("Stencil Bits: [0-9]+"))) << lines[1];
+    EXPECT_TRUE(IsLabelAndNumber(lines[0], "Depth Bits:   ")) << lines[0];
+    EXPECT_TRUE(IsLabelAndNumber(lines[1], "Stencil Bits: ")) << lines[1];
     int depth = 0;
     std::sscanf(lines[0].c_str(), "Depth Bits: %d", &depth);
     EXPECT_GE(depth, 16);  // the request was 32: something close to it, not none
