@@ -23,14 +23,15 @@ test: packages-test build
 # Windows cross build (mingw-w64) into build-windows/bin.
 windows: packages-windows
 	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS) --target kusimplewindow kuwindow-probe
+	cmake --build --preset windows -j $(JOBS) --target kusimplewindow kuwindow-probe zentaku
 
-# The native tests, then the window back-end tests against the Windows build
-# under Wine (a prefix of its own in build-windows/wine).
+# The native tests, then the window back-end and end-to-end tests against the
+# Windows build under Wine (a prefix of its own in build-windows/wine).
 WINE_ENV := WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all
 test-all: test windows
 	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
+	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_e2e
 
 bench: build
 	build/bin/zentaku-bench

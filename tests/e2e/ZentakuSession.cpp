@@ -38,9 +38,16 @@ long long NowMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Windows of other clients (Wine's among them) come and go while the tree is
+// searched; a request about one that is gone fails and must not end the test.
+int IgnoreXError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
 class XConnection {
 public:
-    XConnection() : display_(XOpenDisplay(nullptr)) {}
+    XConnection() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreXError); }
     ~XConnection()
     {
         if (display_)
@@ -199,7 +206,7 @@ bool ZentakuSession::Open()
     XConnection x;
     if (!x.get() || pid_ <= 0)
         return false;
-    for (long long start = NowMs(); NowMs() - start < WaitLimitMs();) {
+    for (long long start = NowMs(); NowMs() - start < WaitLimitMs() && !Ended();) {
         Window top = 0, client = 0;
         if (FindClientArea(x.get(), DefaultRootWindow(x.get()), top, client)) {
             Window child = 0;
@@ -288,19 +295,23 @@ std::string ZentakuSession::WaitForView(const PanelView &view)
     return differences + "(screen saved to " + path + ")";
 }
 
+bool ZentakuSession::Ended()
+{
+    int status = 0;
+    if (!exited_ && pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        ReadOutput(0);
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return exited_;
+}
+
 int ZentakuSession::WaitExit()
 {
     if (pid_ <= 0)
         return -1;
-    for (long long start = NowMs(); NowMs() - start < WaitLimitMs();) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            exited_ = true;
-            ReadOutput(0);
-            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    for (long long start = NowMs(); NowMs() - start < WaitLimitMs(); ReadOutput(20))
+        if (Ended())
             return exitCode_;
-        }
-        ReadOutput(20);
-    }
     return -1;
 }

@@ -48,6 +48,8 @@ public:
 
 private:
     void ReadOutput(int timeoutMs);
+    // Whether the program has ended, collecting its exit code when it has.
+    bool Ended();
 
     int pid_ = -1;
     int outFd_ = -1;
