@@ -247,7 +247,7 @@ KuWindowHandle KuBackEndCreateWindow(const char *, const char *title, std::uint3
 
 void KuBackEndRegisterTouch(KuWindowHandle window, unsigned)
 {
-    KuX11Window *w = Rec(window);
+    KuX11Window *w = KuX11WindowOf(window);
     w->wantsTouch = true;
     if (x.xiOpcode < 0 || !w->xwin)
         return;  // no XInput 2.2: no touch, and no error
@@ -264,17 +264,17 @@ void KuBackEndRegisterTouch(KuWindowHandle window, unsigned)
 
 std::uint32_t KuBackEndGetStyle(KuWindowHandle window)
 {
-    return Rec(window)->style;
+    return KuX11WindowOf(window)->style;
 }
 
 void KuBackEndSetStyle(KuWindowHandle window, std::uint32_t style)
 {
-    Rec(window)->style = style;
+    KuX11WindowOf(window)->style = style;
 }
 
 void KuBackEndShowWindow(KuWindowHandle window, int showCommand)
 {
-    KuX11Window *w = Rec(window);
+    KuX11Window *w = KuX11WindowOf(window);
     if (!(w->style & KU_WS_CAPTION)) {
         // Motif hints: flags = decorations, decorations = none.
         long hints[5] = {2, 0, 0, 0, 0};
@@ -310,7 +310,7 @@ void KuBackEndShowWindow(KuWindowHandle window, int showCommand)
 
 void KuBackEndUpdateWindow(KuWindowHandle window)
 {
-    if (Rec(window)->invalid)
+    if (KuX11WindowOf(window)->invalid)
         KuWindowProc(window, KU_WM_PAINT, 0, 0);
 }
 
@@ -321,8 +321,8 @@ void KuBackEndClientSize(KuWindowHandle window, int &width, int &height)
         height = 0;
         return;
     }
-    width = Rec(window)->width;
-    height = Rec(window)->height;
+    width = KuX11WindowOf(window)->width;
+    height = KuX11WindowOf(window)->height;
 }
 
 // --- Pixel format and GL ------------------------------------------------------
@@ -361,7 +361,7 @@ int KuBackEndChoosePixelFormat(KuDeviceContext, const KuPixelFormatDescriptor &r
 
 bool KuBackEndSetPixelFormat(KuDeviceContext dc, int format, const KuPixelFormatDescriptor &)
 {
-    KuX11Window *w = Rec(dc);
+    KuX11Window *w = KuX11WindowOf(dc);
     if (format < 1 || format > int(x.configs.size()))
         return false;
     if (w->format != 0)
@@ -377,7 +377,7 @@ bool KuBackEndSetPixelFormat(KuDeviceContext dc, int format, const KuPixelFormat
 
 int KuBackEndGetPixelFormat(KuDeviceContext dc)
 {
-    return Rec(dc)->format;
+    return KuX11WindowOf(dc)->format;
 }
 
 bool KuBackEndDescribePixelFormat(KuDeviceContext, int format, KuPixelFormatDescriptor &out)
@@ -427,7 +427,7 @@ void KuBackEndRealizePalette(KuDeviceContext) {}
 
 KuGlContext KuBackEndCreateGlContext(KuDeviceContext dc)
 {
-    KuX11Window *w = Rec(dc);
+    KuX11Window *w = KuX11WindowOf(dc);
     if (w->format == 0)
         return nullptr;
     // A legacy context is a compatibility-profile one, so the GL 1.1 calls work.
@@ -436,7 +436,7 @@ KuGlContext KuBackEndCreateGlContext(KuDeviceContext dc)
 
 bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context)
 {
-    KuX11Window *w = Rec(dc);
+    KuX11Window *w = KuX11WindowOf(dc);
     if (!w || !context || !w->xwin)
         return false;
     return glXMakeCurrent(x.display, w->xwin, static_cast<GLXContext>(context)) == True;
@@ -451,7 +451,7 @@ KuDeviceContext KuBackEndCurrentDC()
 void KuBackEndSwapBuffers(KuDeviceContext dc)
 {
     if (dc)
-        glXSwapBuffers(x.display, Rec(dc)->xwin);
+        glXSwapBuffers(x.display, KuX11WindowOf(dc)->xwin);
 }
 
 void *KuBackEndGetGlProcAddress(const char *name)
@@ -463,7 +463,7 @@ void *KuBackEndGetGlProcAddress(const char *name)
 
 void KuBackEndMessageBox(KuWindowHandle owner, const char *text, const char *caption)
 {
-    const Window ownerWindow = (owner && x.windowExists) ? Rec(owner)->xwin : 0;
+    const Window ownerWindow = (owner && x.windowExists) ? KuX11WindowOf(owner)->xwin : 0;
     KuX11ShowMessageBox(x.display, ownerWindow, text, caption);
 }
 

@@ -331,7 +331,7 @@ KuLResult KuBackEndDefWindowProc(KuWindowHandle window, unsigned message, KuWPar
 
 void KuEmuDestroyWindow(KuWindowHandle window)
 {
-    KuX11Window *w = Rec(window);
+    KuX11Window *w = KuX11WindowOf(window);
     if (w->xwin) {
         glXMakeCurrent(x.display, None, nullptr);
         XDestroyWindow(x.display, w->xwin);
@@ -342,7 +342,7 @@ void KuEmuDestroyWindow(KuWindowHandle window)
 
 void KuEmuValidateWindow(KuWindowHandle window)
 {
-    Rec(window)->invalid = false;
+    KuX11WindowOf(window)->invalid = false;
 }
 
 std::vector<std::uint16_t> KuEmuImeResult(KuWindowHandle)
@@ -361,8 +361,8 @@ void KuBackEndCursorPos(KuWindowHandle window, int &px, int &py)
     unsigned mask = 0;
     px = 0;
     py = 0;
-    if (x.display && Rec(window)->xwin)
-        XQueryPointer(x.display, Rec(window)->xwin, &rootReturn, &child, &rootX, &rootY, &px, &py, &mask);
+    if (x.display && KuX11WindowOf(window)->xwin)
+        XQueryPointer(x.display, KuX11WindowOf(window)->xwin, &rootReturn, &child, &rootX, &rootY, &px, &py, &mask);
 }
 
 KuWindowHandle KuBackEndForegroundWindow()
@@ -412,8 +412,8 @@ void KuBackEndScreenToClient(KuWindowHandle window, int &px, int &py)
     Window child = 0;
     int cx = px;
     int cy = py;
-    if (x.display && Rec(window)->xwin &&
-        XTranslateCoordinates(x.display, x.root, Rec(window)->xwin, px, py, &cx, &cy, &child)) {
+    if (x.display && KuX11WindowOf(window)->xwin &&
+        XTranslateCoordinates(x.display, x.root, KuX11WindowOf(window)->xwin, px, py, &cx, &cy, &child)) {
         px = cx;
         py = cy;
     }
@@ -421,7 +421,7 @@ void KuBackEndScreenToClient(KuWindowHandle window, int &px, int &py)
 
 void *KuBackEndImeGetContext(KuWindowHandle window)
 {
-    return Rec(window)->inputContext;
+    return KuX11WindowOf(window)->inputContext;
 }
 
 long KuBackEndImeResultString(void *, std::vector<std::uint16_t> &units)

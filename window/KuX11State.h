@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-
 // The record behind a window handle and its device context.
 struct KuX11Window {
     Window xwin = 0;
@@ -27,7 +26,7 @@ struct KuX11Window {
     std::uint32_t style = 0;
     bool invalid = false;
     bool mapped = false;
-    int format = 0;  // 1-based index into X11.configs, 0 while none is set
+    int format = 0;  // 1-based index into KuX11Backend::configs, 0 while none is set
     XIC inputContext = nullptr;
     bool wantsTouch = false;
 };
@@ -71,7 +70,7 @@ struct KuX11Backend {
 // The back end's one instance.
 extern KuX11Backend kuX11;
 
-inline KuX11Window *Rec(void *handle)
+inline KuX11Window *KuX11WindowOf(void *handle)
 {
     return static_cast<KuX11Window *>(handle);
 }
