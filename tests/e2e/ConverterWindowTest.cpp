@@ -121,6 +121,14 @@ TEST_F(ConverterWindowTest, KeyboardBoxesSwitchTheLabels)
          View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "[", "T", "T", "T", "Y", "D", "["}, true)},
         {"JA box", kJaBox, 1, "",
          View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "@", "T", "T", "T", "Y", "D", "@"})},
+        // Edges belong to the widget; on the top edge of the boxes, which is
+        // also the bottom edge of the last keystroke row, the box wins.
+        {"US box, top edge", {60, 394}, 1, "",
+         View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "[", "T", "T", "T", "Y", "D", "["}, true)},
+        {"JA box, bottom-right corner", {568, 426}, 1, "",
+         View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "@", "T", "T", "T", "Y", "D", "@"})},
+        {"one pixel right of the US box", {257, 410}, 1, "ka",
+         View("", "ka n ji ka ka ka n ji ka ", {"T", "Y", "D", "@", "T", "T", "T", "Y", "D", "@", "T"})},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.what);
@@ -204,6 +212,23 @@ TEST_F(ConverterWindowTest, RepaintAfterBeingCoveredShowsTheSamePicture)
     XCloseDisplay(display);
 
     EXPECT_EQ(program->WaitForView(view), "");
+}
+
+TEST(ConverterProgramTest, OpensItsWindowAtTheScreenOrigin)
+{
+    ZentakuSession program;
+    ASSERT_TRUE(program.Open()) << "no 640 x 480 window titled \"Main Window\"";
+    if (ZentakuUnderWine()) {
+        // Wine puts the frame's corner at the origin and the client area inside it.
+        EXPECT_GE(program.OriginX(), 0);
+        EXPECT_LE(program.OriginX(), 16);
+        EXPECT_GT(program.OriginY(), 0);
+        EXPECT_LE(program.OriginY(), 64);
+    } else {
+        // No window manager, no frame: the client area is at the origin itself.
+        EXPECT_EQ(program.OriginX(), 0);
+        EXPECT_EQ(program.OriginY(), 0);
+    }
 }
 
 TEST(ConverterProgramTest, EndsWithZeroOnExitAndOneOnClose)

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -154,19 +155,20 @@ ZentakuSession::ZentakuSession()
         close(outPipe[1]);
         return;
     }
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
-            close(fd);
-        std::vector<char *> cargs;
-        for (std::string &a : argv)
-            cargs.push_back(&a[0]);
-        cargs.push_back(nullptr);
-        execvp(cargs[0], cargs.data());
-        _exit(127);
-    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    std::vector<char *> cargs;
+    for (std::string &a : argv)
+        cargs.push_back(&a[0]);
+    cargs.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, cargs[0], &actions, nullptr, cargs.data(), environ) == 0)
+        pid_ = pid;
+    posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
     outFd_ = outPipe[0];

@@ -20,9 +20,13 @@ public:
     ZentakuSession(const ZentakuSession &) = delete;
     ZentakuSession &operator=(const ZentakuSession &) = delete;
 
-    // Waits for the window, finds its client area on the screen and gives the
-    // window the focus. False when there is no window in time.
+    // Waits for the window, finds its 640 x 480 client area on the screen and
+    // gives the window the focus. False when there is no such window in time.
     bool Open();
+
+    // Where the client area's top-left corner is on the screen (after Open).
+    int OriginX() const { return originX_; }
+    int OriginY() const { return originY_; }
 
     // Keys as xdotool names them ("Return", "BackSpace", "Escape").
     bool Key(const std::string &keys);
