@@ -191,8 +191,22 @@ std::string ProbeSession::WaitLine(const std::string &prefix, std::vector<std::s
 
 unsigned long ProbeSession::FindWindow(const std::string &title)
 {
-    const std::string out = Capture("timeout 30 xdotool search --sync --name '^" + title + "$' 2>/dev/null");
-    return std::strtoul(out.c_str(), nullptr, 10);
+    // Searched again until it appears: a search fails when another client's
+    // window vanishes under it, and the probe may end before it opens one.
+    for (long long start = NowMs(); NowMs() - start < kWaitMs;) {
+        const std::string out = Capture("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+        if (const unsigned long window = std::strtoul(out.c_str(), nullptr, 10))
+            return window;
+        int status = 0;
+        if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (exited_)
+            return 0;
+        ReadSome(50);
+    }
+    return 0;
 }
 
 bool ProbeSession::Focus(unsigned long window)
@@ -224,6 +238,11 @@ int ProbeSession::WaitExit()
 {
     if (pid_ <= 0)
         return -1;
+    if (exited_) {
+        while (ReadSome(0)) {
+        }
+        return exitCode_;
+    }
     for (long long start = NowMs(); NowMs() - start < kWaitMs;) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {

@@ -28,7 +28,8 @@ public:
     // Waits for a line starting with prefix and returns it ("" on timeout);
     // the lines before it are returned through skipped.
     std::string WaitLine(const std::string &prefix, std::vector<std::string> *skipped = nullptr);
-    // The X window titled title, found with xdotool search --sync (0 on timeout).
+    // The X window titled title, found with xdotool search (0 when the probe
+    // ends first or none appears in time).
     unsigned long FindWindow(const std::string &title);
     // Gives the window the focus and waits for the probe to be ready.
     bool Focus(unsigned long window);
