@@ -4,11 +4,12 @@
 BUILD_PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
                   libx11-dev libgl-dev libglx-dev libgl1-mesa-dev libxi-dev libgl1-mesa-dri
 TEST_PACKAGES  := $(BUILD_PACKAGES) xvfb xauth x11-utils xdotool imagemagick
+BENCH_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xauth x11-utils xdotool
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-utils xdotool
 
 JOBS ?= $(shell nproc)
 
-.PHONY: build run test bench windows test-all packages-build packages-test packages-windows
+.PHONY: build run test bench windows test-all packages-build packages-test packages-windows packages-bench
 
 build: packages-build
 	cmake --preset default
@@ -33,8 +34,11 @@ test-all: test windows
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
 	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_e2e
 
-bench: build
+# The conversion core's benchmarks, then the window program's figures under
+# a private Xvfb (tools/bench-program).
+bench: packages-bench build
 	build/bin/zentaku-bench
+	tools/bench-program build
 
 packages-build:
 	@tools/ensure-packages $(BUILD_PACKAGES)
@@ -44,3 +48,6 @@ packages-test:
 
 packages-windows:
 	@tools/ensure-packages $(WINDOWS_PACKAGES)
+
+packages-bench:
+	@tools/ensure-packages $(BENCH_PACKAGES)
