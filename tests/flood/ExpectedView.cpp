@@ -1,0 +1,42 @@
+#include "ExpectedView.h"
+
+#include "Fm7KeyMap.h"
+#include "RomajiConverter.h"
+
+PanelView ExpectedView(const std::vector<UserAction> &actions)
+{
+    PanelView view;
+    view.keystrokes.assign(KEYSTROKE_SLOT_COUNT, "");
+    RomajiDisplaySlots slots;
+    slots.echoText = [&view](const std::string &t) { view.echo = t; };
+    slots.committedLine = [&view](const std::string &t) { view.committed = t; };
+    for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n)
+        slots.keystrokeTexts[n] = [&view, n](const std::string &t) { view.keystrokes[n] = t; };
+    RomajiConverter converter(slots);
+    ResetFm7KeyMap(converter.keyMap);
+    MakeJaKeyboardMap(converter.keyMap);
+    for (const UserAction &action : actions) {
+        switch (action.kind) {
+        case UserAction::kChar: converter.TypeCharacter(static_cast<unsigned char>(action.ch)); break;
+        case UserAction::kBackspace: converter.Backspace(); break;
+        case UserAction::kEnter: converter.Clear(); break;
+        }
+    }
+    while (!view.keystrokes.empty() && view.keystrokes.back().empty())
+        view.keystrokes.pop_back();
+    return view;
+}
+
+std::vector<UserAction> Typing(const std::string &text)
+{
+    std::vector<UserAction> actions;
+    for (char c : text) {
+        if (c == '\n')
+            actions.push_back({UserAction::kEnter});
+        else if (c == '\b')
+            actions.push_back({UserAction::kBackspace});
+        else
+            actions.push_back({UserAction::kChar, c});
+    }
+    return actions;
+}

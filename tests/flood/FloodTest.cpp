@@ -1,0 +1,186 @@
+// Floods of input into the running converter, as fast as xdotool sends them:
+// the program takes one key code, one mouse event and one character per loop
+// iteration and keeps the rest in 256-entry queues, dropping what does not
+// fit. These tests check that a flood costs nothing but what those caps drop,
+// that the program stays responsive through it, and that pointer moves
+// collapse so the mouse queue never fills with them.
+#include "ExpectedView.h"
+#include "ProbeSession.h"
+#include "ZentakuSession.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kQueueCapacity = 256;
+
+// Romaji that commit, that stay pending ("chi", digits), that keep their last
+// character ("kk"), and the n that waits for its follower.
+const std::vector<std::string> kWords = {"kanji", "shinbun", "kyouto", "tsu", "kka", "ja",  "fu",  "he",
+                                         "mu",    "nn",      "kya",    "ryo", "chi", "1",  "wo", "ppu"};
+
+// size characters of words picked by a fixed generator from seed.
+std::string RomajiStream(std::size_t size, std::uint32_t seed)
+{
+    std::string text;
+    while (text.size() < size) {
+        seed = seed * 1664525u + 1013904223u;
+        text += kWords[(seed >> 16) % kWords.size()];
+    }
+    text.resize(size);
+    return text;
+}
+
+std::string WriteTempFile(const std::string &name, const std::string &content)
+{
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+// xdotool commands chained in one run, one command per line of a script file
+// (a command line would be too long for 10,000 moves).
+bool XdoScript(const std::string &name, const std::string &script)
+{
+    return Xdo(WriteTempFile(name, script));
+}
+
+// Waits until the screen has not changed for a second: the program has worked
+// off what was queued. False when it is still changing after the limit.
+bool WaitUntilSettled(ZentakuSession &program, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    Picture last = program.Grab();
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        Picture now = program.Grab();
+        if (now.pixels == last.pixels)
+            return true;
+        last = std::move(now);
+    }
+    return false;
+}
+
+std::unique_ptr<ZentakuSession> StartProgram()
+{
+    auto program = std::make_unique<ZentakuSession>();
+    if (!program->Open()) {
+        ADD_FAILURE() << "no converter window";
+        return nullptr;
+    }
+    const std::string differences = program->WaitForView({});
+    if (!differences.empty()) {
+        ADD_FAILURE() << "first picture:\n" << differences;
+        return nullptr;
+    }
+    return program;
+}
+
+class FloodTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = StartProgram();
+        ASSERT_NE(program, nullptr);
+    }
+
+    // ESC still ends the program, with exit code 0, however much came before.
+    void ExpectEscapeEndsTheProgram()
+    {
+        ASSERT_TRUE(program->Key("Escape"));
+        EXPECT_EQ(program->WaitExit(), 0) << program->Err();
+    }
+
+    std::unique_ptr<ZentakuSession> program;
+};
+
+// 10,000 characters with no pause outrun the program, so the character and
+// key queues fill and drop entries; afterwards the program must catch up by
+// itself, and every keystroke typed then must convert.
+TEST_F(FloodTest, TenThousandCharactersLeaveTheProgramResponsive)
+{
+    const std::string flood = RomajiStream(10000, 7);
+    ASSERT_TRUE(Xdo("type --delay 0 --file " + WriteTempFile("flood.txt", flood)));
+    ASSERT_TRUE(WaitUntilSettled(*program, std::chrono::seconds(120)))
+        << "the program was still drawing two minutes after the flood";
+
+    // ENTER clears whatever of the flood arrived; what follows is exact.
+    ASSERT_TRUE(program->Key("Return"));
+    ASSERT_TRUE(program->Type("kanji"));
+    EXPECT_EQ(program->WaitForView(ExpectedView(Typing("\nkanji"))), "");
+    ASSERT_TRUE(program->Type("kyouto"));
+    ASSERT_TRUE(program->Key("BackSpace BackSpace"));
+    EXPECT_EQ(program->WaitForView(ExpectedView(Typing("\nkanjikyouto\b\b"))), "");
+    ExpectEscapeEndsTheProgram();
+}
+
+// Bursts that fit the queues lose nothing, however fast they come: each
+// burst is ENTER, 120 characters and 100 BackSpaces sent without a pause
+// (221 key codes and 221 characters, under the 256 of each queue), and its
+// picture depends on every one of them, since the BackSpaces take the text
+// back to a point that moves with any lost character or lost BackSpace.
+TEST_F(FloodTest, BurstsWithinTheQueueCapacityLoseNothing)
+{
+    constexpr int kBursts = 16, kChars = 120, kBackspaces = 100;
+    static_assert(1 + kChars + kBackspaces <= kQueueCapacity, "a burst must fit the queues");
+    PanelView previous;
+    for (int burst = 0; burst < kBursts; ++burst) {
+        const std::string text = RomajiStream(kChars, 100 + burst);
+        std::vector<UserAction> actions = Typing("\n" + text);
+        actions.insert(actions.end(), kBackspaces, UserAction{UserAction::kBackspace});
+        const PanelView expected = ExpectedView(actions);
+        // The wait below proves the burst arrived only if its picture is new.
+        ASSERT_FALSE(expected.echo == previous.echo && expected.committed == previous.committed &&
+                     expected.keystrokes == previous.keystrokes)
+            << "burst " << burst << " would look like the one before";
+        ASSERT_TRUE(XdoScript("burst.xdo", "key --delay 0 Return\ntype --delay 0 --file " +
+                                               WriteTempFile("burst.txt", text) + "\nkey --delay 0 --repeat " +
+                                               std::to_string(kBackspaces) + " BackSpace\n"));
+        ASSERT_EQ(program->WaitForView(expected), "") << "burst " << burst << ": " << text;
+        previous = expected;
+    }
+    ExpectEscapeEndsTheProgram();
+}
+
+// 10,000 pointer moves between two reads of the mouse queue collapse into one
+// event, with the buttons up and with the left button held: a click right
+// behind the moves still reaches its box. Were the moves queued one by one,
+// the queue would be full when the click came, and the click would be lost.
+TEST_F(FloodTest, TenThousandPointerMovesCollapse)
+{
+    const int kUsBoxX = 132, kJaBoxX = 444, kBoxY = 410;
+    std::string wiggle;
+    for (int i = 0; i < 10000; ++i)
+        wiggle += i % 2 ? "mousemove_relative -- -7 -3\n" : "mousemove_relative -- 7 3\n";
+    const std::string toUsBox = "mousemove_relative -- " + std::to_string(kUsBoxX - kJaBoxX) + " 0\n";
+    const std::string toJaBox = "mousemove_relative -- " + std::to_string(kJaBoxX - kUsBoxX) + " 0\n";
+
+    // Start on the JA box, which is on already: clicking it changes nothing.
+    ASSERT_TRUE(program->Click(kJaBoxX, kBoxY));
+    ASSERT_EQ(program->WaitForView({}), "");
+
+    ASSERT_TRUE(XdoScript("moves.xdo", wiggle + toUsBox + "click 1\n"));
+    PanelView us;
+    us.usKeyboard = true;
+    EXPECT_EQ(program->WaitForView(us), "") << "the click behind 10,000 moves";
+
+    // Pressed on the US box, dragged, released on the JA box: the release is
+    // the click, and it lands on the JA box.
+    ASSERT_TRUE(XdoScript("drag.xdo", "mousedown 1\n" + wiggle + toJaBox + "mouseup 1\n"));
+    EXPECT_EQ(program->WaitForView({}), "") << "the release behind 10,000 moves with the button held";
+
+    // The keyboard works as before.
+    ASSERT_TRUE(program->Type("kanji"));
+    EXPECT_EQ(program->WaitForView(ExpectedView(Typing("kanji"))), "");
+    ExpectEscapeEndsTheProgram();
+}
+
+}  // namespace
