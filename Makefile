@@ -6,10 +6,14 @@ BUILD_PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-d
 TEST_PACKAGES  := $(BUILD_PACKAGES) xvfb xauth x11-utils xdotool imagemagick
 BENCH_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xauth x11-utils xdotool
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-utils xdotool
+VALGRIND_PACKAGES := $(BUILD_PACKAGES) valgrind xvfb xauth x11-utils xdotool
+# The install check validates the menu entry and formats the man pages.
+TEST_PACKAGES += desktop-file-utils man-db
 
 JOBS ?= $(shell nproc)
 
 .PHONY: build run test bench windows test-all packages-build packages-test packages-windows packages-bench
+.PHONY: test-valgrind package-windows test-package-windows packages-valgrind
 
 build: packages-build
 	cmake --preset default
@@ -51,3 +55,23 @@ packages-windows:
 
 packages-bench:
 	@tools/ensure-packages $(BENCH_PACKAGES)
+
+# The converter under valgrind memcheck on a private Xvfb, typed into and
+# ended with ESC: fails on any memory error or definitely lost block.
+test-valgrind: packages-valgrind build
+	tools/valgrind-check build/bin/zentaku
+
+# The Windows build packed as build-windows/zentaku-<version>-windows-x86_64.zip.
+package-windows: windows
+	cmake --build --preset windows -j $(JOBS) --target zentaku zentaku-keys
+	packaging/package-windows build-windows
+
+# The zip checked: Windows' own DLLs only, the icon in zentaku.exe, and
+# zentaku-keys.exe run from the unpacked folder under Wine.
+test-package-windows: package-windows build
+	$(WINE_ENV) tests/install/check-windows-package "$$(packaging/package-windows build-windows)" build/bin/zentaku-keys
+
+test-all: test-valgrind test-package-windows
+
+packages-valgrind:
+	@tools/ensure-packages $(VALGRIND_PACKAGES)
