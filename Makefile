@@ -9,11 +9,16 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvf
 VALGRIND_PACKAGES := $(BUILD_PACKAGES) valgrind xvfb xauth x11-utils xdotool
 # The install check validates the menu entry and formats the man pages.
 TEST_PACKAGES += desktop-file-utils man-db
+FUZZ_PACKAGES := cmake ninja-build clang libclang-rt-14-dev libx11-dev libgl-dev libglx-dev \
+                 libgl1-mesa-dev libxi-dev
 
 JOBS ?= $(shell nproc)
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 
 .PHONY: build run test bench windows test-all packages-build packages-test packages-windows packages-bench
 .PHONY: test-valgrind package-windows test-package-windows packages-valgrind
+.PHONY: fuzz packages-fuzz
 
 build: packages-build
 	cmake --preset default
@@ -33,7 +38,7 @@ windows: packages-windows
 # The native tests, then the window back-end and end-to-end tests against the
 # Windows build under Wine (a prefix of its own in build-windows/wine).
 WINE_ENV := WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all
-test-all: test windows
+test-all: test windows fuzz
 	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
 	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_e2e
@@ -43,6 +48,13 @@ test-all: test windows
 bench: packages-bench build
 	build/bin/zentaku-bench
 	tools/bench-program build
+
+# The libFuzzer targets (clang build in build-fuzz): each replays its committed
+# corpus, then fuzzes for FUZZ_SECONDS; fails when any of them finds a fault.
+fuzz: packages-fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 packages-build:
 	@tools/ensure-packages $(BUILD_PACKAGES)
@@ -55,6 +67,9 @@ packages-windows:
 
 packages-bench:
 	@tools/ensure-packages $(BENCH_PACKAGES)
+
+packages-fuzz:
+	@tools/ensure-packages $(FUZZ_PACKAGES)
 
 # The converter under valgrind memcheck on a private Xvfb, typed into and
 # ended with ESC: fails on any memory error or definitely lost block.
