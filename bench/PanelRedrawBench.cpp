@@ -15,8 +15,10 @@
 #include "QvGLSLBitmapFontRenderer.h"
 #include "QvGLSLRendererSet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,26 @@ int FilledLabels(const ConverterPanel &panel)
     return filled;
 }
 
+// Draws the panel once without presenting and counts the pixels that differ
+// from the cleared background, so a panel that draws nothing is noticed.
+int DrawnPixels(ConverterPanel &panel)
+{
+    int w = 0, h = 0;
+    KuClientSize(w, h);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<unsigned char> background(4);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, background.data());
+    panel.Draw();
+    glFinish();
+    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int drawn = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        drawn += std::equal(background.begin(), background.begin() + 3, pixels.begin() + long(i)) ? 0 : 1;
+    return drawn;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -98,6 +120,13 @@ int main(int argc, char **argv)
     if (filled != KEYSTROKE_SLOT_COUNT) {
         std::fprintf(stderr, "zentaku-gl-bench: %d of %d keystroke labels filled\n", filled,
                      KEYSTROKE_SLOT_COUNT);
+        return 1;
+    }
+    // The first frame's panel draws far more than a few stray pixels: the
+    // title alone covers hundreds.
+    const int drawn = DrawnPixels(*panel);
+    if (drawn < 1000) {
+        std::fprintf(stderr, "zentaku-gl-bench: the panel drew only %d pixels\n", drawn);
         return 1;
     }
     benchPanel = panel.get();
