@@ -90,6 +90,9 @@ FUZZ_NO_COVERAGE void CheckWriteOrder(const Screen &screen, const std::vector<in
 struct Model {
     std::string buffer;
     std::vector<std::string> chunks;
+    // How the committed line shows each chunk (without its last character when
+    // its entry keeps that character), looked up once when it is committed.
+    std::vector<std::string> shownChunks;
     Fm7KeyMap map;
 
     FUZZ_NO_COVERAGE void CommitCheck()
@@ -98,6 +101,7 @@ struct Model {
         if (entry.romaji[0] == '\0') return;
         const char last = buffer.back();
         chunks.push_back(buffer);
+        shownChunks.push_back(entry.keepLastChar ? buffer.substr(0, buffer.size() - 1) : buffer);
         buffer.clear();
         if (entry.keepLastChar) buffer.push_back(last);
     }
@@ -126,10 +130,9 @@ FUZZ_NO_COVERAGE void CheckShown(const Screen &screen, const Model &model)
                    "keystroke slot " + std::to_string(slot) + " shows " + FuzzQuote(screen.shown[slot]));
 
     std::string line;
-    for (const std::string &chunk : model.chunks) {
-        std::string shown = chunk;
-        if (FindRomaji(chunk).keepLastChar) shown.pop_back();
-        line += shown + " ";
+    for (const std::string &shown : model.shownChunks) {
+        line += shown;
+        line += ' ';
     }
     FUZZ_CHECK(screen.shown[LINE_SLOT] == line,
                "committed line " + FuzzQuote(screen.shown[LINE_SLOT]) + ", expected " + FuzzQuote(line));
@@ -175,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (reopens) {
                 model.buffer = model.chunks.back();
                 model.chunks.pop_back();
+                model.shownChunks.pop_back();
             }
             if (!model.buffer.empty()) {
                 model.buffer.pop_back();
@@ -191,6 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             converter.Clear();
             model.buffer.clear();
             model.chunks.clear();
+            model.shownChunks.clear();
             expectedWrites = {LINE_SLOT, ECHO_SLOT};
             for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) expectedWrites.push_back(n);
             for (const SlotWrite &w : screen.writes)
