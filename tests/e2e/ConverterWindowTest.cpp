@@ -40,6 +40,15 @@ std::string Repeat(const std::string &text, int times)
     return out;
 }
 
+// Waits until the screen shows view; the regions that do not, when it does not.
+::testing::AssertionResult Shows(ZentakuSession &program, const PanelView &view)
+{
+    const std::string differences = program.WaitForView(view);
+    if (differences.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen differs:\n" << differences;
+}
+
 // Starts the program and waits for its first picture: title, credit line,
 // every other text empty, the JA box checked.
 std::unique_ptr<ZentakuSession> StartProgram()
@@ -49,9 +58,9 @@ std::unique_ptr<ZentakuSession> StartProgram()
         ADD_FAILURE() << "no converter window";
         return nullptr;
     }
-    const std::string differences = program->WaitForView({});
-    if (!differences.empty()) {
-        ADD_FAILURE() << "first picture:\n" << differences;
+    const ::testing::AssertionResult first = Shows(*program, {});
+    if (!first) {
+        ADD_FAILURE() << "first picture: " << first.message();
         return nullptr;
     }
     return program;
@@ -92,14 +101,14 @@ TEST_F(ConverterWindowTest, TypedRomajiShowsTheKeystrokesInTheirSlots)
         SCOPED_TRACE(c.typed);
         ASSERT_TRUE(program->Key("Return"));
         ASSERT_TRUE(program->Type(c.typed));
-        EXPECT_EQ(program->WaitForView(c.view), "");
+        EXPECT_TRUE(Shows(*program, c.view));
     }
 }
 
 TEST_F(ConverterWindowTest, KeyboardBoxesSwitchTheLabels)
 {
     ASSERT_TRUE(program->Type("kanji"));
-    ASSERT_EQ(program->WaitForView(View("", "ka n ji ", {"T", "Y", "D", "@"})), "");
+    ASSERT_TRUE(Shows(*program, View("", "ka n ji ", {"T", "Y", "D", "@"})));
     // A click that should change nothing is followed by "ka", which adds a
     // "T" in both layouts: the picture after it shows whether the click did
     // anything.
@@ -136,7 +145,7 @@ TEST_F(ConverterWindowTest, KeyboardBoxesSwitchTheLabels)
         if (*s.typedAfter) {
             ASSERT_TRUE(program->Type(s.typedAfter));
         }
-        EXPECT_EQ(program->WaitForView(s.view), "");
+        ASSERT_TRUE(Shows(*program, s.view));
     }
 }
 
@@ -154,12 +163,12 @@ TEST_F(ConverterWindowTest, EnterAndClearButtonClearEverythingButTheLayout)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(program->Type("kanjik"));
-        ASSERT_EQ(program->WaitForView(View("k", "ka n ji ", {"T", "Y", "D", "["}, true)), "");
+        ASSERT_TRUE(Shows(*program, View("k", "ka n ji ", {"T", "Y", "D", "["}, true)));
         ASSERT_TRUE(c.clear());
-        EXPECT_EQ(program->WaitForView(View("", "", {}, true)), "");
+        ASSERT_TRUE(Shows(*program, View("", "", {}, true)));
         // The pending "k" went too, and the US map is still in force.
         ASSERT_TRUE(program->Type("ji"));
-        EXPECT_EQ(program->WaitForView(View("", "ji ", {"D", "["}, true)), "");
+        EXPECT_TRUE(Shows(*program, View("", "ji ", {"D", "["}, true)));
         ASSERT_TRUE(program->Key("Return"));
     }
 }
@@ -167,7 +176,7 @@ TEST_F(ConverterWindowTest, EnterAndClearButtonClearEverythingButTheLayout)
 TEST_F(ConverterWindowTest, BackspaceTakesBackCharactersAndReopensChunks)
 {
     ASSERT_TRUE(program->Type("kka"));
-    ASSERT_EQ(program->WaitForView(View("", "k ka ", {"Shift+Z", "T"})), "");
+    ASSERT_TRUE(Shows(*program, View("", "k ka ", {"Shift+Z", "T"})));
     const PanelView afterEach[] = {
         View("k", "k ", {"Shift+Z"}),  // "ka" reopened without its "a"
         View("", "k ", {"Shift+Z"}),
@@ -177,10 +186,10 @@ TEST_F(ConverterWindowTest, BackspaceTakesBackCharactersAndReopensChunks)
     };
     for (const PanelView &view : afterEach) {
         ASSERT_TRUE(program->Key("BackSpace"));
-        EXPECT_EQ(program->WaitForView(view), "") << "after BS, expecting echo '" << view.echo << "'";
+        ASSERT_TRUE(Shows(*program, view)) << "after BS, expecting echo '" << view.echo << "'";
     }
     ASSERT_TRUE(program->Type("shi"));
-    EXPECT_EQ(program->WaitForView(View("", "shi ", {"D"})), "");
+    EXPECT_TRUE(Shows(*program, View("", "shi ", {"D"})));
 }
 
 // Covering the window and uncovering it again makes the X server ask for a
@@ -189,7 +198,7 @@ TEST_F(ConverterWindowTest, RepaintAfterBeingCoveredShowsTheSamePicture)
 {
     ASSERT_TRUE(program->Type("kanji"));
     const PanelView view = View("", "ka n ji ", {"T", "Y", "D", "@"});
-    ASSERT_EQ(program->WaitForView(view), "");
+    ASSERT_TRUE(Shows(*program, view));
 
     Display *display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
@@ -211,7 +220,7 @@ TEST_F(ConverterWindowTest, RepaintAfterBeingCoveredShowsTheSamePicture)
     XDestroyWindow(display, cover);
     XCloseDisplay(display);
 
-    EXPECT_EQ(program->WaitForView(view), "");
+    EXPECT_TRUE(Shows(*program, view));
 }
 
 TEST(ConverterProgramTest, OpensItsWindowAtTheScreenOrigin)
@@ -248,7 +257,7 @@ TEST(ConverterProgramTest, EndsWithZeroOnExitAndOneOnClose)
         std::unique_ptr<ZentakuSession> program = StartProgram();
         ASSERT_NE(program, nullptr);
         ASSERT_TRUE(program->Type("ka"));
-        ASSERT_EQ(program->WaitForView(View("", "ka ", {"T"})), "");
+        ASSERT_TRUE(Shows(*program, View("", "ka ", {"T"})));
         ASSERT_TRUE(c.end(*program));
         EXPECT_EQ(program->WaitExit(), c.exitCode);
     }

@@ -105,7 +105,7 @@ TEST(StartUpOutputTest, ConsoleShowsEveryBuildInOrderAndNoErrors)
 {
     ZentakuSession program;
     ASSERT_TRUE(program.Open());
-    ASSERT_EQ(program.WaitForView({}), "");
+    ASSERT_EQ(program.WaitForView({}), "") << "the first picture";
     ASSERT_TRUE(program.Key("Escape"));
     ASSERT_EQ(program.WaitExit(), 0);
 

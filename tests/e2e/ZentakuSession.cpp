@@ -292,7 +292,10 @@ std::string ZentakuSession::WaitForView(const PanelView &view)
             return "";
         ReadOutput(30);
     }
-    const std::string path = ::testing::TempDir() + "zentaku-screen.ppm";
+    // Named after the test, so that tests running side by side keep their own.
+    std::string path = ::testing::TempDir() + "zentaku-screen.ppm";
+    if (const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info())
+        path = ::testing::TempDir() + "zentaku-" + test->test_suite_name() + "." + test->name() + ".ppm";
     WritePpm(actual, path);
     return differences + "(screen saved to " + path + ")";
 }
