@@ -232,11 +232,24 @@ struct Model {
 };
 
 int closeHookCalls = 0;
+int beforeMessagesCalls = 0;
 
 bool RefuseClose(void *)
 {
     ++closeHookCalls;
     return false;
+}
+
+// Pumps again from inside the pump's own hook: the guard must make that call
+// return without taking a single message.
+void PumpFromHook(void *)
+{
+    ++beforeMessagesCalls;
+    const int pending = KuScriptPendingMessages();
+    const std::size_t dispatched = KuScriptRecorded().dispatched.size();
+    KuProcessMessages();
+    FUZZ_CHECK(KuScriptPendingMessages() == pending && KuScriptRecorded().dispatched.size() == dispatched,
+               "the pump ran again from inside its hook");
 }
 
 void Post(Model &model, unsigned message, KuWParam wParam, KuLParam lParam)
@@ -431,6 +444,7 @@ void ResetForInput()
         KuCreateMainWindow(WINDOW_X, WINDOW_Y, 640, 480, 1);
         KuHooks hooks;
         hooks.onCloseRequest = RefuseClose;
+        hooks.onBeforeMessages = PumpFromHook;
         KuSetHooks(hooks);
         opened = true;
     }
@@ -531,10 +545,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             Post(model, message, w, KuLParam(in.Bit() ? in.Byte() | KU_KF_ALTDOWN_BIT : in.U32()));
             break;
         }
-        case 11:
+        case 11: {
+            const int hookCalls = beforeMessagesCalls;
             KuProcessMessages();
             model.Pump();
+            FUZZ_CHECK(beforeMessagesCalls == hookCalls + 1,
+                       "the pump called its hook " + std::to_string(beforeMessagesCalls - hookCalls) + " times");
             break;
+        }
         case 12:
             Poll(model);
             break;
