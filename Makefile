@@ -19,6 +19,7 @@ FUZZ_SECONDS ?= 60
 .PHONY: build run test bench windows test-all packages-build packages-test packages-windows packages-bench
 .PHONY: test-valgrind package-windows test-package-windows packages-valgrind
 .PHONY: fuzz packages-fuzz
+.PHONY: test-asan
 
 build: packages-build
 	cmake --preset default
@@ -55,6 +56,17 @@ fuzz: packages-fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	fuzz/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+
+# The whole test suite, GL and end-to-end tests included, built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan. The sanitizer
+# options and the leak suppressions for driver libraries come from the asan
+# test preset (tools/sanitizers/).
+test-asan: packages-test
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	tools/with-display ctest --preset asan -j $(JOBS)
+
+test-all: test-asan
 
 packages-build:
 	@tools/ensure-packages $(BUILD_PACKAGES)
