@@ -233,9 +233,9 @@ struct TestFont {
 // An RGBA buffer with guard bands on both sides; anything written into a
 // guard band is a write outside the buffer.
 struct GuardedBuffer {
-    static const int kGuard = 4096;
-    static const unsigned char kGuardByte = 0xA5;
-    static const unsigned char kBack = 0x11;
+    static constexpr int kGuard = 4096;
+    static constexpr unsigned char kGuardByte = 0xA5;
+    static constexpr unsigned char kBack = 0x11;
     int wid, hei;
     std::vector<unsigned char> bytes;
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -394,6 +395,8 @@ TEST_P(RendererSetMissingUniform, DiscardsTheKindOnlyWhenTheGroupCounts)
     QvGLSL3DRenderer *renderer = nullptr;
     const ConsoleText console = CaptureConsole([&] { renderer = c.create(); });
     QvGLSL3DRendererReplaceShaderSource(c.kind, nullptr, nullptr);
+    // A renderer made outside the shared set belongs to the test.
+    const std::unique_ptr<QvGLSL3DRenderer> owned(renderer);
 
     EXPECT_EQ(renderer != nullptr, c.created);
     EXPECT_NE(console.err.find(std::string("Cannot find uniform location: ") + c.missing + "\n"),

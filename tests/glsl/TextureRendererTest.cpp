@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -126,6 +127,8 @@ TEST(TextureRendererCreation, SetsDefaultsAndLeavesTheCallersStateAlone)
     QvGLSLTextureRenderer *created = nullptr;
     CaptureConsole([&] { created = QvGLSLTextureRendererCreate(); });
     ASSERT_NE(created, nullptr);
+    // A renderer made outside the shared set belongs to the test.
+    const std::unique_ptr<QvGLSLTextureRenderer> owned(created);
 
     GLint value = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &value);
