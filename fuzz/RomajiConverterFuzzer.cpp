@@ -153,9 +153,9 @@ FUZZ_NO_COVERAGE void CheckState(const RomajiConverter &converter, const Model &
 
 // Input bytes, one operation each, so that seeds read as typed text:
 // BS (8) is Backspace, LF (10) Clear, 1 and 2 select the JA and the US
-// keyboard, 255 types the 32-bit code in the next four bytes, and every other
+// keyboard, 3 is a Refresh of its own, 255 types the 32-bit code in the next four bytes, and every other
 // byte is typed as it is (codes of 32 and less included).
-enum : std::uint8_t { OP_JA = 1, OP_US = 2, OP_BACKSPACE = 8, OP_CLEAR = 10, OP_RAW_CODE = 255 };
+enum : std::uint8_t { OP_JA = 1, OP_US = 2, OP_REFRESH = 3, OP_BACKSPACE = 8, OP_CLEAR = 10, OP_RAW_CODE = 255 };
 
 }  // namespace
 
@@ -200,6 +200,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) expectedWrites.push_back(n);
             for (const SlotWrite &w : screen.writes)
                 FUZZ_CHECK(w.text.empty(), "Clear wrote " + Describe(screen.writes));
+        } else if (op == OP_REFRESH) {
+            // Without a change in between it writes the same texts again.
+            converter.Refresh();
+            model.CommitCheck();
+            expectedWrites = RefreshOrder();
         } else if (op == OP_JA || op == OP_US) {
             const KeyboardLayout layout = op == OP_US ? KeyboardLayout::US : KeyboardLayout::JA;
             converter.SelectKeyboard(layout);
