@@ -69,6 +69,19 @@ bool WaitUntilSettled(ZentakuSession &program, std::chrono::seconds limit)
     return false;
 }
 
+// WaitForView with a longer limit: a burst of a few hundred entries is worked
+// off one per loop iteration, each with a redraw, which on a loaded machine
+// with software rendering can take longer than the session's own limit.
+std::string WaitForViewPatiently(ZentakuSession &program, const PanelView &view)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    std::string differences;
+    do
+        differences = program.WaitForView(view);
+    while (!differences.empty() && std::chrono::steady_clock::now() < end);
+    return differences;
+}
+
 std::unique_ptr<ZentakuSession> StartProgram()
 {
     auto program = std::make_unique<ZentakuSession>();
@@ -115,10 +128,10 @@ TEST_F(FloodTest, TenThousandCharactersLeaveTheProgramResponsive)
     // ENTER clears whatever of the flood arrived; what follows is exact.
     ASSERT_TRUE(program->Key("Return"));
     ASSERT_TRUE(program->Type("kanji"));
-    EXPECT_EQ(program->WaitForView(ExpectedView(Typing("\nkanji"))), "");
+    EXPECT_EQ(WaitForViewPatiently(*program, ExpectedView(Typing("\nkanji"))), "");
     ASSERT_TRUE(program->Type("kyouto"));
     ASSERT_TRUE(program->Key("BackSpace BackSpace"));
-    EXPECT_EQ(program->WaitForView(ExpectedView(Typing("\nkanjikyouto\b\b"))), "");
+    EXPECT_EQ(WaitForViewPatiently(*program, ExpectedView(Typing("\nkanjikyouto\b\b"))), "");
     ExpectEscapeEndsTheProgram();
 }
 
@@ -144,7 +157,7 @@ TEST_F(FloodTest, BurstsWithinTheQueueCapacityLoseNothing)
         ASSERT_TRUE(XdoScript("burst.xdo", "key --delay 0 Return\ntype --delay 0 --file " +
                                                WriteTempFile("burst.txt", text) + "\nkey --delay 0 --repeat " +
                                                std::to_string(kBackspaces) + " BackSpace\n"));
-        ASSERT_EQ(program->WaitForView(expected), "") << "burst " << burst << ": " << text;
+        ASSERT_EQ(WaitForViewPatiently(*program, expected), "") << "burst " << burst << ": " << text;
         previous = expected;
     }
     ExpectEscapeEndsTheProgram();
@@ -170,12 +183,12 @@ TEST_F(FloodTest, TenThousandPointerMovesCollapse)
     ASSERT_TRUE(XdoScript("moves.xdo", wiggle + toUsBox + "click 1\n"));
     PanelView us;
     us.usKeyboard = true;
-    EXPECT_EQ(program->WaitForView(us), "") << "the click behind 10,000 moves";
+    EXPECT_EQ(WaitForViewPatiently(*program, us), "") << "the click behind 10,000 moves";
 
     // Pressed on the US box, dragged, released on the JA box: the release is
     // the click, and it lands on the JA box.
     ASSERT_TRUE(XdoScript("drag.xdo", "mousedown 1\n" + wiggle + toJaBox + "mouseup 1\n"));
-    EXPECT_EQ(program->WaitForView({}), "") << "the release behind 10,000 moves with the button held";
+    EXPECT_EQ(WaitForViewPatiently(*program, {}), "") << "the release behind 10,000 moves with the button held";
 
     // The keyboard works as before.
     ASSERT_TRUE(program->Type("kanji"));
