@@ -1,7 +1,9 @@
 // The console output of a start-up and a normal end: the pixel-format lines,
 // the font renderer's build and location lines, and the build output of the
-// thirteen shared renderers in the order they are created. Nothing else, and
-// nothing at all on standard error.
+// thirteen shared renderers in the order they are created. Nothing else. On
+// standard error only the reports of the uniforms that some kinds look up
+// without counting a miss (viewportWid, useShadowTest): their shaders never
+// read them, so a driver may drop them and the lookup says it could be normal.
 #include "ZentakuSession.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +103,7 @@ std::vector<ExpectedLine> ExpectedStartUp()
     return lines;
 }
 
-TEST(StartUpOutputTest, ConsoleShowsEveryBuildInOrderAndNoErrors)
+TEST(StartUpOutputTest, ConsoleShowsEveryBuildInOrderAndOnlyPossiblyNormalMisses)
 {
     ZentakuSession program;
     ASSERT_TRUE(program.Open());
@@ -121,7 +123,17 @@ TEST(StartUpOutputTest, ConsoleShowsEveryBuildInOrderAndNoErrors)
     EXPECT_EQ(actual.size(), expected.size()) << "more lines than expected, the first: '"
                                               << (actual.size() > expected.size() ? actual[expected.size()] : "")
                                               << "'";
-    EXPECT_EQ(program.Err(), "");
+
+    // Every report is three lines; anything else on stderr is an error.
+    const std::vector<std::string> errors = SplitLines(program.Err());
+    ASSERT_EQ(errors.size() % 3, 0u) << program.Err();
+    const std::regex caller("Called from QvGLSL[A-Za-z0-9_]+CreateProgram");
+    const std::regex missing("Cannot find uniform location: (viewportWid|useShadowTest)");
+    for (std::size_t i = 0; i < errors.size(); i += 3) {
+        EXPECT_TRUE(std::regex_match(errors[i], caller)) << errors[i];
+        EXPECT_TRUE(std::regex_match(errors[i + 1], missing)) << errors[i + 1];
+        EXPECT_EQ(errors[i + 2], "Could be normal since error check is ignoring this uniform.");
+    }
 }
 
 }  // namespace
