@@ -211,6 +211,32 @@ struct Model {
         }
     }
 
+    // Whether the message itself reaches the platform's default handling.
+    FUZZ_NO_COVERAGE static bool DefaultHandled(unsigned message, KuWParam wParam, KuLParam lParam)
+    {
+        const int vk = int(wParam);
+        const bool alt = (lParam & KU_KF_ALTDOWN_BIT) != 0;
+        switch (message) {
+        case KU_WM_KEYUP:
+        case KU_WM_SYSCHAR:
+        case KU_WM_IME_COMPOSITION:
+        case KU_WM_PAINT:
+        case KU_WM_TIMER:
+        case KU_WM_APP:
+            return true;
+        case KU_WM_SYSKEYDOWN:
+            return !(vk == 0x79 || (alt && InAltSet(vk)));
+        case KU_WM_SYSCOMMAND: {
+            const bool keyMenu = (wParam & ~KuWParam(0xF)) == KU_SC_KEYMENU;
+            const bool alnum = (lParam >= '0' && lParam <= '9') || (lParam >= 'A' && lParam <= 'Z') ||
+                               (lParam >= 'a' && lParam <= 'z');
+            return !(keyMenu && alnum);
+        }
+        default:
+            return false;  // queued or ignored input, and the refused close
+        }
+    }
+
     // One KuProcessMessages: every pending message, but no more than ten
     // WM_APP/WM_TIMER; a key's character message follows it at once.
     FUZZ_NO_COVERAGE void Pump()
@@ -563,10 +589,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             RandomMessage(in, message, w, l);
             if (message == KU_WM_TOUCH) SetTouchRecords(in, model);
             if (message == KU_WM_IME_COMPOSITION) SetImeResult(in, model);
+            const std::vector<KuMessage> &handled = KuScriptRecorded().defaultHandled;
+            const std::size_t handledBefore = handled.size();
             const KuLResult answer = KuWindowProc(KuState().mainWindow, message, w, l);
             const KuLResult expected = model.Handle(message, w, l);
             FUZZ_CHECK(answer == expected, "message " + std::to_string(message) + " answered " +
                                                std::to_string(answer) + ", expected " + std::to_string(expected));
+            // The message itself comes first; what the default handling sends on follows it.
+            const bool wentToDefault = handled.size() > handledBefore && handled[handledBefore].message == message &&
+                                       handled[handledBefore].wParam == w && handled[handledBefore].lParam == l;
+            if (Model::DefaultHandled(message, w, l))
+                FUZZ_CHECK(wentToDefault, "message " + std::to_string(message) + " got no default handling");
+            else
+                FUZZ_CHECK(handled.size() == handledBefore,
+                           "message " + std::to_string(message) + " reached the default handling");
             break;
         }
         case 14: {
