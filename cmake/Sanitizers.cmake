@@ -4,14 +4,20 @@
 # tests (zentaku, zentaku-keys, kuwindow-probe) come from the same build and
 # are therefore sanitized too. The runtime options and the leak suppressions
 # for driver libraries are set by the asan test preset (tools/sanitizers/).
+# There every finding, leaks included, exits with 86: the sanitizers' own
+# default, 1, is the framework's fatal exit code, which tests expect from
+# programs and death tests, so a finding there would pass unnoticed.
 option(ZENTAKU_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 if(ZENTAKU_SANITIZE)
   if(MSVC OR WIN32)
     message(FATAL_ERROR "ZENTAKU_SANITIZE needs a native gcc or clang build")
   endif()
+  # float-cast-overflow is not part of "undefined" in gcc: a float too large
+  # for the integer it is converted to (a pixel position, a colour) is
+  # undefined behaviour all the same.
   set(ZENTAKU_SANITIZE_FLAGS
-      -fsanitize=address,undefined
+      -fsanitize=address,undefined,float-cast-overflow
       -fno-sanitize-recover=all
       -fno-omit-frame-pointer)
   # Must come before the add_subdirectory calls: directory-wide options reach
