@@ -98,7 +98,7 @@ struct Model {
     long imeBytes = 0;
     std::vector<KuTouchInput> touchRecords;
     bool touchFetch = true;
-    bool ctrlDown = false;
+    bool keyDown[256] = {};  // key states by virtual key
     bool foreground = true;
     bool buttons[3] = {};  // left, middle, right
     int cursorX = 0;
@@ -291,7 +291,7 @@ void PostKey(Model &model, int vk, int charCode, KuLParam lParam)
     if (model.posted >= MAX_POSTED) return;
     ++model.posted;
     KuScriptPostKey(vk, charCode, lParam);
-    const bool system = vk == 0x79 || ((lParam & KU_KF_ALTDOWN_BIT) && !model.ctrlDown);
+    const bool system = vk == 0x79 || ((lParam & KU_KF_ALTDOWN_BIT) && !model.keyDown[KU_VK_CONTROL]);
     model.pending.push_back({system ? KU_WM_SYSKEYDOWN : KU_WM_KEYDOWN, KuWParam(vk), lParam, charCode});
 }
 
@@ -485,7 +485,7 @@ void ResetForInput()
     KuScriptSetTouchInputs({}, true);
     KuScriptSetForeground(true);
     KuScriptSetCursor(0, 0);
-    KuScriptSetKeyDown(KU_VK_CONTROL, false);
+    for (int vk = 0; vk < 256; ++vk) KuScriptSetKeyDown(vk, false);
     for (int vk : {KU_VK_LBUTTON, KU_VK_MBUTTON, KU_VK_RBUTTON}) KuScriptSetButtonDown(vk, false);
 }
 
@@ -618,10 +618,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             KuScriptSetButtonDown(KU_VK_RBUTTON, model.buttons[2]);
             break;
         }
-        default:
-            model.ctrlDown = in.Bit();
-            KuScriptSetKeyDown(KU_VK_CONTROL, model.ctrlDown);
+        default: {
+            // A key goes down or up (Ctrl turns Alt keys into plain key-downs),
+            // then KuIsKeyDown is asked about any code.
+            const std::uint8_t which = in.Byte();
+            const int vk = which < 128 ? KU_VK_CONTROL : int(in.Byte());
+            const bool down = (which & 1) != 0;
+            model.keyDown[vk] = down;
+            KuScriptSetKeyDown(vk, down);
+            const int code = in.Bit() ? int(in.Byte() % (KUKEY_NUM_KEYCODES + 4)) - 2 : in.I32();
+            const int keyVk = KuKeyToVirtualKey(code);
+            const int expected = model.foreground && keyVk != 0 && model.keyDown[keyVk & 0xFF] ? 1 : 0;
+            const int got = KuIsKeyDown(code);
+            FUZZ_CHECK(got == expected, "KuIsKeyDown(" + std::to_string(code) + ") " + std::to_string(got));
             break;
+        }
         }
         // Posting and platform settings leave the queues alone; only what
         // reaches the window procedure or reads a queue needs the full check.
