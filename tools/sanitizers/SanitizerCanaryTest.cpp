@@ -18,20 +18,20 @@ constexpr int kSanitizerExit = 86;
 volatile int sink;
 volatile int bigInt = INT_MAX;
 volatile float bigFloat = 1e20f;
-char *volatile leaked;
+char *volatile block;  // global, so that the blocks below escape
 
 void WriteBeyondTheBlock()
 {
-    char *block = new char[16];
+    block = new char[16];
     std::memset(block, 1, std::size_t(17 + sink));
     delete[] block;
 }
 
 void ReadAfterDelete()
 {
-    int *value = new int(7);
-    delete value;
-    sink = *value;
+    block = new char[4];
+    delete[] block;
+    sink = block[0];
 }
 
 void OverflowASignedInt() { sink = bigInt + 1; }
@@ -40,9 +40,9 @@ void ConvertATooLargeFloat() { sink = int(bigFloat); }
 
 void LeakThenExitWithOne()
 {
-    leaked = new char[100];
-    std::memset(leaked, 1, 100);
-    leaked = nullptr;
+    block = new char[100];
+    std::memset(block, 1, 100);
+    block = nullptr;
     std::exit(1);
 }
 
