@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kQueueCapacity = 256;
@@ -39,9 +41,11 @@ std::string RomajiStream(std::size_t size, std::uint32_t seed)
     return text;
 }
 
+// A file of this test process: other runs of these tests (other build trees,
+// other developers) share the temporary folder and write the same names.
 std::string WriteTempFile(const std::string &name, const std::string &content)
 {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = ::testing::TempDir() + "zentaku-flood-" + std::to_string(getpid()) + "-" + name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }
