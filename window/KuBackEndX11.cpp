@@ -12,12 +12,14 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <poll.h>
 #include <unistd.h>
 
 KuX11Backend kuX11;
@@ -60,10 +62,6 @@ bool OpenDisplay()
     x.utf8String = XInternAtom(x.display, "UTF8_STRING", False);
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(x.display, True, &detectable);  // repeats without releases
-    if (XSupportsLocale()) {
-        XSetLocaleModifiers("");
-        x.inputMethod = XOpenIM(x.display, nullptr, nullptr, nullptr);
-    }
     int event = 0;
     int error = 0;
     if (XQueryExtension(x.display, "XInputExtension", &x.xiOpcode, &event, &error)) {
@@ -73,6 +71,19 @@ bool OpenDisplay()
             x.xiOpcode = -1;
     } else {
         x.xiOpcode = -1;
+    }
+    if (x.xiOpcode >= 0) {
+        // Raw pointer input from anywhere on the screen: the pointer moved or a
+        // button changed while the window's own events may not say so.
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawMotion);
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawButtonRelease);
+        XIEventMask mask;
+        mask.deviceid = XIAllMasterDevices;
+        mask.mask_len = sizeof bits;
+        mask.mask = bits;
+        x.rawInput = XISelectEvents(x.display, x.root, &mask, 1) == Success;
     }
     return true;
 }
@@ -84,9 +95,10 @@ void CreateXWindow(KuX11Window &w, Visual *visual, int depth)
     attributes.colormap = w.colormap;
     attributes.background_pixmap = None;  // never erased by the server
     attributes.border_pixel = 0;
-    long eventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                     ExposureMask | StructureNotifyMask | FocusChangeMask | KeymapStateMask;
-    attributes.event_mask = eventMask;
+    x.eventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                  EnterWindowMask | LeaveWindowMask | ExposureMask | StructureNotifyMask | FocusChangeMask |
+                  KeymapStateMask;
+    attributes.event_mask = x.eventMask;
     w.xwin = XCreateWindow(x.display, x.root, w.x, w.y, unsigned(w.width), unsigned(w.height), 0, depth,
                            InputOutput, visual, CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask,
                            &attributes);
@@ -111,16 +123,6 @@ void CreateXWindow(KuX11Window &w, Visual *visual, int depth)
     XSetWMNormalHints(x.display, w.xwin, hints);
     XFree(hints);
 
-    if (x.inputMethod) {
-        w.inputContext = XCreateIC(x.inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                                   XNClientWindow, w.xwin, XNFocusWindow, w.xwin, nullptr);
-        if (w.inputContext) {
-            long filter = 0;
-            XGetICValues(w.inputContext, XNFilterEvents, &filter, nullptr);
-            XSelectInput(x.display, w.xwin, eventMask | filter);
-            XSetICFocus(w.inputContext);
-        }
-    }
     if (w.wantsTouch)
         KuBackEndRegisterTouch(&w, 0);
 }
@@ -144,13 +146,18 @@ int ShiftOf(unsigned long mask)
     return shift;
 }
 
-// Lower is closer to the request.
+// Lower is closer to the request; -1 for a format without an X visual.
 long FormatDistance(GLXFBConfig config, const KuPixelFormatDescriptor &want)
 {
     auto distance = [](int have, int wanted, long shortWeight) -> long {
         return have < wanted ? long(wanted - have) * shortWeight : long(have - wanted);
     };
-    long d = 0;
+    // A visual of the screen's depth: no transparency through a compositor.
+    XVisualInfo *visual = glXGetVisualFromFBConfig(x.display, config);
+    if (!visual)
+        return -1;
+    long d = visual->depth != DefaultDepth(x.display, x.screen) ? 500 : 0;
+    XFree(visual);
     const bool doubleBuffer = ConfigAttribute(config, GLX_DOUBLEBUFFER) != 0;
     if (doubleBuffer != ((want.dwFlags & KU_PFD_DOUBLEBUFFER) != 0))
         d += 100000;
@@ -167,27 +174,71 @@ long FormatDistance(GLXFBConfig config, const KuPixelFormatDescriptor &want)
     d += ConfigAttribute(config, GLX_SAMPLES) * 50;
     if (ConfigAttribute(config, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG)
         d += 10000;
-    // A visual of the screen's depth: no transparency through a compositor.
-    XVisualInfo *visual = glXGetVisualFromFBConfig(x.display, config);
-    if (visual) {
-        if (visual->depth != DefaultDepth(x.display, x.screen))
-            d += 500;
-        XFree(visual);
-    }
     return d;
 }
 
+// RGBA window formats of the main plane with an X visual, and the extra
+// attributes (pairs) on top, in the server's order of preference.
+std::vector<GLXFBConfig> ChooseConfigs(const std::vector<int> &extra)
+{
+    std::vector<int> attributes = {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
+                                   GLX_X_RENDERABLE,  True,           GLX_LEVEL,       0};
+    attributes.insert(attributes.end(), extra.begin(), extra.end());
+    attributes.push_back(None);
+    int count = 0;
+    GLXFBConfig *chosen = glXChooseFBConfig(x.display, x.screen, attributes.data(), &count);
+    std::vector<GLXFBConfig> configs;
+    if (chosen) {
+        configs.assign(chosen, chosen + std::max(count, 0));
+        XFree(chosen);
+    }
+    return configs;
+}
+
+// The first of the closest formats (null when none has a visual) and its distance.
+GLXFBConfig ClosestConfig(const std::vector<GLXFBConfig> &configs, const KuPixelFormatDescriptor &want,
+                          long &bestDistance)
+{
+    GLXFBConfig best = nullptr;
+    bestDistance = -1;
+    for (const GLXFBConfig c : configs) {
+        const long d = FormatDistance(c, want);
+        if (d >= 0 && (!best || d < bestDistance)) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+Bool IsEventOf(Display *, XEvent *event, XPointer wanted)
+{
+    const XEvent *want = reinterpret_cast<const XEvent *>(wanted);
+    return event->type == want->type && event->xany.window == want->xany.window;
+}
+
+// Waits up to the time given for an event of this type on the window, sleeping
+// on the connection between arrivals; all other events stay queued.
 bool WaitForEvent(Window window, int type, int milliseconds)
 {
-    XEvent event;
-    for (int waited = 0; waited <= milliseconds; waited += 5) {
-        if (XCheckTypedWindowEvent(x.display, window, type, &event)) {
+    XEvent want{};
+    want.type = type;
+    want.xany.window = window;
+    const std::uint32_t start = KuBackEndTickCount();
+    for (;;) {
+        XEvent event;
+        if (XCheckIfEvent(x.display, &event, IsEventOf, reinterpret_cast<XPointer>(&want))) {
             KuX11OnEvent(event);
             return true;
         }
-        KuBackEndSleep(5);
+        const int left = milliseconds - int(KuBackEndTickCount() - start);
+        if (left <= 0)
+            return false;
+        pollfd connection{ConnectionNumber(x.display), POLLIN, 0};
+        if (poll(&connection, 1, left) < 0 && errno != EINTR)
+            return false;
+        XEventsQueued(x.display, QueuedAfterReading);  // takes in what arrived
     }
-    return false;
 }
 
 // An EWMH window manager announces itself on the root window.
@@ -210,6 +261,34 @@ bool WindowManagerRunning()
 }
 
 }  // namespace
+
+// --- Input method -------------------------------------------------------------
+
+// Loading the input method's tables takes a good part of the start-up, so
+// it is opened after the first frame (see KuBackEndPeekMessage); key presses
+// before that are plain keys.
+void KuX11OpenInputMethod()
+{
+    if (x.inputMethodOpened || !x.display || !x.windowExists || !x.window.xwin)
+        return;
+    x.inputMethodOpened = true;
+    if (!XSupportsLocale())
+        return;
+    XSetLocaleModifiers("");
+    x.inputMethod = XOpenIM(x.display, nullptr, nullptr, nullptr);
+    if (!x.inputMethod)
+        return;
+    KuX11Window &w = x.window;
+    w.inputContext = XCreateIC(x.inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                               w.xwin, XNFocusWindow, w.xwin, nullptr);
+    if (!w.inputContext)
+        return;
+    long filter = 0;
+    XGetICValues(w.inputContext, XNFilterEvents, &filter, nullptr);
+    XSelectInput(x.display, w.xwin, x.eventMask | filter);
+    if (x.focused)
+        XSetICFocus(w.inputContext);
+}
 
 // --- Window ---------------------------------------------------------------
 
@@ -301,9 +380,18 @@ void KuBackEndShowWindow(KuWindowHandle window, int showCommand)
         KuWindowProc(window, KU_WM_SIZE, 0,
                      KuLParam((unsigned(w->width) & 0xFFFF) | ((unsigned(w->height) & 0xFFFF) << 16)));
     if (WaitForEvent(w->xwin, MapNotify, 2000)) {
-        // Showing a window activates it.
+        // Showing a window activates it. Whether it did is asked once; from
+        // here on FocusIn and FocusOut tell.
         XSetInputFocus(x.display, w->xwin, RevertToParent, CurrentTime);
-        x.focused = true;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x.display, &focus, &revert);
+        if (focus == PointerRoot) {  // focus follows the pointer: in front while it is inside
+            KuX11QueryPointer();
+            x.focused = x.pointer.x >= 0 && x.pointer.y >= 0 && x.pointer.x < w->width && x.pointer.y < w->height;
+        } else {
+            x.focused = focus == w->xwin;
+        }
     }
     w->invalid = true;
 }
@@ -334,29 +422,32 @@ KuDeviceContext KuBackEndGetDC(KuWindowHandle window)
 
 int KuBackEndChoosePixelFormat(KuDeviceContext, const KuPixelFormatDescriptor &request)
 {
-    x.configs.clear();
-    int count = 0;
-    GLXFBConfig *all = glXGetFBConfigs(x.display, x.screen, &count);
-    for (int i = 0; i < count; ++i) {
-        const GLXFBConfig c = all[i];
-        if (!(ConfigAttribute(c, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT) ||
-            !(ConfigAttribute(c, GLX_RENDER_TYPE) & GLX_RGBA_BIT) || !ConfigAttribute(c, GLX_X_RENDERABLE) ||
-            ConfigAttribute(c, GLX_LEVEL) != 0 || ConfigAttribute(c, GLX_VISUAL_ID) == 0)
-            continue;
-        x.configs.push_back(c);
+    // Every attribute read is a call through the GL dispatch, dear over a few
+    // hundred formats; the server-side filter of glXChooseFBConfig is not.
+    // The formats: RGBA window formats of the main plane with an X visual.
+    x.configs = ChooseConfigs({});
+    const bool doubleBuffer = (request.dwFlags & KU_PFD_DOUBLEBUFFER) != 0;
+    // The candidates first: the requested buffering, the requested stencil bits
+    // or more. Any other format is at least this far from the request, so a
+    // candidate closer than that is the closest of all.
+    std::vector<int> narrow = {GLX_DOUBLEBUFFER, doubleBuffer ? True : False};
+    long outsideAtLeast = 100000;
+    if (request.cStencilBits > 0) {
+        narrow.insert(narrow.end(), {GLX_STENCIL_SIZE, request.cStencilBits});
+        outsideAtLeast = std::min(outsideAtLeast, request.cStencilBits == 1 ? 5100L : 100L);
     }
-    if (all)
-        XFree(all);
-    int best = 0;
-    long bestDistance = 0;
-    for (std::size_t i = 0; i < x.configs.size(); ++i) {
-        const long d = FormatDistance(x.configs[i], request);
-        if (best == 0 || d < bestDistance) {
-            best = int(i) + 1;
-            bestDistance = d;
-        }
+    long bestDistance = -1;
+    GLXFBConfig best = ClosestConfig(ChooseConfigs(narrow), request, bestDistance);
+    if (!best || bestDistance >= outsideAtLeast)
+        best = ClosestConfig(x.configs, request, bestDistance);
+    if (!best)
+        return 0;
+    const auto found = std::find(x.configs.begin(), x.configs.end(), best);
+    if (found == x.configs.end()) {
+        x.configs.push_back(best);
+        return int(x.configs.size());
     }
-    return best;
+    return int(found - x.configs.begin()) + 1;
 }
 
 bool KuBackEndSetPixelFormat(KuDeviceContext dc, int format, const KuPixelFormatDescriptor &)
@@ -450,8 +541,10 @@ KuDeviceContext KuBackEndCurrentDC()
 
 void KuBackEndSwapBuffers(KuDeviceContext dc)
 {
-    if (dc)
+    if (dc) {
         glXSwapBuffers(x.display, KuX11WindowOf(dc)->xwin);
+        x.presented = true;
+    }
 }
 
 void *KuBackEndGetGlProcAddress(const char *name)

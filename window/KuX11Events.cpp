@@ -160,6 +160,15 @@ void OnInputMethodCommit(XKeyEvent &event)
     x.posted.push_back(p);
 }
 
+// Where an event on the window saw the pointer and its buttons.
+void PointerSeen(int px, int py, unsigned state)
+{
+    x.pointer.x = px;
+    x.pointer.y = py;
+    x.pointer.mask = state;
+    x.pointer.stale = false;
+}
+
 void OnTouch(XIDeviceEvent *event)
 {
     const KuX11TouchContacts::Change change = event->evtype == XI_TouchBegin    ? KuX11TouchContacts::Begin
@@ -207,11 +216,20 @@ void KuX11OnEvent(XEvent &event)
         }
         // X reports the state before the event, Win32 the state after it.
         const unsigned after = press ? (b.state | mask) : (b.state & ~mask);
+        PointerSeen(b.x, b.y, after);
         Post(message, MouseKeys(after), PackPoint(b.x, b.y));
         break;
     }
     case MotionNotify:
+        PointerSeen(event.xmotion.x, event.xmotion.y, event.xmotion.state);
         Post(KU_WM_MOUSEMOVE, MouseKeys(event.xmotion.state), PackPoint(event.xmotion.x, event.xmotion.y));
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        // Outside the window, or grabbed by another client: the window's own
+        // events stop telling where the pointer goes.
+        x.pointer.inside = event.type == EnterNotify;
+        PointerSeen(event.xcrossing.x, event.xcrossing.y, event.xcrossing.state);
         break;
     case Expose:
         w.invalid = true;  // WM_PAINT comes when nothing else waits, as on Win32
@@ -223,12 +241,15 @@ void KuX11OnEvent(XEvent &event)
             w.height = event.xconfigure.height;
             Post(KU_WM_SIZE, 0, PackPoint(w.width, w.height));
         }
+        x.pointer.stale = true;  // a moved window moves the client coordinates
         break;
     case MapNotify:
         w.mapped = true;
+        x.pointer.stale = true;
         break;
     case UnmapNotify:
         w.mapped = false;
+        x.pointer.stale = true;
         break;
     case FocusIn:
         x.focused = true;
@@ -254,7 +275,17 @@ void KuX11OnEvent(XEvent &event)
             Post(KU_WM_CLOSE, 0, 0);
         break;
     case GenericEvent:
-        if (event.xcookie.extension == x.xiOpcode && XGetEventData(x.display, &event.xcookie)) {
+        if (event.xcookie.extension != x.xiOpcode)
+            break;
+        if (event.xcookie.evtype == XI_RawMotion || event.xcookie.evtype == XI_RawButtonPress ||
+            event.xcookie.evtype == XI_RawButtonRelease) {
+            // The pointer moved or a button changed somewhere. An event on
+            // the window follows when it sees it and makes the record exact
+            // again; when none does, the next live read asks the server.
+            x.pointer.stale = true;
+            break;
+        }
+        if (XGetEventData(x.display, &event.xcookie)) {
             const int type = event.xcookie.evtype;
             if (type == XI_TouchBegin || type == XI_TouchUpdate || type == XI_TouchEnd)
                 OnTouch(static_cast<XIDeviceEvent *>(event.xcookie.data));
@@ -266,13 +297,16 @@ void KuX11OnEvent(XEvent &event)
     }
 }
 
-// Waits a little for an event of this type on the window, leaving all others queued.
 // --- Messages ---------------------------------------------------------------
 
 bool KuBackEndPeekMessage(KuMessage &message)
 {
     if (!x.display || !x.windowExists)
         return false;
+    // The input method opens once the first frame is out, or at the second
+    // pump of a program that presents none by then.
+    if (!x.inputMethodOpened && (x.presented || x.pumpedOnce))
+        KuX11OpenInputMethod();
     while (x.posted.empty() && XPending(x.display) > 0) {
         XEvent event;
         XNextEvent(x.display, &event);
@@ -294,6 +328,7 @@ bool KuBackEndPeekMessage(KuMessage &message)
         message = x.current.message;
         return true;
     }
+    x.pumpedOnce = true;
     return false;
 }
 
@@ -352,37 +387,53 @@ std::vector<std::uint16_t> KuEmuImeResult(KuWindowHandle)
 
 // --- Input state ----------------------------------------------------------
 
-void KuBackEndCursorPos(KuWindowHandle window, int &px, int &py)
+void KuX11QueryPointer()
 {
     Window rootReturn = 0;
     Window child = 0;
     int rootX = 0;
     int rootY = 0;
+    int px = 0;
+    int py = 0;
     unsigned mask = 0;
+    if (x.display && x.window.xwin &&
+        XQueryPointer(x.display, x.window.xwin, &rootReturn, &child, &rootX, &rootY, &px, &py, &mask))
+        PointerSeen(px, py, mask);
+    // On another screen the position is unknown: the last one stays.
+}
+
+namespace {
+
+// The pointer record, asked of the server only when the events received
+// cannot tell: after raw input outside the window, or, without raw input,
+// whenever the pointer is outside.
+const KuX11Pointer &LivePointer()
+{
+    if (x.pointer.stale || (!x.rawInput && !x.pointer.inside))
+        KuX11QueryPointer();
+    return x.pointer;
+}
+
+}  // namespace
+
+void KuBackEndCursorPos(KuWindowHandle window, int &px, int &py)
+{
     px = 0;
     py = 0;
-    if (x.display && KuX11WindowOf(window)->xwin)
-        XQueryPointer(x.display, KuX11WindowOf(window)->xwin, &rootReturn, &child, &rootX, &rootY, &px, &py, &mask);
+    if (!x.display || !KuX11WindowOf(window)->xwin)
+        return;
+    const KuX11Pointer &p = LivePointer();
+    px = p.x;
+    py = p.y;
 }
 
 KuWindowHandle KuBackEndForegroundWindow()
 {
-    if (!x.display || !x.windowExists || !x.window.xwin)
+    // Followed from the focus events, also under focus-follows-pointer, where
+    // the window under the pointer gets FocusIn with detail NotifyPointer.
+    if (!x.display || !x.windowExists || !x.window.xwin || !x.focused)
         return nullptr;
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(x.display, &focus, &revert);
-    if (focus == x.window.xwin)
-        return &x.window;
-    if (focus == PointerRoot) {
-        // Focus follows the pointer: in front while the pointer is inside.
-        int px = 0;
-        int py = 0;
-        KuBackEndCursorPos(&x.window, px, py);
-        if (px >= 0 && py >= 0 && px < x.window.width && py < x.window.height)
-            return &x.window;
-    }
-    return nullptr;
+    return &x.window;
 }
 
 bool KuBackEndKeyDown(int virtualKey)
@@ -394,11 +445,7 @@ bool KuBackEndButtonDown(int virtualKey)
 {
     if (!x.display || !x.window.xwin)
         return false;
-    Window rootReturn = 0;
-    Window child = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned mask = 0;
-    XQueryPointer(x.display, x.window.xwin, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
+    const unsigned mask = LivePointer().mask;
     switch (virtualKey) {
     case KU_VK_LBUTTON: return (mask & Button1Mask) != 0;
     case KU_VK_MBUTTON: return (mask & Button2Mask) != 0;

@@ -31,6 +31,18 @@ struct KuX11Window {
     bool wantsTouch = false;
 };
 
+// The pointer as the back end last learnt it. Events on the window (motion,
+// buttons, crossing) carry the exact position and buttons; while the pointer
+// is elsewhere, raw input events on the root window mark the record stale, and
+// the next live read asks the server once.
+struct KuX11Pointer {
+    int x = 0;  // client coordinates
+    int y = 0;
+    unsigned mask = 0;   // X button and modifier state
+    bool inside = false; // between EnterNotify and LeaveNotify
+    bool stale = true;   // the server is asked on the next live read
+};
+
 // One message waiting in the back end's own queue, with what its translation needs.
 struct KuX11Pending {
     KuMessage message;
@@ -53,6 +65,10 @@ struct KuX11Backend {
     Atom motifWmHints = 0;
     Atom utf8String = 0;
     XIM inputMethod = nullptr;
+    bool inputMethodOpened = false;  // opened (or tried) once, after the first frame
+    bool presented = false;          // a frame was swapped
+    bool pumpedOnce = false;         // a pump has found the queue empty
+    long eventMask = 0;              // the window's core event selection
     int xiOpcode = -1;
     KuX11Window window;  // the one window of the process
     bool windowExists = false;
@@ -60,7 +76,9 @@ struct KuX11Backend {
     std::deque<KuX11Pending> posted;
     KuX11Pending current;  // the message taken last
     bool keyState[256] = {};
-    bool focused = false;
+    bool focused = false;  // followed from FocusIn and FocusOut
+    KuX11Pointer pointer;
+    bool rawInput = false;  // raw pointer events arrive from the root window
     KuX11TouchContacts touch;
     std::map<KuLParam, std::vector<KuTouchInput>> touchHandles;
     KuLParam nextTouchHandle = 1;
@@ -77,4 +95,8 @@ inline KuX11Window *KuX11WindowOf(void *handle)
 
 // Turns one X event into messages in the back end's queue.
 void KuX11OnEvent(XEvent &event);
+// Opens the input method and the window's input context, once.
+void KuX11OpenInputMethod();
+// Asks the server where the pointer is and which buttons are down.
+void KuX11QueryPointer();
 void KuX11ShowMessageBox(Display *display, Window owner, const char *text, const char *caption);
