@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -101,10 +103,28 @@ std::unique_ptr<ZentakuSession> StartProgram()
     return program;
 }
 
+// The server's own key repeat off: on a loaded machine xdotool (or the X
+// server) can be held up for longer than the repeat delay between a key's
+// press and its release, and the server would then type that key again,
+// adding characters the tests did not send.
+bool TurnOffKeyRepeat()
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XAutoRepeatOff(display);
+    XSync(display, False);
+    XKeyboardState state{};
+    XGetKeyboardControl(display, &state);
+    XCloseDisplay(display);
+    return state.global_auto_repeat == AutoRepeatModeOff;
+}
+
 class FloodTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(TurnOffKeyRepeat());
         program = StartProgram();
         ASSERT_NE(program, nullptr);
     }
