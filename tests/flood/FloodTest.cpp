@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -43,20 +44,33 @@ std::string RomajiStream(std::size_t size, std::uint32_t seed)
     return text;
 }
 
-// A file of this test process: other runs of these tests (other build trees,
-// other developers) share the temporary folder and write the same names.
-std::string WriteTempFile(const std::string &name, const std::string &content)
-{
-    const std::string path = ::testing::TempDir() + "zentaku-flood-" + std::to_string(getpid()) + "-" + name;
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-}
+// Files of this test process, removed when the test ends: other runs of
+// these tests (other build trees, other developers) share the temporary
+// folder and would write the same names.
+class TempFiles {
+public:
+    ~TempFiles()
+    {
+        for (const std::string &path : paths_)
+            std::remove(path.c_str());
+    }
+    std::string Write(const std::string &name, const std::string &content)
+    {
+        const std::string path = ::testing::TempDir() + "zentaku-flood-" + std::to_string(getpid()) + "-" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        paths_.push_back(path);
+        return path;
+    }
+
+private:
+    std::vector<std::string> paths_;
+};
 
 // xdotool commands chained in one run, one command per line of a script file
 // (a command line would be too long for 10,000 moves).
-bool XdoScript(const std::string &name, const std::string &script)
+bool XdoScript(TempFiles &files, const std::string &name, const std::string &script)
 {
-    return Xdo(WriteTempFile(name, script));
+    return Xdo(files.Write(name, script));
 }
 
 // Waits until the screen has not changed for a second: the program has worked
@@ -137,6 +151,7 @@ protected:
     }
 
     std::unique_ptr<ZentakuSession> program;
+    TempFiles files;
 };
 
 // 10,000 characters with no pause outrun the program, so the character and
@@ -145,7 +160,7 @@ protected:
 TEST_F(FloodTest, TenThousandCharactersLeaveTheProgramResponsive)
 {
     const std::string flood = RomajiStream(10000, 7);
-    ASSERT_TRUE(Xdo("type --delay 0 --file " + WriteTempFile("flood.txt", flood)));
+    ASSERT_TRUE(Xdo("type --delay 0 --file " + files.Write("flood.txt", flood)));
     ASSERT_TRUE(WaitUntilSettled(*program, std::chrono::seconds(120)))
         << "the program was still drawing two minutes after the flood";
 
@@ -178,8 +193,8 @@ TEST_F(FloodTest, BurstsWithinTheQueueCapacityLoseNothing)
         ASSERT_FALSE(expected.echo == previous.echo && expected.committed == previous.committed &&
                      expected.keystrokes == previous.keystrokes)
             << "burst " << burst << " would look like the one before";
-        ASSERT_TRUE(XdoScript("burst.xdo", "key --delay 0 Return\ntype --delay 0 --file " +
-                                               WriteTempFile("burst.txt", text) + "\nkey --delay 0 --repeat " +
+        ASSERT_TRUE(XdoScript(files, "burst.xdo", "key --delay 0 Return\ntype --delay 0 --file " +
+                                               files.Write("burst.txt", text) + "\nkey --delay 0 --repeat " +
                                                std::to_string(kBackspaces) + " BackSpace\n"));
         ASSERT_EQ(WaitForViewPatiently(*program, expected), "") << "burst " << burst << ": " << text;
         previous = expected;
@@ -204,14 +219,14 @@ TEST_F(FloodTest, TenThousandPointerMovesCollapse)
     ASSERT_TRUE(program->Click(kJaBoxX, kBoxY));
     ASSERT_EQ(program->WaitForView({}), "");
 
-    ASSERT_TRUE(XdoScript("moves.xdo", wiggle + toUsBox + "click 1\n"));
+    ASSERT_TRUE(XdoScript(files, "moves.xdo", wiggle + toUsBox + "click 1\n"));
     PanelView us;
     us.usKeyboard = true;
     EXPECT_EQ(WaitForViewPatiently(*program, us), "") << "the click behind 10,000 moves";
 
     // Pressed on the US box, dragged, released on the JA box: the release is
     // the click, and it lands on the JA box.
-    ASSERT_TRUE(XdoScript("drag.xdo", "mousedown 1\n" + wiggle + toJaBox + "mouseup 1\n"));
+    ASSERT_TRUE(XdoScript(files, "drag.xdo", "mousedown 1\n" + wiggle + toJaBox + "mouseup 1\n"));
     EXPECT_EQ(WaitForViewPatiently(*program, {}), "") << "the release behind 10,000 moves with the button held";
 
     // The keyboard works as before.
