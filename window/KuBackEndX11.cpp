@@ -72,19 +72,6 @@ bool OpenDisplay()
     } else {
         x.xiOpcode = -1;
     }
-    if (x.xiOpcode >= 0) {
-        // Raw pointer input from anywhere on the screen: the pointer moved or a
-        // button changed while the window's own events may not say so.
-        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-        XISetMask(bits, XI_RawMotion);
-        XISetMask(bits, XI_RawButtonPress);
-        XISetMask(bits, XI_RawButtonRelease);
-        XIEventMask mask;
-        mask.deviceid = XIAllMasterDevices;
-        mask.mask_len = sizeof bits;
-        mask.mask = bits;
-        x.rawInput = XISelectEvents(x.display, x.root, &mask, 1) == Success;
-    }
     return true;
 }
 

@@ -275,17 +275,7 @@ void KuX11OnEvent(XEvent &event)
             Post(KU_WM_CLOSE, 0, 0);
         break;
     case GenericEvent:
-        if (event.xcookie.extension != x.xiOpcode)
-            break;
-        if (event.xcookie.evtype == XI_RawMotion || event.xcookie.evtype == XI_RawButtonPress ||
-            event.xcookie.evtype == XI_RawButtonRelease) {
-            // The pointer moved or a button changed somewhere. An event on
-            // the window follows when it sees it and makes the record exact
-            // again; when none does, the next live read asks the server.
-            x.pointer.stale = true;
-            break;
-        }
-        if (XGetEventData(x.display, &event.xcookie)) {
+        if (event.xcookie.extension == x.xiOpcode && XGetEventData(x.display, &event.xcookie)) {
             const int type = event.xcookie.evtype;
             if (type == XI_TouchBegin || type == XI_TouchUpdate || type == XI_TouchEnd)
                 OnTouch(static_cast<XIDeviceEvent *>(event.xcookie.data));
@@ -329,6 +319,7 @@ bool KuBackEndPeekMessage(KuMessage &message)
         return true;
     }
     x.pumpedOnce = true;
+    x.pointer.queriedThisPump = false;  // the pump is through: the next live read asks again
     return false;
 }
 
@@ -404,13 +395,16 @@ void KuX11QueryPointer()
 
 namespace {
 
-// The pointer record, asked of the server only when the events received
-// cannot tell: after raw input outside the window, or, without raw input,
-// whenever the pointer is outside.
+// The pointer record. While the pointer is inside the window, its motion,
+// button and crossing events keep the record exact and the server is not
+// asked. Outside (or grabbed by another client) nothing reports where it
+// goes, so one query serves position and buttons, once per pump.
 const KuX11Pointer &LivePointer()
 {
-    if (x.pointer.stale || (!x.rawInput && !x.pointer.inside))
+    if (x.pointer.stale || (!x.pointer.inside && !x.pointer.queriedThisPump)) {
         KuX11QueryPointer();
+        x.pointer.queriedThisPump = true;
+    }
     return x.pointer;
 }
 

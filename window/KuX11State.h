@@ -32,15 +32,15 @@ struct KuX11Window {
 };
 
 // The pointer as the back end last learnt it. Events on the window (motion,
-// buttons, crossing) carry the exact position and buttons; while the pointer
-// is elsewhere, raw input events on the root window mark the record stale, and
-// the next live read asks the server once.
+// buttons, crossing) carry the exact position and buttons while the pointer
+// is inside; outside, the server is asked (see LivePointer).
 struct KuX11Pointer {
     int x = 0;  // client coordinates
     int y = 0;
     unsigned mask = 0;   // X button and modifier state
     bool inside = false; // between EnterNotify and LeaveNotify
     bool stale = true;   // the server is asked on the next live read
+    bool queriedThisPump = false;  // outside: asked once per pump
 };
 
 // One message waiting in the back end's own queue, with what its translation needs.
@@ -78,7 +78,6 @@ struct KuX11Backend {
     bool keyState[256] = {};
     bool focused = false;  // followed from FocusIn and FocusOut
     KuX11Pointer pointer;
-    bool rawInput = false;  // raw pointer events arrive from the root window
     KuX11TouchContacts touch;
     std::map<KuLParam, std::vector<KuTouchInput>> touchHandles;
     KuLParam nextTouchHandle = 1;

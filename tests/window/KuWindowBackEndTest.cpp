@@ -377,6 +377,79 @@ TEST_F(BackEndTest, ButtonsAndWheelReachTheQueues)
     ASSERT_TRUE(Xdo("mouseup 1"));
 }
 
+// The client position of the live cursor in a marker's cursor line.
+bool ParseCursor(const std::string &line, int &x, int &y)
+{
+    int l = 0, m = 0, r = 0;
+    return std::sscanf(line.c_str(), "cursor %d %d %d %d %d", &l, &m, &r, &x, &y) == 5;
+}
+
+// "live L M R X Y shift=S" as one line.
+std::string LiveLine(int l, int m, int r, int x, int y, int shift)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "live %d %d %d %d %d shift=%d", l, m, r, x, y, shift);
+    return line;
+}
+
+TEST_F(BackEndTest, LiveCursorFollowsThePointerWithAnEmptyQueue)
+{
+    // The window at (100, 80) on the screen: left of and above it, the client
+    // coordinates are negative; right of and below it, beyond the client size.
+    Open({"--watch", "--x", "100", "--y", "80", "--width", "320", "--height", "200"});
+    ASSERT_TRUE(Xdo("mousemove 200 180"));
+    std::string cursor;
+    probe->UntilMarker(&cursor);
+    int firstX = 0, firstY = 0;
+    ASSERT_TRUE(ParseCursor(cursor, firstX, firstY)) << cursor;
+    // Found through the cursor itself, as Wine puts a frame of its own around the client area.
+    const int originX = 200 - firstX;
+    const int originY = 180 - firstY;
+    struct Case {
+        int screenX, screenY;
+    };
+    // Several places outside in a row: the pointer leaves the window's own
+    // events behind, and each place must still be reported.
+    const Case cases[] = {{20, 10}, {900, 700}, {30, 600}, {250, 150}, {1000, 20}, {201, 181}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Xdo("mousemove " + std::to_string(c.screenX) + " " + std::to_string(c.screenY)));
+        const std::string expected = LiveLine(0, 0, 0, c.screenX - originX, c.screenY - originY, 0);
+        EXPECT_EQ(probe->WaitLine(expected), expected) << "at " << c.screenX << "," << c.screenY;
+    }
+}
+
+TEST_F(BackEndTest, LiveButtonsAndKeysReadAsUpWhileAnotherWindowHasTheFocus)
+{
+    Open({"--watch"});
+    ASSERT_TRUE(Xdo("mousemove --window " + std::to_string(window) + " 100 50"));
+    probe->UntilMarker();
+    ASSERT_TRUE(Xdo("mousedown 1 keydown Shift_L"));
+    const std::string held = LiveLine(1, 0, 0, 100, 50, 1);
+    EXPECT_EQ(probe->WaitLine(held), held);
+
+    // Another client's window takes the focus; the button and Shift stay held.
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 700, 500, 100, 100, 0, 0, 0);
+    XSelectInput(display, other, StructureNotifyMask);
+    XMapWindow(display, other);
+    for (XEvent event; XWindowEvent(display, other, StructureNotifyMask, &event), event.type != MapNotify;) {
+    }
+    XSetInputFocus(display, other, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    const std::string elsewhere = LiveLine(0, 0, 0, 100, 50, 0);
+    EXPECT_EQ(probe->WaitLine(elsewhere), elsewhere);
+
+    // In front again: the held button and key count once more.
+    ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(window)));
+    EXPECT_EQ(probe->WaitLine(held), held);
+    ASSERT_TRUE(Xdo("mouseup 1 keyup Shift_L"));
+    const std::string released = LiveLine(0, 0, 0, 100, 50, 0);
+    EXPECT_EQ(probe->WaitLine(released), released);
+    XDestroyWindow(display, other);
+    XCloseDisplay(display);
+}
+
 // The colour of the window's icon pixmap at a place given in sixteenths of its size.
 unsigned long IconPixel(unsigned long window, double x16, double y16)
 {

@@ -3,7 +3,7 @@
 //
 //   kuwindow-probe [--title T] [--x N] [--y N] [--width N] [--height N]
 //                  [--default-title] [--single] [--show N] [--second]
-//                  [--swap-single]
+//                  [--swap-single] [--watch]
 //                  [--timeout SECONDS]
 //
 // Lines at start: "client W H", "folder RC", "glstate ...", "projection ...",
@@ -11,7 +11,9 @@
 // ctrl=C alt=A lshift=L rshift=R", "char CODE", "mouse TYPE L M R X Y",
 // "size W H viewport X Y W H" and "redraw". F12 is a marker: once everything
 // queued before it has been reported, "cursor L M R X Y" gives the live cursor
-// state. ESC ends the probe with exit code 0; after the timeout it ends with
+// state. With --watch, "live L M R X Y shift=S" reports the live cursor state
+// of every iteration in which the queue ran empty with other values than the
+// last report (S: KuIsKeyDown of Shift). ESC ends the probe with exit code 0; after the timeout it ends with
 // exit code 3.
 #include "KuSimpleWindow.h"
 
@@ -89,6 +91,7 @@ int main(int argc, char **argv)
     options.doubleBuffered = true;
     bool second = false;
     bool swapSingle = false;
+    bool watch = false;
     long timeoutSeconds = 60;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -104,6 +107,7 @@ int main(int argc, char **argv)
         else if (arg == "--single") options.doubleBuffered = false;
         else if (arg == "--second") second = true;
         else if (arg == "--swap-single") { options.doubleBuffered = false; swapSingle = true; }
+        else if (arg == "--watch") watch = true;
         else {
             std::fprintf(stderr, "kuwindow-probe: unknown argument %s\n", arg.c_str());
             return 2;
@@ -123,6 +127,7 @@ int main(int argc, char **argv)
         KuSwapBuffers();
     Line("ready");
 
+    std::string lastLive;
     const std::int64_t deadline = KuClockMilliseconds() + timeoutSeconds * 1000;
     while (KuClockMilliseconds() < deadline) {
         KuProcessMessages();
@@ -140,8 +145,16 @@ int main(int argc, char **argv)
         for (;;) {
             int l = 0, m = 0, r = 0, x = 0, y = 0;
             const int type = KuNextMouseEvent(l, m, r, x, y);
-            if (type == KUMOUSE_NONE)
+            if (type == KUMOUSE_NONE) {
+                // The queue is empty: these are the live state, as the converter polls it.
+                const std::string live = "live " + std::to_string(l) + " " + std::to_string(m) + " " +
+                                         std::to_string(r) + " " + std::to_string(x) + " " + std::to_string(y) +
+                                         " shift=" + std::to_string(KuIsKeyDown(KUKEY_SHIFT));
+                if (watch && live != lastLive)
+                    Line("%s", live.c_str());
+                lastLive = live;
                 break;
+            }
             Line("mouse %d %d %d %d %d %d", type, l, m, r, x, y);
         }
         if (marker) {
