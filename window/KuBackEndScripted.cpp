@@ -66,7 +66,9 @@ struct Script {
 
 Script &S()
 {
-    static Script script;
+    // Never destroyed: the framework's exit steps (the 100 ms pause) run
+    // after static destruction has begun and still record into the script.
+    static Script &script = *new Script;
     return script;
 }
 
