@@ -517,6 +517,7 @@ bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context)
     KuX11Window *w = KuX11WindowOf(dc);
     if (!w || !context || !w->xwin)
         return false;
+    x.connectionUsed = true;
     return glXMakeCurrent(x.display, w->xwin, static_cast<GLXContext>(context)) == True;
 }
 
@@ -531,6 +532,7 @@ void KuBackEndSwapBuffers(KuDeviceContext dc)
     if (dc) {
         glXSwapBuffers(x.display, KuX11WindowOf(dc)->xwin);
         x.presented = true;
+        x.connectionUsed = true;
     }
 }
 

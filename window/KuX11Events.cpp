@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <poll.h>
 #include <cstring>
 
 namespace {
@@ -179,6 +180,23 @@ void OnTouch(XIDeviceEvent *event)
     Post(KU_WM_TOUCH, KuWParam(x.touchHandles[handle].size()), handle);
 }
 
+// True when no event can be waiting: nothing in Xlib's queue, nothing sent or
+// asked since the connection was last read in full (a round trip may leave
+// events in the library's buffers) and no byte on the socket. XPending reads
+// the socket twice per call, a good part of an idle loop's cost; this is one
+// poll. Every 16th idle pump reads in full all the same.
+bool ConnectionQuiet()
+{
+    if (x.connectionUsed || XNextRequest(x.display) != x.requestAtLastRead ||
+        XEventsQueued(x.display, QueuedAlready) > 0 || ++x.quietPumps >= 16) {
+        x.connectionUsed = false;
+        x.quietPumps = 0;
+        return false;
+    }
+    pollfd connection{ConnectionNumber(x.display), POLLIN, 0};
+    return poll(&connection, 1, 0) == 0;
+}
+
 }  // namespace
 
 void KuX11OnEvent(XEvent &event)
@@ -297,7 +315,8 @@ bool KuBackEndPeekMessage(KuMessage &message)
     // pump of a program that presents none by then.
     if (!x.inputMethodOpened && (x.presented || x.pumpedOnce))
         KuX11OpenInputMethod();
-    while (x.posted.empty() && XPending(x.display) > 0) {
+    const bool quiet = x.posted.empty() && ConnectionQuiet();
+    while (!quiet && x.posted.empty() && XPending(x.display) > 0) {
         XEvent event;
         XNextEvent(x.display, &event);
         if (XFilterEvent(&event, None))
@@ -318,6 +337,7 @@ bool KuBackEndPeekMessage(KuMessage &message)
         message = x.current.message;
         return true;
     }
+    x.requestAtLastRead = XNextRequest(x.display);
     x.pumpedOnce = true;
     x.pointer.queriedThisPump = false;  // the pump is through: the next live read asks again
     return false;
@@ -390,6 +410,7 @@ void KuX11QueryPointer()
     if (x.display && x.window.xwin &&
         XQueryPointer(x.display, x.window.xwin, &rootReturn, &child, &rootX, &rootY, &px, &py, &mask))
         PointerSeen(px, py, mask);
+    x.connectionUsed = true;
     // On another screen the position is unknown: the last one stays.
 }
 

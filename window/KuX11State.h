@@ -78,6 +78,10 @@ struct KuX11Backend {
     bool keyState[256] = {};
     bool focused = false;  // followed from FocusIn and FocusOut
     KuX11Pointer pointer;
+    // The connection's use since it was last read in full (KuBackEndPeekMessage).
+    bool connectionUsed = true;  // by a round trip, a swap or a context switch
+    unsigned long requestAtLastRead = 0;
+    int quietPumps = 0;
     KuX11TouchContacts touch;
     std::map<KuLParam, std::vector<KuTouchInput>> touchHandles;
     KuLParam nextTouchHandle = 1;
