@@ -414,7 +414,9 @@ TEST_F(BackEndTest, LiveCursorFollowsThePointerWithAnEmptyQueue)
     for (const Case &c : cases) {
         ASSERT_TRUE(Xdo("mousemove " + std::to_string(c.screenX) + " " + std::to_string(c.screenY)));
         const std::string expected = LiveLine(0, 0, 0, c.screenX - originX, c.screenY - originY, 0);
-        EXPECT_EQ(probe->WaitLine(expected), expected) << "at " << c.screenX << "," << c.screenY;
+        std::vector<std::string> before;
+        EXPECT_EQ(probe->WaitLine(expected, &before), expected)
+            << "at " << c.screenX << "," << c.screenY << " after " << ::testing::PrintToString(before);
     }
 }
 
