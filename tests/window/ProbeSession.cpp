@@ -56,7 +56,9 @@ bool ProbeUnderWine()
 
 bool StartPrivateDisplay()
 {
-    // Xvfb picks a free display number itself and writes it to the pipe.
+    // Xvfb picks a free display number itself and writes it to the pipe. Its
+    // key repeat is off (-r): on a loaded machine xdotool can stall between a
+    // press and its release long enough for the server to repeat the key.
     int fds[2];
     if (pipe(fds) != 0)
         return false;
@@ -67,7 +69,7 @@ bool StartPrivateDisplay()
         dup2(null, 1);
         dup2(null, 2);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-r",
                static_cast<char *>(nullptr));
         _exit(127);
     }
