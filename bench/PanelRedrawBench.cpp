@@ -8,12 +8,10 @@
 // renderers' build lines; use --benchmark_out=FILE for a clean report.
 #include <benchmark/benchmark.h>
 
-#include "ConverterPanel.h"
-#include "Fm7KeyMap.h"
+#include "ConverterProgram.h"
 #include "KuSimpleWindow.h"
 #include "QvGL.h"
 #include "QvGLSLBitmapFontRenderer.h"
-#include "QvGLSLRendererSet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,26 +22,11 @@ namespace {
 
 ConverterPanel *benchPanel = nullptr;
 
-// The converter program's redraw, step for step.
-void RedrawPanel(ConverterPanel &panel)
-{
-    int w = 0, h = 0;
-    KuClientSize(w, h);
-    QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
-    QvGLSLBitmapFontRendererActivate(font);
-    QvGLSLBitmapFontRendererSetViewportSize(font, w, h);
-    QvGLSLBitmapFontRendererDeactivate(font);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, w, h);
-    panel.Draw();
-    KuSwapBuffers();
-}
-
 void BM_PanelRedraw(benchmark::State &state)
 {
     for (auto _ : state) {
         benchPanel->needRedraw = true;
-        RedrawPanel(*benchPanel);
+        RedrawConverterWindow(*benchPanel);
         glFinish();
     }
 }
@@ -97,21 +80,12 @@ int main(int argc, char **argv)
         return 1;
 
     KuCreateMainWindow(0, 0, 640, 480, 1);
-    QvGLSLCreateDefaultBitmapFontRenderer();
-    QvGLSLRendererSetCreate();
-    QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
-    if (!font) {
+    SetUpConverterRenderers();
+    if (!QvGLSLDefaultBitmapFontRenderer()) {
         std::fprintf(stderr, "zentaku-gl-bench: the bitmap font renderer was not created\n");
         return 1;
     }
-    QvGLSLBitmapFontRendererActivate(font);
-    QvGLSLBitmapFontRendererSetFontSize(font, 24, 20);
-    QvGLSLBitmapFontRendererDeactivate(font);
-
-    auto panel = std::make_unique<ConverterPanel>();
-    ResetFm7KeyMap(panel->converter.keyMap);
-    MakeJaKeyboardMap(panel->converter.keyMap);
-    BuildConverterPanel(*panel);
+    std::unique_ptr<ConverterPanel> panel = CreateConverterPanel();
     for (int i = 0; i < 11; ++i) {
         panel->converter.TypeCharacter('j');
         panel->converter.TypeCharacter('a');

@@ -1,0 +1,43 @@
+#include "ConverterProgram.h"
+
+#include "Fm7KeyMap.h"
+#include "KuSimpleWindow.h"
+#include "QvGL.h"
+#include "QvGLSLBitmapFontRenderer.h"
+#include "QvGLSLRendererSet.h"
+
+void SetUpConverterRenderers()
+{
+    QvGLSLCreateDefaultBitmapFontRenderer();
+    QvGLSLRendererSetCreate();
+
+    // The height chooses the font; the width is not used.
+    QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    QvGLSLBitmapFontRendererActivate(font);
+    QvGLSLBitmapFontRendererSetFontSize(font, 24, 20);
+    QvGLSLBitmapFontRendererDeactivate(font);
+}
+
+std::unique_ptr<ConverterPanel> CreateConverterPanel()
+{
+    auto panel = std::make_unique<ConverterPanel>();
+    ResetFm7KeyMap(panel->converter.keyMap);
+    // No Refresh yet: the display slots are bound by BuildConverterPanel.
+    MakeJaKeyboardMap(panel->converter.keyMap);
+    BuildConverterPanel(*panel);
+    return panel;
+}
+
+void RedrawConverterWindow(ConverterPanel &panel)
+{
+    int w = 0, h = 0;
+    KuClientSize(w, h);
+    QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    QvGLSLBitmapFontRendererActivate(font);
+    QvGLSLBitmapFontRendererSetViewportSize(font, w, h);
+    QvGLSLBitmapFontRendererDeactivate(font);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, w, h);
+    panel.Draw();
+    KuSwapBuffers();
+}
