@@ -59,6 +59,8 @@ bool StartPrivateDisplay()
     // Xvfb picks a free display number itself and writes it to the pipe. Its
     // key repeat is off (-r): on a loaded machine xdotool can stall between a
     // press and its release long enough for the server to repeat the key.
+    // It does not reset when its last client leaves (-noreset), so a program
+    // started right after another has ended never meets a server mid-reset.
     int fds[2];
     if (pipe(fds) != 0)
         return false;
@@ -69,7 +71,7 @@ bool StartPrivateDisplay()
         dup2(null, 1);
         dup2(null, 2);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-r",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-r", "-noreset",
                static_cast<char *>(nullptr));
         _exit(127);
     }
