@@ -125,6 +125,10 @@ int main(int argc, char **argv)
         KuCreateMainWindow(0, 0, 320, 240, 1);
     if (swapSingle)
         KuSwapBuffers();
+    // A program that presents no frame gets its input method at its second
+    // pump; composed text typed before that would not be composed.
+    KuProcessMessages();
+    KuProcessMessages();
     Line("ready");
 
     std::string lastLive;
