@@ -184,11 +184,25 @@ TEST_F(FloodTest, BurstsWithinTheQueueCapacityLoseNothing)
     constexpr int kBursts = 16, kChars = 120, kBackspaces = 100;
     static_assert(1 + kChars + kBackspaces <= kQueueCapacity, "a burst must fit the queues");
     PanelView previous;
+    // The wait for a burst's picture proves that the whole burst was worked
+    // off only if every state before the last one looks different on screen.
+    // The BackSpaces shorten the two text lines one character at a time, so
+    // that holds when the last state's lines end inside the window (a text
+    // line shows at most (640 - 8) / 16 = 39 characters): a burst whose end
+    // runs past the edge would look finished while BackSpaces are still
+    // queued, and the next burst would then overflow the queues.
+    constexpr std::size_t kVisibleChars = 38;
     for (int burst = 0; burst < kBursts; ++burst) {
-        const std::string text = RomajiStream(kChars, 100 + burst);
-        std::vector<UserAction> actions = Typing("\n" + text);
-        actions.insert(actions.end(), kBackspaces, UserAction{UserAction::kBackspace});
-        const PanelView expected = ExpectedView(actions);
+        std::string text;
+        PanelView expected;
+        for (std::uint32_t seed = 100 + burst;; seed += 1000) {
+            text = RomajiStream(kChars, seed);
+            std::vector<UserAction> actions = Typing("\n" + text);
+            actions.insert(actions.end(), kBackspaces, UserAction{UserAction::kBackspace});
+            expected = ExpectedView(actions);
+            if (expected.echo.size() < kVisibleChars && expected.committed.size() < kVisibleChars)
+                break;
+        }
         // The wait below proves the burst arrived only if its picture is new.
         ASSERT_FALSE(expected.echo == previous.echo && expected.committed == previous.committed &&
                      expected.keystrokes == previous.keystrokes)
