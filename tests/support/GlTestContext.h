@@ -1,9 +1,9 @@
-// A window with a current OpenGL compatibility context for renderer tests.
+// The framework's window with its current OpenGL context, for renderer tests.
 #pragma once
 
-// Opens (once per process) a width x height window on $DISPLAY with a
-// double-buffered RGBA visual and makes a GL context current on it. Returns
-// false when no display or no GL visual is available.
+// Opens (once per process) the framework's double-buffered width x height
+// window at the screen origin, which makes its GL context current. Returns
+// false when there is no X display.
 bool OpenTestGlContext(int width = 640, int height = 480);
 
 // Presents the back buffer of the test window.
