@@ -88,6 +88,16 @@ void SendDeleteWindow(unsigned long window)
 
 class BackEndTest : public ::testing::Test {
 protected:
+    // Under Wine every test starts with a wineserver of its own: the server
+    // keeps the key and button state that it last saw, and a later test would
+    // read a button another test left down.
+    void TearDown() override
+    {
+        probe.reset();
+        if (ProbeUnderWine())
+            std::system("wineserver -k >/dev/null 2>&1");
+    }
+
     // Starts the probe, finds its window and gives it the focus.
     void Open(std::vector<std::string> args = {}, const std::string &title = "KuProbe")
     {
