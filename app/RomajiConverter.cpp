@@ -60,17 +60,23 @@ void RomajiConverter::SelectKeyboard(KeyboardLayout layout)
 
 void RomajiConverter::CommitCheck()
 {
-    const RomajiEntry entry = FindRomaji(inputBuffer_);
-    if (entry.romaji[0] == '\0') return;
-    const char last = inputBuffer_.back();
-    committedChunks_.push_back(inputBuffer_);
-    chunkEntries_.push_back(entry);
-    committedLineText_ += CommittedChunkText(inputBuffer_, entry);
-    committedLineText_ += ' ';
-    inputBuffer_.clear();
-    // The byte put back starts the next syllable; it is looked up only once
-    // the buffer changes again.
-    if (entry.keepLastChar) inputBuffer_.push_back(last);
+    // A keep-last entry puts its last character back. That character is
+    // normally the start of the next syllable ("kk" keeps "k"), but after "n"
+    // it can be a whole entry of its own ("n," keeps ",", which types 、), and
+    // then it commits too, or it would block everything typed after it. So a
+    // refresh commits at most two chunks.
+    for (int commits = 0; commits < 2; ++commits) {
+        const RomajiEntry entry = FindRomaji(inputBuffer_);
+        if (entry.romaji[0] == '\0') return;
+        const char last = inputBuffer_.back();
+        committedChunks_.push_back(inputBuffer_);
+        chunkEntries_.push_back(entry);
+        committedLineText_ += CommittedChunkText(inputBuffer_, entry);
+        committedLineText_ += ' ';
+        inputBuffer_.clear();
+        if (!entry.keepLastChar) return;
+        inputBuffer_.push_back(last);
+    }
 }
 
 void RomajiConverter::Refresh()

@@ -33,7 +33,8 @@ public:
     // Installs the map of `layout` (also when already in force), then Refresh.
     void SelectKeyboard(KeyboardLayout layout);
 
-    // Commits the input buffer if it equals a table entry, then writes all 34
+    // Commits the input buffer if it equals a table entry (and the character a
+    // keep-last entry puts back, when that is an entry too), then writes all 34
     // slots: keystrokes as they fill, the remaining keystroke slots, the
     // committed line, the echo.
     void Refresh();
