@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generate the romaji table and the FM-7 key maps as C++ sources.
 
-Usage: tools/gen-tables.py [--check]
+Usage: tools/gen-tables.py [--check] [--root DIR]
 
 Reads the two data files, the one place where the vocabulary and the
 keyboard are written down:
@@ -11,14 +11,15 @@ keyboard are written down:
 and writes app/RomajiTableSize.h, app/RomajiTableData.cpp and
 app/Fm7KeyMapData.cpp. The outputs are committed, so a build needs no Python;
 a test runs this script with --check, which writes nothing and fails when a
-committed output differs from what the data files give.
+committed output differs from what the data files give. --root names the
+source tree to work in (default: the one this script is in).
 """
 
 import os
 import re
 import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")  # --root changes it
 ROMAJI_FILE = os.path.join("app", "data", "romaji.tsv")
 KEYS_FILE = os.path.join("app", "data", "fm7-keys.tsv")
 
@@ -121,9 +122,8 @@ def parse_keys():
     for where, cells in data_lines(KEYS_FILE):
         if len(cells) != 7:
             raise DataError("%s: %d columns, expected 7" % (where, len(cells)))
-        number = int(cells[0])
-        if number != len(keys):
-            raise DataError("%s: key %d out of order" % (where, number))
+        if cells[0] != str(len(keys)):
+            raise DataError("%s: key %s out of order, expected %d" % (where, cells[0], len(keys)))
         ja_key = parse_pc_key(cells[1], where)
         ja_label = parse_label(cells[2], where)
         us_key = ja_key if cells[3] == "=" else parse_pc_key(cells[3], where)
@@ -212,8 +212,15 @@ def emit_key_maps(keys):
 
 
 def main(argv):
-    check = argv[1:] == ["--check"]
-    if argv[1:] and not check:
+    global ROOT
+    args = argv[1:]
+    check = "--check" in args
+    if check:
+        args.remove("--check")
+    if len(args) == 2 and args[0] == "--root":
+        ROOT = args[1]
+        args = []
+    if args:
         sys.stderr.write(__doc__)
         return 2
     try:
@@ -223,7 +230,7 @@ def main(argv):
             os.path.join("app", "RomajiTableData.cpp"): emit_romaji(entries),
             os.path.join("app", "Fm7KeyMapData.cpp"): emit_key_maps(parse_keys()),
         }
-    except DataError as e:
+    except (DataError, OSError) as e:
         sys.stderr.write("gen-tables: %s\n" % e)
         return 1
     stale = []
