@@ -22,7 +22,8 @@ const char USAGE[] =
     "  --help          show this help\n"
     "  --              all further arguments are ROMAJI, even if they begin with -\n"
     "Output: one line per input, the keys of all its keystrokes separated by tabs.\n"
-    "Exit status: 0 done, 1 an input was left pending, 2 bad usage or invalid UTF-8.\n";
+    "Exit status: 0 done, 1 an input was left pending or held a character that spells\n"
+    "no romaji, 2 bad usage or invalid UTF-8.\n";
 
 struct Options {
     KeyboardLayout layout = KeyboardLayout::JA;
@@ -101,7 +102,21 @@ bool ConvertOne(const std::string &input, const std::vector<int32_t> &codes, con
 {
     RomajiConverter converter;
     converter.SelectKeyboard(options.layout);
-    for (int32_t code : codes) converter.TypeCharacter(code);
+    // Blanks and controls are not typed; any other character that is no
+    // printable ASCII (nor a full-width form of it) spells nothing and is
+    // reported rather than dropped unseen.
+    bool typable = true;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        if (codes[i] > 32 && RomajiCharacter(codes[i]) == 0) {
+            char unit[16];
+            std::snprintf(unit, sizeof unit, "U+%04X", unsigned(codes[i]));
+            std::cout.flush();
+            std::cerr << "zentaku-keys: \"" << Printable(input, false) << "\": character " << i + 1 << ", " << unit
+                      << ", spells no romaji\n";
+            typable = false;
+        }
+        converter.TypeCharacter(codes[i]);
+    }
 
     const std::vector<RomajiEntry> &entries = converter.chunkEntries();
     std::vector<std::string> lines(options.chunks ? entries.size() : 1);
@@ -119,7 +134,7 @@ bool ConvertOne(const std::string &input, const std::vector<int32_t> &codes, con
     for (const std::string &line : lines) std::cout << line << '\n';
     if (options.chunks) std::cout << '\n';
 
-    if (converter.inputBuffer().empty()) return true;
+    if (converter.inputBuffer().empty()) return typable;
     std::cout.flush();
     std::cerr << "zentaku-keys: \"" << Printable(input, false) << "\": \""
               << Printable(converter.inputBuffer(), true)

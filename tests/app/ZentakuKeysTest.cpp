@@ -86,7 +86,11 @@ TEST(ZentakuKeys, PendingInputIsReported)
         {"matches nothing", {"chi"}, "", "\n", 1, {"\"chi\": \"chi\"", "pending"}},
         {"mixed case", {"Kya"}, "", "\n", 1, {"\"Kya\": \"Kya\""}},
         {"trailing n", {"shinbun", "ka"}, "", "D\tY\t2\t@\nT\n", 1, {"\"shinbun\": \"n\""}},
-        {"byte that is not text", {"\xc3\xa9"}, "", "\n", 1, {"\"\xc3\xa9\": \"\\xe9\""}},
+        // Characters beyond ASCII are reported with their place, never typed
+        // as some other letter: "ka" around them still converts.
+        {"letter beyond ASCII", {"\xc3\xa9"}, "", "\n", 1, {"\"\xc3\xa9\": character 1, U+00E9, spells no romaji"}},
+        {"kana among romaji", {"k\xe3\x81\x82" "a"}, "", "T\n", 1, {"character 2, U+3042, spells no romaji"}},
+        {"DEL", {"ka\x7f"}, "", "T\n", 1, {"\"ka\\x7f\": character 3, U+007F, spells no romaji"}},
     };
     for (const Case &c : cases) Check(c);
 }
