@@ -66,10 +66,7 @@ fuzz: packages-fuzz
 # The whole test suite, GL and end-to-end tests included, built with
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-asan. The sanitizer
 # options and the leak suppressions for driver libraries come from the asan
-# test preset (tools/sanitizers/). The preset leaves out one case, the flood
-# test's bursts within the queue capacity: in the much slower sanitized
-# program some of a burst's BackSpaces go missing now and then, a loss not yet
-# explained; the normal build runs it every time.
+# test preset (tools/sanitizers/).
 test-asan: packages-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)

@@ -51,9 +51,11 @@ void BuildConverterPanel(ConverterPanel &panel)
     panel.needRedraw = true;
 }
 
-void ProcessFrameInput(ConverterPanel &panel)
+namespace {
+
+void HandleKey(ConverterPanel &panel, int key)
 {
-    switch (KuNextKey()) {
+    switch (key) {
     case KUKEY_ESC:
         panel.exitRequested = true;
         break;
@@ -66,7 +68,12 @@ void ProcessFrameInput(ConverterPanel &panel)
     default:
         break;
     }
+}
 
+// A left-button release is a click; the widget it lands on acts at once, so
+// that what follows it in the arrival order sees its effect.
+void HandleMouseEvent(ConverterPanel &panel)
+{
     int lButton, mButton, rButton, x, y;
     if (KuNextMouseEvent(lButton, mButton, rButton, x, y) == KUMOUSE_LUP)
         panel.Click(x, y);
@@ -81,6 +88,31 @@ void ProcessFrameInput(ConverterPanel &panel)
     else if (clicked == panel.clearButton)
         panel.converter.Clear();
     panel.TakeLastClicked();
+}
 
-    panel.converter.TypeCharacter(KuNextChar());
+}  // namespace
+
+void ProcessFrameInput(ConverterPanel &panel)
+{
+    // Entries are taken in the order they arrived across the three queues,
+    // at most one of each kind: the walk stops at the first entry of a kind
+    // already taken, which waits for the next iteration. Taking the queues
+    // one after the other instead would let a backlog of key codes without
+    // characters (Shift, Caps Lock) fall behind the characters typed after
+    // them, so a BackSpace would take back a later letter.
+    bool taken[4] = {};
+    for (int kind = KuNextInputKind(); kind != KUINPUT_NONE && !taken[kind]; kind = KuNextInputKind()) {
+        taken[kind] = true;
+        switch (kind) {
+        case KUINPUT_KEY:
+            HandleKey(panel, KuNextKey());
+            break;
+        case KUINPUT_MOUSE:
+            HandleMouseEvent(panel);
+            break;
+        case KUINPUT_CHAR:
+            panel.converter.TypeCharacter(KuNextChar());
+            break;
+        }
+    }
 }

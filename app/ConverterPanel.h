@@ -32,5 +32,6 @@ extern const char *const kConverterCredit;
 void BuildConverterPanel(ConverterPanel &panel);
 
 // One iteration's input: at most one key code, one mouse event and one
-// character, in that order, plus the reaction to the widget clicked.
+// character, taken and handled in the order they arrived, each click with
+// the reaction of the widget it lands on.
 void ProcessFrameInput(ConverterPanel &panel);

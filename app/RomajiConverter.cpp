@@ -9,10 +9,18 @@ void RomajiConverter::Write(const DisplaySlot &slot, const std::string &text) co
     if (slot) slot(text);
 }
 
+int32_t RomajiCharacter(int32_t code)
+{
+    // U+FF01..U+FF5E are the full-width forms of '!'..'~', in the same order.
+    if (code >= 0xFF01 && code <= 0xFF5E) code = code - 0xFF01 + '!';
+    return code >= '!' && code <= '~' ? code : 0;
+}
+
 void RomajiConverter::TypeCharacter(int32_t code)
 {
-    if (code <= 32) return;
-    inputBuffer_.push_back(char(uint32_t(code) & 0xFFu));
+    const int32_t ascii = RomajiCharacter(code);
+    if (ascii == 0) return;
+    inputBuffer_.push_back(char(ascii));
     Refresh();
 }
 

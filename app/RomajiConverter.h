@@ -19,8 +19,9 @@ public:
     RomajiConverter() = default;
     explicit RomajiConverter(RomajiDisplaySlots displaySlots);
 
-    // A code of 32 or less (blank, controls, 0, negative) does nothing at all.
-    // Otherwise its low eight bits are appended as one byte, then Refresh.
+    // Appends the code's RomajiCharacter as one byte, then Refresh. A code
+    // without one (blank, controls, DEL, anything beyond ASCII that is not a
+    // full-width form of it) does nothing at all: no slot is written.
     void TypeCharacter(int32_t code);
 
     // Removes the last byte of the input buffer, first reopening the last
@@ -62,6 +63,12 @@ private:
     // costs the same however many chunks there are.
     std::string committedLineText_;
 };
+
+// The printable ASCII character (33..126) a typed code stands for: the code
+// itself, or for a full-width form (U+FF01..U+FF5E) its ASCII character;
+// 0 for every other code. Only these characters can spell romaji, and any
+// other byte in the input would block every later commit.
+int32_t RomajiCharacter(int32_t code);
 
 // A chunk as the committed line shows it, without its trailing blank:
 // without its last character when its entry keeps that character.

@@ -159,7 +159,7 @@ FUZZ_NO_COVERAGE void CheckState(const RomajiConverter &converter, const Model &
 // Input bytes, one operation each, so that seeds read as typed text:
 // BS (8) is Backspace, LF (10) Clear, 1 and 2 select the JA and the US
 // keyboard, 3 is a Refresh of its own, 255 types the 32-bit code in the next four bytes, and every other
-// byte is typed as it is (codes of 32 and less included).
+// byte is typed as it is (codes that spell nothing included).
 enum : std::uint8_t { OP_JA = 1, OP_US = 2, OP_REFRESH = 3, OP_BACKSPACE = 8, OP_CLEAR = 10, OP_RAW_CODE = 255 };
 
 }  // namespace
@@ -222,8 +222,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         } else {
             const int32_t code = op == OP_RAW_CODE ? in.I32() : int32_t(op);
             converter.TypeCharacter(code);
-            if (code > 32) {
-                model.buffer.push_back(char(uint32_t(code) & 0xFF));
+            // Printable ASCII is typed as it is, a full-width form (U+FF01..U+FF5E,
+            // 0xFEE0 above its ASCII character) as its ASCII character; every
+            // other code is ignored.
+            const int32_t typed = code >= 0xFF01 && code <= 0xFF5E ? code - 0xFEE0 : code;
+            if (typed >= 33 && typed <= 126) {
+                model.buffer.push_back(char(typed));
                 model.CommitCheck();
                 expectedWrites = RefreshOrder();
             }

@@ -402,6 +402,24 @@ FUZZ_NO_COVERAGE void CheckQueues(const Model &model)
         FUZZ_CHECK(SameMouse(s.mouseQueue[i], model.mouse[i]),
                    "mouse " + std::to_string(i) + " is " + Show(s.mouseQueue[i]) + ", expected " + Show(model.mouse[i]));
 
+    // Arrival numbers rise within each queue and are never shared between
+    // queues, so KuNextInputKind always names exactly one oldest entry.
+    std::vector<std::uint64_t> arrivals;
+    const auto collect = [&](const std::uint64_t *arrival, int count, const char *queue) {
+        for (int i = 0; i < count; ++i) {
+            FUZZ_CHECK(arrival[i] < s.nextArrival, std::string(queue) + " entry from the future");
+            FUZZ_CHECK(i == 0 || arrival[i - 1] < arrival[i], std::string(queue) + " arrivals out of order at " +
+                                                                 std::to_string(i));
+            arrivals.push_back(arrival[i]);
+        }
+    };
+    collect(s.keyArrival, s.keyCount, "key");
+    collect(s.charArrival, s.charCount, "char");
+    collect(s.mouseArrival, s.mouseCount, "mouse");
+    std::sort(arrivals.begin(), arrivals.end());
+    FUZZ_CHECK(std::adjacent_find(arrivals.begin(), arrivals.end()) == arrivals.end(),
+               "two entries share an arrival number");
+
     FUZZ_CHECK(KuTouchPointCount() == int(model.touch.size()), "touch points " + std::to_string(KuTouchPointCount()) +
                                                                    ", expected " + std::to_string(model.touch.size()));
     for (std::size_t i = 0; i < model.touch.size(); ++i) {

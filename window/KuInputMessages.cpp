@@ -106,12 +106,14 @@ void OnMouse(unsigned message, KuWParam wParam, KuLParam lParam)
         KuMouseEvent &last = s.mouseQueue[s.mouseCount - 1];
         if (last.type == KUMOUSE_MOVE && last.lButton == e.lButton && last.mButton == e.mButton &&
             last.rButton == e.rButton && last.shift == e.shift && last.ctrl == e.ctrl) {
-            last.x = e.x;  // consecutive moves collapse into the latest position
+            // Consecutive moves collapse into the latest position; the
+            // entry keeps its place in the arrival order.
+            last.x = e.x;
             last.y = e.y;
             return;
         }
     }
-    s.mouseQueue[s.mouseCount++] = e;
+    KuAppendMouseEvent(e);
 }
 
 void OnWheel(KuWParam wParam)

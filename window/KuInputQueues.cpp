@@ -4,15 +4,29 @@
 
 namespace {
 
-// Removes the entry at index 0 and moves the rest one place towards it.
+// Removes the entry at index 0 and moves the rest, with their arrival
+// numbers, one place towards it.
 template <typename T>
-T TakeOldest(T *queue, int &count)
+T TakeOldest(T *queue, std::uint64_t *arrival, int &count)
 {
     T oldest = queue[0];
-    for (int i = 1; i < count; ++i)
+    for (int i = 1; i < count; ++i) {
         queue[i - 1] = queue[i];
+        arrival[i - 1] = arrival[i];
+    }
     --count;
     return oldest;
+}
+
+template <typename T>
+void Append(T *queue, std::uint64_t *arrival, int &count, int capacity, const T &entry)
+{
+    KuFrameworkState &s = KuState();
+    if (count >= capacity)
+        return;  // dropped: the queued entries stay
+    queue[count] = entry;
+    arrival[count] = s.nextArrival++;
+    ++count;
 }
 
 }  // namespace
@@ -20,15 +34,19 @@ T TakeOldest(T *queue, int &count)
 void KuAppendKey(std::int32_t keyCode)
 {
     KuFrameworkState &s = KuState();
-    if (s.keyCount < KU_KEY_QUEUE_CAPACITY)
-        s.keyQueue[s.keyCount++] = keyCode;
+    Append(s.keyQueue, s.keyArrival, s.keyCount, KU_KEY_QUEUE_CAPACITY, keyCode);
 }
 
 void KuAppendChar(std::int32_t charCode)
 {
     KuFrameworkState &s = KuState();
-    if (s.charCount < KU_CHAR_QUEUE_CAPACITY)
-        s.charQueue[s.charCount++] = charCode;
+    Append(s.charQueue, s.charArrival, s.charCount, KU_CHAR_QUEUE_CAPACITY, charCode);
+}
+
+void KuAppendMouseEvent(const KuMouseEvent &event)
+{
+    KuFrameworkState &s = KuState();
+    Append(s.mouseQueue, s.mouseArrival, s.mouseCount, KU_MOUSE_QUEUE_CAPACITY, event);
 }
 
 void KuProcessMessages()
@@ -60,7 +78,7 @@ int KuNextKey()
     KuFrameworkState &s = KuState();
     if (s.keyCount == 0)
         return KUKEY_NULL;
-    return TakeOldest(s.keyQueue, s.keyCount);
+    return TakeOldest(s.keyQueue, s.keyArrival, s.keyCount);
 }
 
 int KuNextChar()
@@ -68,14 +86,14 @@ int KuNextChar()
     KuFrameworkState &s = KuState();
     if (s.charCount == 0)
         return 0;
-    return TakeOldest(s.charQueue, s.charCount);
+    return TakeOldest(s.charQueue, s.charArrival, s.charCount);
 }
 
 int KuNextMouseEvent(int &lButton, int &mButton, int &rButton, int &x, int &y)
 {
     KuFrameworkState &s = KuState();
     if (s.mouseCount > 0) {
-        const KuMouseEvent e = TakeOldest(s.mouseQueue, s.mouseCount);
+        const KuMouseEvent e = TakeOldest(s.mouseQueue, s.mouseArrival, s.mouseCount);
         lButton = e.lButton;
         mButton = e.mButton;
         rButton = e.rButton;
@@ -93,6 +111,23 @@ int KuNextMouseEvent(int &lButton, int &mButton, int &rButton, int &x, int &y)
     mButton = (front && KuBackEndButtonDown(KU_VK_MBUTTON)) ? 1 : 0;
     rButton = (front && KuBackEndButtonDown(KU_VK_RBUTTON)) ? 1 : 0;
     return KUMOUSE_NONE;
+}
+
+int KuNextInputKind()
+{
+    const KuFrameworkState &s = KuState();
+    int kind = KUINPUT_NONE;
+    std::uint64_t first = 0;
+    const auto consider = [&](int count, const std::uint64_t *arrival, int queueKind) {
+        if (count > 0 && (kind == KUINPUT_NONE || arrival[0] < first)) {
+            kind = queueKind;
+            first = arrival[0];
+        }
+    };
+    consider(s.keyCount, s.keyArrival, KUINPUT_KEY);
+    consider(s.mouseCount, s.mouseArrival, KUINPUT_MOUSE);
+    consider(s.charCount, s.charArrival, KUINPUT_CHAR);
+    return kind;
 }
 
 int KuTakeRedrawRequest()

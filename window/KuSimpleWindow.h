@@ -79,6 +79,18 @@ int KuEnterProgramFolder();
 
 // Dispatches pending window messages into the queues below.
 void KuProcessMessages();
+
+// The queues that KuNextInputKind names.
+enum KuInputKind {
+    KUINPUT_NONE = 0,  // all three queues are empty
+    KUINPUT_KEY = 1,
+    KUINPUT_MOUSE = 2,
+    KUINPUT_CHAR = 3
+};
+// The queue whose oldest entry arrived first of the oldest entries of the key,
+// mouse and character queues: taking from it next keeps the three kinds in
+// the order they arrived. Takes nothing.
+int KuNextInputKind();
 // Oldest key code, KUKEY_NULL when none.
 int KuNextKey();
 // Oldest character code (code-page code or UTF-16 code unit), 0 when none.

@@ -39,13 +39,20 @@ struct KuFrameworkState {
     std::int64_t lapPrevious = 0;
     bool lapFirstCall = true;
 
-    // Input queues: oldest entry at index 0.
+    // Input queues: oldest entry at index 0. Every entry of the key, mouse
+    // and character queues carries its arrival number, drawn from one counter
+    // across the three, so the application can take them in the order they
+    // were typed (KuNextInputKind).
     std::int32_t keyQueue[KU_KEY_QUEUE_CAPACITY] = {};
+    std::uint64_t keyArrival[KU_KEY_QUEUE_CAPACITY] = {};
     int keyCount = 0;
     std::int32_t charQueue[KU_CHAR_QUEUE_CAPACITY] = {};
+    std::uint64_t charArrival[KU_CHAR_QUEUE_CAPACITY] = {};
     int charCount = 0;
     KuMouseEvent mouseQueue[KU_MOUSE_QUEUE_CAPACITY] = {};
+    std::uint64_t mouseArrival[KU_MOUSE_QUEUE_CAPACITY] = {};
     int mouseCount = 0;
+    std::uint64_t nextArrival = 0;
     KuTouchPoint touchPoints[KU_TOUCH_POINT_CAPACITY] = {};
     int touchCount = 0;
     int redrawRequested = 0;
@@ -74,9 +81,11 @@ KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam,
 bool KuHandleInputMessage(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam,
                           KuLResult &answer);
 
-// Queue appends; each drops the entry when its queue is full.
+// Queue appends; each drops the entry when its queue is full and otherwise
+// gives it the next arrival number.
 void KuAppendKey(std::int32_t keyCode);
 void KuAppendChar(std::int32_t charCode);
+void KuAppendMouseEvent(const KuMouseEvent &event);
 
 // The contacts stored by the latest touch message.
 int KuTouchPointCount();

@@ -30,8 +30,9 @@ struct ReferenceConverter {
 
     void TypeCharacter(int32_t code)
     {
-        if (code <= 32) return;
-        inputBuffer += char(code & 0xFF);
+        if (code >= 0xFF01 && code <= 0xFF5E) code -= 0xFEE0;  // full-width form of printable ASCII
+        if (code < 33 || code > 126) return;
+        inputBuffer += char(code);
         Refresh();
     }
 

@@ -255,6 +255,7 @@ TEST_F(ConverterTest, CharacterCodes)
         Strings chunks;
     };
     const Case cases[] = {
+        // Blank and controls, as before.
         {32, false, "", {}},
         {13, false, "", {}},
         {8, false, "", {}},
@@ -262,13 +263,34 @@ TEST_F(ConverterTest, CharacterCodes)
         {0, false, "", {}},
         {-1, false, "", {}},
         {INT_MIN, false, "", {}},
+        {int32_t(0x80000061u), false, "", {}},  // negative, low byte 'a'
+        // Printable ASCII is typed as it is; '-' is an entry of its own.
+        {33, true, "!", {}},
         {49, true, "1", {}},
-        {65345, true, "", {"A"}},            // full-width a: low byte 'A'
-        {0x100 + 'a', true, "", {"a"}},
-        {0x120, true, " ", {}},              // low byte is a blank, kept
-        {0x100, true, std::string(1, '\0'), {}},
-        {INT_MAX, true, "\xff", {}},
-        {int32_t(0x80000061u), false, "", {}},  // negative
+        {126, true, "~", {}},
+        {'-', true, "", {"-"}},
+        // DEL (Ctrl+8 on X11, Ctrl+BackSpace on Windows) is a control too.
+        {127, false, "", {}},
+        // Full-width forms U+FF01..U+FF5E are their ASCII characters.
+        {0xFF41, true, "", {"a"}},  // FULLWIDTH LATIN SMALL LETTER A (65345)
+        {0xFF21, true, "", {"A"}},  // FULLWIDTH LATIN CAPITAL LETTER A
+        {0xFF0D, true, "", {"-"}},  // FULLWIDTH HYPHEN-MINUS
+        {0xFF11, true, "1", {}},    // FULLWIDTH DIGIT ONE
+        {0xFF01, true, "!", {}},    // FULLWIDTH EXCLAMATION MARK, first of the forms
+        {0xFF5E, true, "~", {}},    // FULLWIDTH TILDE, last of the forms
+        // Just outside the forms, and other characters beyond ASCII.
+        {0xFF00, false, "", {}},
+        {0xFF5F, false, "", {}},    // FULLWIDTH LEFT WHITE PARENTHESIS
+        {0x3000, false, "", {}},    // IDEOGRAPHIC SPACE
+        {0x3042, false, "", {}},    // HIRAGANA LETTER A (low byte 'B')
+        {0x0161, false, "", {}},    // LATIN SMALL LETTER S WITH CARON (low byte 'a')
+        {0x0100 + 'a', false, "", {}},
+        {0x010A, false, "", {}},    // low byte is a line feed
+        {0x0120, false, "", {}},    // low byte is a blank
+        {0x0100, false, "", {}},    // low byte is NUL
+        {0xA0, false, "", {}},      // NO-BREAK SPACE
+        {0xE9, false, "", {}},      // LATIN SMALL LETTER E WITH ACUTE
+        {INT_MAX, false, "", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
@@ -280,6 +302,40 @@ TEST_F(ConverterTest, CharacterCodes)
         EXPECT_EQ(fresh.inputBuffer(), c.buffer);
         EXPECT_EQ(fresh.committedChunks(), c.chunks);
     }
+}
+
+// A character that spells nothing, typed inside a syllable, leaves no trace:
+// "k", the code, "a" commits "ka" (FM-7 key T on the JA keyboard) and the
+// echo shows nothing left over.
+TEST_F(ConverterTest, CharactersThatSpellNothingLeaveNoTrace)
+{
+    const int32_t codes[] = {127, 0x0100, 0x010A, 0x0120, 0x0161, 0x3042, 0xFF00, 0xFF5F, 0x3000, 0xA0};
+    for (int32_t code : codes) {
+        SCOPED_TRACE(code);
+        SlotRecorder shown;
+        RomajiConverter fresh(shown.Bind());
+        MakeJaKeyboardMap(fresh.keyMap);
+        fresh.TypeCharacter('k');
+        fresh.TypeCharacter(code);
+        EXPECT_EQ(shown.Shown("echo"), "k");
+        fresh.TypeCharacter('a');
+        EXPECT_EQ(shown.Shown("echo"), "");
+        EXPECT_EQ(shown.Shown("line"), "ka ");
+        EXPECT_EQ(shown.Keystrokes(), Strings{"T"});
+        // BackSpace takes back the "a", not an invisible byte.
+        fresh.Backspace();
+        EXPECT_EQ(shown.Shown("echo"), "k");
+    }
+}
+
+// The full-width letters an input method commits spell romaji as their
+// ASCII letters do: "ｋｙａ" shows as "kya", keys G and Shift+7.
+TEST_F(ConverterTest, FullWidthLettersSpellRomaji)
+{
+    for (int32_t code : {0xFF4B, 0xFF59, 0xFF41}) converter.TypeCharacter(code);
+    ExpectShown("", "kya ", {"G", "Shift+7"});
+    for (int32_t code : {0xFF2B, 0xFF21}) converter.TypeCharacter(code);  // "ＫＡ"
+    ExpectShown("", "kya KA ", {"G", "Shift+7", "T"});
 }
 
 TEST_F(ConverterTest, AnyCodeIsSafe)

@@ -3,7 +3,19 @@
 #include "Fm7KeyMap.h"
 #include "RomajiConverter.h"
 
-PanelView ExpectedView(const std::vector<UserAction> &actions)
+namespace {
+
+// Keystroke slots from 0 up to the last one with text, as PanelView holds them.
+PanelView Trimmed(PanelView view)
+{
+    while (!view.keystrokes.empty() && view.keystrokes.back().empty())
+        view.keystrokes.pop_back();
+    return view;
+}
+
+}  // namespace
+
+std::vector<PanelView> ExpectedViews(const std::vector<UserAction> &actions)
 {
     PanelView view;
     view.keystrokes.assign(KEYSTROKE_SLOT_COUNT, "");
@@ -15,16 +27,22 @@ PanelView ExpectedView(const std::vector<UserAction> &actions)
     RomajiConverter converter(slots);
     ResetFm7KeyMap(converter.keyMap);
     MakeJaKeyboardMap(converter.keyMap);
+    std::vector<PanelView> views;
     for (const UserAction &action : actions) {
         switch (action.kind) {
         case UserAction::kChar: converter.TypeCharacter(static_cast<unsigned char>(action.ch)); break;
         case UserAction::kBackspace: converter.Backspace(); break;
         case UserAction::kEnter: converter.Clear(); break;
         }
+        views.push_back(Trimmed(view));
     }
-    while (!view.keystrokes.empty() && view.keystrokes.back().empty())
-        view.keystrokes.pop_back();
-    return view;
+    return views;
+}
+
+PanelView ExpectedView(const std::vector<UserAction> &actions)
+{
+    const std::vector<PanelView> views = ExpectedViews(actions);
+    return views.empty() ? PanelView() : views.back();
 }
 
 std::vector<UserAction> Typing(const std::string &text)

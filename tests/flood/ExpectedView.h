@@ -19,5 +19,9 @@ struct UserAction {
 // The view after the actions, starting from a fresh panel (JA keyboard).
 PanelView ExpectedView(const std::vector<UserAction> &actions);
 
+// The view after each of the actions in turn, starting from a fresh panel:
+// entry i is the view once actions 0 to i are done.
+std::vector<PanelView> ExpectedViews(const std::vector<UserAction> &actions);
+
 // The actions of typing text character by character ('\n' is ENTER, '\b' BS).
 std::vector<UserAction> Typing(const std::string &text);

@@ -1,7 +1,7 @@
 // Floods of input into the running converter, as fast as xdotool sends them:
-// the program takes one key code, one mouse event and one character per loop
-// iteration and keeps the rest in 256-entry queues, dropping what does not
-// fit. These tests check that a flood costs nothing but what those caps drop,
+// the program takes at most one key code, one mouse event and one character
+// per loop iteration, in the order they arrived, and keeps the rest in
+// 256-entry queues, dropping what does not fit. These tests check that a flood costs nothing but what those caps drop,
 // that the program stays responsive through it, and that pointer moves
 // collapse so the mouse queue never fills with them.
 #include "ExpectedView.h"
@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
@@ -27,21 +28,81 @@ namespace {
 
 constexpr int kQueueCapacity = 256;
 
-// Romaji that commit, that stay pending ("chi", digits), that keep their last
-// character ("kk"), and the n that waits for its follower.
+// Romaji that commit, that stay pending ("chi", digits, the mixed "Ka"), that
+// keep their last character ("kk"), the n that waits for its follower, and
+// capitals, each typed with its own Shift press: a key code without a
+// character, so the key queue runs ahead of the character queue.
 const std::vector<std::string> kWords = {"kanji", "shinbun", "kyouto", "tsu", "kka", "ja",  "fu",  "he",
-                                         "mu",    "nn",      "kya",    "ryo", "chi", "1",  "wo", "ppu"};
+                                         "mu",    "nn",      "kya",    "ryo", "chi", "1",  "wo", "ppu",
+                                         "KANJI", "KYA",     "TSU",    "Ka"};
 
-// size characters of words picked by a fixed generator from seed.
+// size characters of words picked by a fixed generator from seed, with a
+// BackSpace ('\b') after about every fourth word.
 std::string RomajiStream(std::size_t size, std::uint32_t seed)
 {
     std::string text;
     while (text.size() < size) {
         seed = seed * 1664525u + 1013904223u;
         text += kWords[(seed >> 16) % kWords.size()];
+        if ((seed >> 8) % 4 == 0)
+            text += '\b';
     }
     text.resize(size);
     return text;
+}
+
+// xdotool commands that type text: letters in runs, a BackSpace key for each
+// '\b' and a Return for each '\n'. The words hold no blanks and never start
+// with '-', so each run is one plain argument.
+std::string TypingScript(const std::string &text)
+{
+    std::string script, run;
+    const auto endRun = [&] {
+        if (!run.empty())
+            script += "type --delay 0 " + run + "\n";
+        run.clear();
+    };
+    for (char c : text) {
+        if (c == '\b' || c == '\n') {
+            endRun();
+            script += c == '\b' ? "key --delay 0 BackSpace\n" : "key --delay 0 Return\n";
+        } else {
+            run += c;
+        }
+    }
+    endRun();
+    return script;
+}
+
+// What typing text queues: key codes (one per key, one more for the Shift
+// of a capital) and characters (one per key; BackSpace and Return give 8
+// and 13).
+std::size_t KeyCodesOf(const std::string &text)
+{
+    std::size_t codes = 0;
+    for (char c : text)
+        codes += (c >= 'A' && c <= 'Z') ? 2 : 1;
+    return codes;
+}
+
+// Whether the window shows a and b alike: the text lines start 16 pixels in
+// and show (640 - 16) / 16 = 39 characters of the 16 x 20 font, a keystroke
+// slot of column c only (624 - 160 c) / 16. Whatever lies beyond the edge is
+// left out; different visible texts draw different pixels.
+bool LooksAlike(const PanelView &a, const PanelView &b)
+{
+    const auto cut = [](const std::string &text, std::size_t visible) { return text.substr(0, visible); };
+    if (cut(a.echo, 39) != cut(b.echo, 39) || cut(a.committed, 39) != cut(b.committed, 39) ||
+        a.usKeyboard != b.usKeyboard)
+        return false;
+    for (std::size_t n = 0; n < std::max(a.keystrokes.size(), b.keystrokes.size()); ++n) {
+        const std::size_t visible = (624 - 160 * (n / 8)) / 16;
+        const std::string ka = n < a.keystrokes.size() ? a.keystrokes[n] : "";
+        const std::string kb = n < b.keystrokes.size() ? b.keystrokes[n] : "";
+        if (cut(ka, visible) != cut(kb, visible))
+            return false;
+    }
+    return true;
 }
 
 // Files of this test process, removed when the test ends: other runs of
@@ -160,7 +221,7 @@ protected:
 TEST_F(FloodTest, TenThousandCharactersLeaveTheProgramResponsive)
 {
     const std::string flood = RomajiStream(10000, 7);
-    ASSERT_TRUE(Xdo("type --delay 0 --file " + files.Write("flood.txt", flood)));
+    ASSERT_TRUE(XdoScript(files, "flood.xdo", TypingScript(flood)));
     ASSERT_TRUE(WaitUntilSettled(*program, std::chrono::seconds(120)))
         << "the program was still drawing two minutes after the flood";
 
@@ -174,42 +235,35 @@ TEST_F(FloodTest, TenThousandCharactersLeaveTheProgramResponsive)
     ExpectEscapeEndsTheProgram();
 }
 
-// Bursts that fit the queues lose nothing, however fast they come: each
-// burst is ENTER, 120 characters and 100 BackSpaces sent without a pause
-// (221 key codes and 221 characters, under the 256 of each queue), and its
-// picture depends on every one of them, since the BackSpaces take the text
-// back to a point that moves with any lost character or lost BackSpace.
+// Bursts that fit the queues lose nothing and keep their order, however fast
+// they come: each burst is ENTER, 110 characters of words (capitals and
+// BackSpaces among them), 80 BackSpaces and a final "q", sent without a
+// pause, and its picture depends on every one of them, since the BackSpaces
+// take the text back to a point that moves with any lost or reordered entry.
 TEST_F(FloodTest, BurstsWithinTheQueueCapacityLoseNothing)
 {
-    constexpr int kBursts = 16, kChars = 120, kBackspaces = 100;
-    static_assert(1 + kChars + kBackspaces <= kQueueCapacity, "a burst must fit the queues");
+    constexpr int kBursts = 16, kChars = 110, kBackspaces = 80;
     PanelView previous;
-    // The wait for a burst's picture proves that the whole burst was worked
-    // off only if every state before the last one looks different on screen.
-    // The BackSpaces shorten the two text lines one character at a time, so
-    // that holds when the last state's lines end inside the window (a text
-    // line shows at most (640 - 8) / 16 = 39 characters): a burst whose end
-    // runs past the edge would look finished while BackSpaces are still
-    // queued, and the next burst would then overflow the queues.
-    constexpr std::size_t kVisibleChars = 38;
     for (int burst = 0; burst < kBursts; ++burst) {
-        std::string text;
-        PanelView expected;
-        for (std::uint32_t seed = 100 + burst;; seed += 1000) {
-            text = RomajiStream(kChars, seed);
-            std::vector<UserAction> actions = Typing("\n" + text);
-            actions.insert(actions.end(), kBackspaces, UserAction{UserAction::kBackspace});
-            expected = ExpectedView(actions);
-            if (expected.echo.size() < kVisibleChars && expected.committed.size() < kVisibleChars)
-                break;
-        }
-        // The wait below proves the burst arrived only if its picture is new.
-        ASSERT_FALSE(expected.echo == previous.echo && expected.committed == previous.committed &&
-                     expected.keystrokes == previous.keystrokes)
-            << "burst " << burst << " would look like the one before";
-        ASSERT_TRUE(XdoScript(files, "burst.xdo", "key --delay 0 Return\ntype --delay 0 --file " +
-                                               files.Write("burst.txt", text) + "\nkey --delay 0 --repeat " +
-                                               std::to_string(kBackspaces) + " BackSpace\n"));
+        // "q" is in no spelling and no word: it stays pending at the end of
+        // the echo, so the burst's last picture shows it, and no earlier
+        // state of the burst has it.
+        const std::string text = "\n" + RomajiStream(kChars, 100 + burst) + std::string(kBackspaces, '\b') + "q";
+        ASSERT_LE(KeyCodesOf(text), std::size_t(kQueueCapacity)) << "burst " << burst << " must fit the key queue";
+        ASSERT_LE(text.size(), std::size_t(kQueueCapacity)) << "burst " << burst << " must fit the character queue";
+
+        // The wait below proves that the whole burst was worked off only if
+        // no earlier state, from the last burst's picture on, looks like the
+        // burst's final one: a wait that matched early would move on with
+        // entries still queued, and the next burst would overflow the queues.
+        const std::vector<PanelView> states = ExpectedViews(Typing(text));
+        const PanelView &expected = states.back();
+        ASSERT_FALSE(LooksAlike(previous, expected)) << "burst " << burst << " would look like the one before";
+        for (std::size_t i = 0; i + 1 < states.size(); ++i)
+            ASSERT_FALSE(LooksAlike(states[i], expected))
+                << "burst " << burst << " looks finished after " << i + 1 << " of its " << states.size() << " entries";
+
+        ASSERT_TRUE(XdoScript(files, "burst.xdo", TypingScript(text)));
         ASSERT_EQ(WaitForViewPatiently(*program, expected), "") << "burst " << burst << ": " << text;
         previous = expected;
     }

@@ -1,0 +1,256 @@
+// The converter panel's input step on the scripted platform: what the user
+// typed and clicked is handled in the order it happened, however far the
+// program falls behind. A session posted all at once (the program stalled
+// while the user went on) must end on the same picture as the same session
+// worked off event by event, and that picture is the one the user's
+// keystrokes spell.
+#include "ConverterPanel.h"
+#include "Fm7KeyMap.h"
+#include "KuScriptedBackEnd.h"
+#include "KuSimpleWindowInternal.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Centres of the boxes and buttons, from the panel's layout.
+constexpr int kUsBoxX = 132, kJaBoxX = 444, kBoxY = 410;
+constexpr int kClearX = 132, kButtonY = 444;
+
+// One thing the user does, as the platform's messages for it: a character
+// key (capitals with their own Shift press, as a keyboard gives them), BS,
+// ENTER, ESC, or a left click at a point of the client area.
+struct UserEvent {
+    enum Kind { kType, kBackspace, kEnter, kEscape, kClick } kind;
+    char ch = 0;
+    int x = 0, y = 0;
+};
+
+std::vector<UserEvent> Typing(const std::string &text)
+{
+    std::vector<UserEvent> events;
+    for (char c : text)
+        events.push_back({UserEvent::kType, c});
+    return events;
+}
+
+UserEvent Click(int x, int y) { return {UserEvent::kClick, 0, x, y}; }
+
+std::vector<UserEvent> operator+(std::vector<UserEvent> a, const std::vector<UserEvent> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<UserEvent> operator+(std::vector<UserEvent> a, const UserEvent &b)
+{
+    a.push_back(b);
+    return a;
+}
+
+const UserEvent kBs{UserEvent::kBackspace};
+const UserEvent kEnter{UserEvent::kEnter};
+
+// The messages of one user event, posted to the scripted platform.
+void Post(const UserEvent &e)
+{
+    switch (e.kind) {
+    case UserEvent::kType:
+        if (e.ch >= 'A' && e.ch <= 'Z') {
+            KuScriptPostKey(KU_VK_SHIFT, 0);
+            KuScriptPostKey(e.ch, e.ch);
+        } else if (e.ch >= 'a' && e.ch <= 'z') {
+            KuScriptPostKey(e.ch - 'a' + 'A', e.ch);
+        } else {
+            KuScriptPostKey(KU_VK_OEM_MINUS, e.ch);
+        }
+        break;
+    case UserEvent::kBackspace: KuScriptPostKey(KU_VK_BACK, 8); break;
+    case UserEvent::kEnter: KuScriptPostKey(KU_VK_RETURN, 13); break;
+    case UserEvent::kEscape: KuScriptPostKey(KU_VK_ESCAPE, 27); break;
+    case UserEvent::kClick: {
+        const KuLParam at = KuLParam((e.x & 0xFFFF) | ((e.y & 0xFFFF) << 16));
+        KuScriptPostMessage(KU_WM_LBUTTONDOWN, KU_MK_LBUTTON, at);
+        KuScriptPostMessage(KU_WM_LBUTTONUP, 0, at);
+        break;
+    }
+    }
+}
+
+// What the user reads off the panel.
+struct Picture {
+    std::string echo, committed;
+    std::vector<std::string> keystrokes;  // slots 0 up to the last one with text
+    bool us = false, ja = false;
+    bool exitRequested = false;
+    bool operator==(const Picture &o) const
+    {
+        return echo == o.echo && committed == o.committed && keystrokes == o.keystrokes && us == o.us &&
+               ja == o.ja && exitRequested == o.exitRequested;
+    }
+};
+
+std::ostream &operator<<(std::ostream &os, const Picture &p)
+{
+    os << "echo '" << p.echo << "', line '" << p.committed << "', keys";
+    for (const std::string &k : p.keystrokes)
+        os << " '" << k << "'";
+    return os << (p.us ? ", US" : "") << (p.ja ? ", JA" : "") << (p.exitRequested ? ", exit" : "");
+}
+
+Picture Read(const ConverterPanel &panel)
+{
+    Picture p;
+    p.echo = panel.echoLabel->text;
+    p.committed = panel.committedLabel->text;
+    for (const Tavik::Text *label : panel.keystrokeLabels)
+        p.keystrokes.push_back(label->text);
+    while (!p.keystrokes.empty() && p.keystrokes.back().empty())
+        p.keystrokes.pop_back();
+    p.us = panel.usKeyboardBox->checked;
+    p.ja = panel.jaKeyboardBox->checked;
+    p.exitRequested = panel.exitRequested;
+    return p;
+}
+
+Picture Shows(const std::string &echo, const std::string &committed, std::vector<std::string> keys, bool us = false)
+{
+    Picture p;
+    p.echo = echo;
+    p.committed = committed;
+    p.keystrokes = std::move(keys);
+    p.us = us;
+    p.ja = !us;
+    return p;
+}
+
+class PanelInputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KuState() = KuFrameworkState();
+        KuScriptReset();
+        KuCreateMainWindow(0, 0, 640, 480, 1);
+        // A fresh panel, set up as the program sets it up.
+        panel = std::make_unique<ConverterPanel>();
+        ResetFm7KeyMap(panel->converter.keyMap);
+        MakeJaKeyboardMap(panel->converter.keyMap);
+        BuildConverterPanel(*panel);
+    }
+
+    bool Pending() const { return KuScriptPendingMessages() > 0 || KuNextInputKind() != KUINPUT_NONE; }
+
+    // The loop's input steps, until everything posted has been worked off.
+    void WorkOff()
+    {
+        for (int i = 0; Pending() && i < 10000; ++i) {
+            KuProcessMessages();
+            ProcessFrameInput(*panel);
+        }
+        ASSERT_FALSE(Pending());
+    }
+
+    std::unique_ptr<ConverterPanel> panel;
+};
+
+struct Session {
+    const char *name;
+    std::vector<UserEvent> events;
+    Picture expected;  // what the keystrokes spell (FM-7 JIS kana layout)
+};
+
+// KE is the FM-7's ':' key, KA 'T', HE '^' ('=' on a US keyboard), KYA
+// 'G' + 'Shift+7', KANJI 'T' 'Y' 'D' '@' ('[' on a US keyboard).
+std::vector<Session> Sessions()
+{
+    return {
+        {"BackSpace between capitals", Typing("KA") + kBs + Typing("E"), Shows("", "KE ", {":"})},
+        {"capitals, BackSpace, ENTER, boxes and CLEAR among the typing",
+         Typing("KA") + kBs + Typing("E") + Click(kUsBoxX, kBoxY) + kEnter + Typing("KANJI") + kBs + Typing("I") +
+             Typing("he") + Click(kClearX, kButtonY) + Typing("he") + Click(kJaBoxX, kBoxY) + Typing("kya"),
+         Shows("", "he kya ", {"^", "G", "Shift+7"})},
+        {"the US box clicked after the typing relabels it",
+         Typing("kanji") + Click(kUsBoxX, kBoxY) + Typing("Ka") + kBs + Typing("A") + kBs + kBs + Typing("he"),
+         Shows("", "ka n ji he ", {"T", "Y", "D", "[", "="}, true)},
+        {"ENTER, then CLEAR, between capitals",
+         Typing("KAN") + kEnter + Typing("JI") + Click(kClearX, kButtonY) + Typing("HE"),
+         Shows("", "HE ", {"^"})},
+    };
+}
+
+TEST_F(PanelInputTest, BurstEndsOnThePictureOfTheSessionTypedSlowly)
+{
+    for (const Session &s : Sessions()) {
+        SCOPED_TRACE(s.name);
+        SetUp();
+        for (const UserEvent &e : s.events) {
+            Post(e);
+            WorkOff();
+        }
+        const Picture slowly = Read(*panel);
+        EXPECT_EQ(slowly, s.expected) << "typed slowly";
+
+        SetUp();
+        for (const UserEvent &e : s.events)
+            Post(e);
+        WorkOff();
+        EXPECT_EQ(Read(*panel), slowly) << "posted at once";
+    }
+}
+
+// One iteration takes the entries in arrival order and stops at the first of
+// a kind it has taken already; the rest wait, in order, for the next one.
+TEST_F(PanelInputTest, AnIterationStopsAtTheFirstKindTakenAlready)
+{
+    struct Case {
+        const char *name;
+        std::vector<UserEvent> events;
+        int keysLeft, mouseLeft, charsLeft;  // after one iteration
+    };
+    const Case cases[] = {
+        {"a letter and the next", Typing("ka"), 1, 0, 1},
+        {"a capital: Shift, then its key", Typing("K"), 1, 0, 1},
+        {"a click: press, then release", {Click(kUsBoxX, kBoxY)}, 0, 1, 0},
+        {"a letter, then a click", Typing("k") + Click(kUsBoxX, kBoxY), 0, 1, 0},
+        {"a click, then a letter", std::vector<UserEvent>{Click(kUsBoxX, kBoxY)} + Typing("k"), 1, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const UserEvent &e : c.events)
+            Post(e);
+        KuProcessMessages();
+        ProcessFrameInput(*panel);
+        const KuFrameworkState &s = KuState();
+        EXPECT_EQ(s.keyCount, c.keysLeft);
+        EXPECT_EQ(s.mouseCount, c.mouseLeft);
+        EXPECT_EQ(s.charCount, c.charsLeft);
+    }
+}
+
+// ESC ends the session wherever it comes: what was typed before it shows,
+// and the loop ends at its next test.
+TEST_F(PanelInputTest, EscapeInABurstActsInItsPlace)
+{
+    for (const Session &s : Sessions()) {
+        SCOPED_TRACE(s.name);
+        SetUp();
+        for (const UserEvent &e : s.events)
+            Post(e);
+        Post({UserEvent::kEscape});
+        for (int i = 0; !panel->exitRequested && Pending() && i < 10000; ++i) {
+            KuProcessMessages();
+            ProcessFrameInput(*panel);
+        }
+        Picture expected = s.expected;
+        expected.exitRequested = true;
+        EXPECT_EQ(Read(*panel), expected);
+    }
+}
+
+}  // namespace
