@@ -6,11 +6,7 @@ include(GNUInstallDirs)
 
 set(ZENTAKU_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
-foreach(program zentaku zentaku-keys)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS zentaku zentaku-keys RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(NOT WIN32)
   install(FILES ${ZENTAKU_PACKAGING_DIR}/zentaku.desktop

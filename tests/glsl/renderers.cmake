@@ -1,39 +1,36 @@
 # Tests of the texture renderer, the 3D renderer family with its shaders and
 # the shared renderer set, on real Mesa under an X display.
-# The GL tests use the GLX test window.
-if(NOT WIN32)
-  add_library(qvglsl3d_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/RendererTestSupport.cpp)
-  target_include_directories(qvglsl3d_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(qvglsl3d_test_support PUBLIC qvglsl3d zentaku_gltest GTest::gtest)
-  zentaku_warnings(qvglsl3d_test_support)
+add_library(testsupport_glsl_renderers STATIC ${CMAKE_CURRENT_LIST_DIR}/RendererTestSupport.cpp)
+target_include_directories(testsupport_glsl_renderers PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(testsupport_glsl_renderers PUBLIC qvglsl3d testsupport_gl GTest::gtest)
+zentaku_warnings(testsupport_glsl_renderers)
 
-  zentaku_add_test(qvglsl_renderer_set_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/RendererSetTest.cpp
-    LIBS qvglsl3d_test_support
-    LABELS gl)
+zentaku_add_test(test_glsl_renderer_set
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RendererSetTest.cpp
+  LIBS testsupport_glsl_renderers
+  LABELS gl)
 
-  zentaku_add_test(qvglsl_texture_renderer_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/TextureRendererTest.cpp
-    LIBS qvglsl3d_test_support
-    LABELS gl)
+zentaku_add_test(test_glsl_texture_renderer
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TextureRendererTest.cpp
+  LIBS testsupport_glsl_renderers
+  LABELS gl)
 
-  zentaku_add_test(qvglsl_shader3d_shading_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DShadingPixelTest.cpp
-    LIBS qvglsl3d_test_support
-    LABELS gl)
+zentaku_add_test(test_glsl_shader3d_shading
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DShadingPixelTest.cpp
+  LIBS testsupport_glsl_renderers
+  LABELS gl)
 
-  zentaku_add_test(qvglsl_shader3d_screen_facing_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DScreenFacingPixelTest.cpp
-    LIBS qvglsl3d_test_support
-    LABELS gl)
+zentaku_add_test(test_glsl_shader3d_screen_facing
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DScreenFacingPixelTest.cpp
+  LIBS testsupport_glsl_renderers
+  LABELS gl)
 
-  zentaku_add_test(qvglsl_renderer_defaults_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/RendererDefaultsTest.cpp
-    LIBS qvglsl3d_test_support
-    LABELS gl)
-endif()
+zentaku_add_test(test_glsl_renderer_defaults
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RendererDefaultsTest.cpp
+  LIBS testsupport_glsl_renderers
+  LABELS gl)
 
 # The line arrays alone; needs no display.
-zentaku_add_test(qvglsl_shader3d_source_test
+zentaku_add_test(test_glsl_shader3d_source
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DSourceTest.cpp
   LIBS qvglsl3d)
