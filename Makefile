@@ -12,6 +12,7 @@ VALGRIND_PACKAGES := $(BUILD_PACKAGES) valgrind xvfb xauth x11-utils xdotool
 TEST_PACKAGES += desktop-file-utils man-db
 FUZZ_PACKAGES := cmake ninja-build clang libclang-rt-14-dev libx11-dev libgl-dev libglx-dev \
                  libgl1-mesa-dev libxi-dev
+FORMAT_PACKAGES := clang-format git
 
 JOBS ?= $(shell nproc)
 # Seconds each fuzz target runs in `make fuzz`.
@@ -20,7 +21,7 @@ FUZZ_SECONDS ?= 60
 .PHONY: build run test bench windows test-all packages-build packages-test packages-windows packages-bench
 .PHONY: test-valgrind package-windows test-package-windows packages-valgrind
 .PHONY: fuzz packages-fuzz
-.PHONY: test-asan tables
+.PHONY: test-asan tables format format-check packages-format
 
 build: packages-build
 	cmake --preset default
@@ -42,13 +43,8 @@ windows: packages-windows
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS) --target kusimplewindow kuwindow-probe zentaku
 
-# The native tests, then the window back-end and end-to-end tests against the
-# Windows build under Wine (a prefix of its own in build-windows/wine).
+# Wine runs the Windows build in a prefix of its own in build-windows/wine.
 WINE_ENV := WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all
-test-all: test windows fuzz
-	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
-	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
-	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_e2e
 
 # The conversion core's benchmarks, then the window program's figures under
 # a private Xvfb (tools/bench-program).
@@ -71,8 +67,6 @@ test-asan: packages-test
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	tools/with-display ctest --preset asan -j $(JOBS)
-
-test-all: test-asan
 
 packages-build:
 	@tools/ensure-packages $(BUILD_PACKAGES)
@@ -104,7 +98,24 @@ package-windows: windows
 test-package-windows: package-windows build
 	$(WINE_ENV) tests/install/check-windows-package "$$(packaging/package-windows build-windows)" build/bin/zentaku-keys
 
-test-all: test-valgrind test-package-windows
-
 packages-valgrind:
 	@tools/ensure-packages $(VALGRIND_PACKAGES)
+
+packages-format:
+	@tools/ensure-packages $(FORMAT_PACKAGES)
+
+# The house style of .clang-format applied to every C++ file but the generated
+# tables; format-check changes nothing and fails on any file that differs.
+format: packages-format
+	tools/format
+
+format-check: packages-format
+	tools/format --check
+
+# Everything: the native tests, the fuzzers, the sanitizer and valgrind runs,
+# the Windows zip checked, then the window back-end and end-to-end tests
+# against the Windows build under Wine.
+test-all: test windows fuzz test-asan test-valgrind test-package-windows
+	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
+	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
+	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_e2e
