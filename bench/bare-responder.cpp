@@ -73,6 +73,7 @@ int main()
                 return Fail("cannot make the GL context current");
             glViewport(0, 0, 640, 480);
             current = true;
+            Present(display, window, dark);  // shown: the first frame
         } else if (current && (event.type == KeyPress || event.type == Expose)) {
             if (event.type == KeyPress)
                 dark = !dark;
