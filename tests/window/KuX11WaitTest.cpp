@@ -132,10 +132,11 @@ TEST_F(X11WaitTest, BufferedRequestsGoOutBeforeTheWaitBlocks)
     }
 }
 
-TEST_F(X11WaitTest, ExposedWindowEndsTheWaitUntilItIsPainted)
+TEST_F(X11WaitTest, PaintedExposureLeavesTheWaitToRunOut)
 {
     XClearArea(kuX11.display, kuX11.window.xwin, 0, 0, 0, 0, True);
     XSync(kuX11.display, False);  // the Expose is in Xlib's queue now
+    EXPECT_EQ(KuWaitForMessages(kLongWaitMs), 1);
     KuProcessMessages();
     EXPECT_EQ(KuTakeRedrawRequest(), 1);
     EXPECT_EQ(KuWaitForMessages(150), 0) << "painted: nothing more to do";
