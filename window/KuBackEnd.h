@@ -57,6 +57,9 @@ void *KuBackEndGetGlProcAddress(const char *name);
 // Takes the next message of any window of this thread, removing it. False
 // when the queue is empty. The key state follows the taken message.
 bool KuBackEndPeekMessage(KuMessage &message);
+// Blocks until a message can be taken (or a timer is due), at most the
+// milliseconds given; true when one can. 0 or less only looks.
+bool KuBackEndWaitMessage(int milliseconds);
 // Turns a key message just taken into character messages.
 void KuBackEndTranslateMessage(const KuMessage &message);
 // Hands a taken message to its window procedure and returns its answer.

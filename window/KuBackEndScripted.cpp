@@ -271,6 +271,13 @@ bool KuBackEndPeekMessage(KuMessage &message)
     return true;
 }
 
+bool KuBackEndWaitMessage(int milliseconds)
+{
+    // Returns at once, so that tests never depend on time passing.
+    S().record.waits.push_back(milliseconds);
+    return !S().queue.empty();
+}
+
 void KuBackEndTranslateMessage(const KuMessage &message)
 {
     Script &s = S();

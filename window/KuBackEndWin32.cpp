@@ -225,6 +225,17 @@ bool KuBackEndPeekMessage(KuMessage &message)
     return true;
 }
 
+bool KuBackEndWaitMessage(int milliseconds)
+{
+    // MWMO_INPUTAVAILABLE: messages an earlier peek has seen but left in the
+    // queue (the pump's limit on timer messages leaves some) end the wait
+    // too, not only new arrivals. QS_ALLINPUT covers input, posted and sent
+    // messages, paints and timers.
+    const DWORD result =
+        MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(milliseconds), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return result == WAIT_OBJECT_0;
+}
+
 void KuBackEndTranslateMessage(const KuMessage &)
 {
     TranslateMessage(&lastMessage);

@@ -90,6 +90,7 @@ struct KuScriptRecord {
     std::vector<KuMessage> defaultHandled;  // messages given the default handling
     std::vector<KuMessage> dispatched;      // messages the pump dispatched
     std::vector<int> sleeps;
+    std::vector<int> waits;  // the timeouts of the waits for a message
     std::vector<std::string> directoryChanges;
     std::vector<KuScriptMessageBox> messageBoxes;
 };

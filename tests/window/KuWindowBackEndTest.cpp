@@ -179,6 +179,53 @@ TEST_F(BackEndTest, UncoveredWindowAsksForARedraw)
     EXPECT_EQ(probe->WaitLine("redraw"), "redraw");
 }
 
+// Maps a window over the top-left corner of the screen and takes it away,
+// which exposes whatever lay below it.
+void CoverAndUncoverTopLeft()
+{
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 300, 300, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// With a minute's limit on every wait, the probe answers keys and paints
+// only if the wait ends when they arrive: each step below gives up after
+// half a minute.
+TEST_F(BackEndTest, WaitForMessagesEndsWhenInputOrAPaintArrives)
+{
+    Open({"--wait", "60000"});
+    ASSERT_TRUE(Xdo("key --delay 20 a b"));
+    EXPECT_EQ(WithoutKeyState(probe->UntilMarker()),
+              (std::vector<std::string>{KeyLine(12, "A"), "char 97", KeyLine(13, "B"), "char 98"}));
+    CoverAndUncoverTopLeft();
+    EXPECT_EQ(probe->WaitLine("redraw"), "redraw");
+    ASSERT_TRUE(Xdo("key Escape"));
+    EXPECT_EQ(probe->WaitExit(), 0);
+    int woken = 0;
+    for (const std::string &line : probe->Lines()) {
+        EXPECT_NE(line, "wait 0") << "a wait of a minute ran out";
+        woken += line == "wait 1" ? 1 : 0;
+    }
+    EXPECT_GE(woken, 3);  // two keys and the paint at least
+}
+
+TEST_F(BackEndTest, WaitForMessagesRunsOutWhenNothingArrives)
+{
+    Open({"--wait", "200"});
+    EXPECT_EQ(probe->WaitLine("wait 0"), "wait 0");
+    // And the program still answers afterwards.
+    ASSERT_TRUE(Xdo("key c"));
+    EXPECT_EQ(WithoutKeyState(probe->UntilMarker()), (std::vector<std::string>{KeyLine(14, "C"), "char 99"}));
+}
+
 TEST_F(BackEndTest, ResizeLeavesTheViewportToTheApplication)
 {
     Open();
