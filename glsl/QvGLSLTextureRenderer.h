@@ -42,7 +42,7 @@ extern const char *const
 // Id=%d") and sets the defaults: texture unit 0, mode 1, origin 0, cut-off
 // 0.01. The caller's current program, active texture unit and unit-0 2D
 // binding are left as they were.
-QvGLSLTextureRenderer *QvGLSLTextureRendererCreate(void);
+QvGLSLTextureRenderer *QvGLSLTextureRendererCreate();
 
 // Creates the shaders and the program, builds them and locates every uniform
 // and attribute (called by the creator only).
