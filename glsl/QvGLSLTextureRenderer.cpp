@@ -58,7 +58,10 @@ void ReserveTexture(QvGLSLTextureRenderer *renderer)
 }
 
 // Uniform defaults, set with the renderer's program in use and the caller's
-// program put back afterwards.
+// program put back afterwards. The default mode places corners in window
+// pixels, which divides by the viewport size: it starts as the current
+// viewport's (1 x 1 for an empty one), never 0. The matrices start as the
+// identity, so that modes 0 and 2 never divide by a clip w of 0 either.
 void SetDefaults(const QvGLSLTextureRenderer *renderer)
 {
     GLint previousProgram = 0;
@@ -69,6 +72,13 @@ void SetDefaults(const QvGLSLTextureRenderer *renderer)
     glUniform1i(renderer->transformationTypePos, 1);  // window pixels
     glUniform1i(renderer->viewportOriginPos, 0);
     glUniform1f(renderer->alphaCutOffPos, 0.01f);
+
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glUniform1f(renderer->viewportWidPos, viewport[2] > 0 ? static_cast<float>(viewport[2]) : 1.0f);
+    glUniform1f(renderer->viewportHeiPos, viewport[3] > 0 ? static_cast<float>(viewport[3]) : 1.0f);
+    QvGLSLSetUniformIdentity(renderer->projectionPos);
+    QvGLSLSetUniformIdentity(renderer->modelViewPos);
 
     glUseProgram(static_cast<GLuint>(previousProgram));
 }
