@@ -178,6 +178,34 @@ void AppendCharacter(QvGLSLBitmapFontRenderer *r, int n, unsigned char c, float 
     }
 }
 
+// Where a line of text lies against the viewport.
+enum class LinePlace { before, inside, after };
+
+// The line with pen offset ly (pixels, y up; later lines lower) of a text
+// drawn at window position y. With viewportOrigin 0 window rows run down from
+// the top and the line's cells take rows y - ly - h up to y - ly; otherwise
+// rows run up from the bottom and the cells take rows y + ly up to y + ly + h.
+// "after" means below the bottom edge, where every later line lies too.
+LinePlace PlaceOfLine(const QvGLSLBitmapFontRenderer *r, long long y, long long ly)
+{
+    const long long h = r->fontHei;
+    const long long viewportHei = r->viewportHei;
+    if (r->viewportOrigin == 0) {
+        const long long top = y - ly - h;
+        if (top >= viewportHei)
+            return LinePlace::after;
+        if (top + h <= 0)
+            return LinePlace::before;
+    } else {
+        const long long bottom = y + ly;
+        if (bottom + h <= 0)
+            return LinePlace::after;
+        if (bottom >= viewportHei)
+            return LinePlace::before;
+    }
+    return LinePlace::inside;
+}
+
 }  // namespace
 
 QvGLSLBitmapFontRenderer *QvGLSLBitmapFontRendererCreate()
@@ -402,28 +430,49 @@ void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int 
     if (renderer->viewportWid <= 0 || renderer->viewportHei <= 0)
         return;
 
-    const int w = renderer->fontWid;
-    const int h = renderer->fontHei;
-    float cx = 0.0f;
-    float ly = renderer->anchorAtBottom ? 0.0f : -static_cast<float>(h);
+    // Text wholly outside the viewport makes no pixels: each character's
+    // triangle is cut back to its cell, and a cell past an edge has no pixel
+    // inside. Such text is neither batched nor drawn, so a long line costs
+    // what shows, not what it holds: past the right edge the rest of the line
+    // is passed over up to its line feed, and below the bottom edge the text
+    // ends (later lines lie lower still). Everything that does show is drawn
+    // exactly as before.
+    const long long w = renderer->fontWid;
+    const long long h = renderer->fontHei;
+    const long long left = x;
+    const long long viewportWid = renderer->viewportWid;
+    long long cx = 0;
+    long long ly = renderer->anchorAtBottom ? 0 : -h;
+    LinePlace line = PlaceOfLine(renderer, y, ly);
     int n = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
+    const char *p = text;
+    const char *const end = text + length;
+    while (p < end && line != LinePlace::after) {
+        const unsigned char c = static_cast<unsigned char>(*p++);
         if (c == 10) {
-            ly -= static_cast<float>(h);
-            cx = 0.0f;
-        } else if (c == 9) {
-            cx += 4.0f * static_cast<float>(w);  // four cells wherever it stands, not a tab stop
-        } else if (33 <= c && c <= 126) {
-            AppendCharacter(renderer, n, c, posX, posY, cx, ly);
+            ly -= h;
+            cx = 0;
+            line = PlaceOfLine(renderer, y, ly);
+            continue;
+        }
+        if (line == LinePlace::before || left + cx >= viewportWid) {
+            const void *lineFeed = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+            p = lineFeed ? static_cast<const char *>(lineFeed) : end;
+            continue;
+        }
+        if (c == 9) {
+            cx += 4 * w;  // four cells wherever it stands, not a tab stop
+            continue;
+        }
+        if (33 <= c && c <= 126 && left + cx + w > 0) {
+            AppendCharacter(renderer, n, c, posX, posY, static_cast<float>(cx),
+                            static_cast<float>(ly));
             if (++n == QvGLSLBitmapFontRendererBatchSize) {
                 glDrawArrays(GL_TRIANGLES, 0, 3 * QvGLSLBitmapFontRendererBatchSize);
                 n = 0;
             }
-            cx += static_cast<float>(w);
-        } else {
-            cx += static_cast<float>(w);
         }
+        cx += w;
     }
     if (n > 0)
         glDrawArrays(GL_TRIANGLES, 0, 3 * n);
