@@ -87,13 +87,9 @@ void SetDefaults(const QvGLSLTextureRenderer *renderer)
 
 QvGLSLTextureRenderer *QvGLSLTextureRendererCreate()
 {
-    QvGLSLTextureRenderer *renderer = new (std::nothrow) QvGLSLTextureRenderer();
+    QvGLSLTextureRenderer *renderer = new (std::nothrow) QvGLSLTextureRenderer();  // zero-filled
     if (!renderer)
         return nullptr;
-    renderer->programIdent = 0;
-    renderer->vertexShaderIdent = 0;
-    renderer->fragmentShaderIdent = 0;
-    renderer->reservedTextureIdent = 0;
     renderer->projectionPos = -1;
     renderer->modelViewPos = -1;
     renderer->viewportWidPos = -1;
