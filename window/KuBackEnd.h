@@ -50,7 +50,8 @@ bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context);
 // The device context that is current for OpenGL (null when none).
 KuDeviceContext KuBackEndCurrentDC();
 void KuBackEndSwapBuffers(KuDeviceContext dc);
-void *KuBackEndGetGlProcAddress(const char *name);
+// (OpenGL entry points are looked up by the renderer library itself, in
+// glsl/QvGLSLEntryPoints.cpp: the framework offers no lookup of its own.)
 
 // --- Messages ---------------------------------------------------------------
 

@@ -258,7 +258,6 @@ bool KuBackEndMakeCurrent(KuDeviceContext, KuGlContext)
 
 KuDeviceContext KuBackEndCurrentDC() { return &deviceContextObject; }
 void KuBackEndSwapBuffers(KuDeviceContext) { ++S().record.swaps; }
-void *KuBackEndGetGlProcAddress(const char *) { return nullptr; }
 
 bool KuBackEndPeekMessage(KuMessage &message)
 {

@@ -209,11 +209,6 @@ void KuBackEndSwapBuffers(KuDeviceContext dc)
     SwapBuffers(Hdc(dc));
 }
 
-void *KuBackEndGetGlProcAddress(const char *name)
-{
-    return reinterpret_cast<void *>(wglGetProcAddress(name));
-}
-
 bool KuBackEndPeekMessage(KuMessage &message)
 {
     if (!PeekMessageA(&lastMessage, nullptr, 0, 0, PM_REMOVE))

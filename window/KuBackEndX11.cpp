@@ -536,11 +536,6 @@ void KuBackEndSwapBuffers(KuDeviceContext dc)
     }
 }
 
-void *KuBackEndGetGlProcAddress(const char *name)
-{
-    return reinterpret_cast<void *>(glXGetProcAddressARB(reinterpret_cast<const GLubyte *>(name)));
-}
-
 // --- Process services -------------------------------------------------------
 
 void KuBackEndMessageBox(KuWindowHandle owner, const char *text, const char *caption)

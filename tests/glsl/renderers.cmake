@@ -27,6 +27,16 @@ if(NOT WIN32)
     LIBS qvglsl3d_test_support
     LABELS gl)
 
+  zentaku_add_test(qvglsl_shader3d_billboard_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DBillBoardPixelTest.cpp
+    LIBS qvglsl3d_test_support
+    LABELS gl)
+
+  zentaku_add_test(qvglsl_shader3d_lighting_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DLightingPixelTest.cpp
+    LIBS qvglsl3d_test_support
+    LABELS gl)
+
   zentaku_add_test(qvglsl_renderer_defaults_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/RendererDefaultsTest.cpp
     LIBS qvglsl3d_test_support
