@@ -29,6 +29,10 @@ struct KuX11Window {
     int format = 0;  // 1-based index into KuX11Backend::configs, 0 while none is set
     XIC inputContext = nullptr;
     bool wantsTouch = false;
+    // The largest client size the GL driver draws, known once a context was
+    // made current (0 until then).
+    int maxWidth = 0;
+    int maxHeight = 0;
 };
 
 // The pointer as the back end last learnt it. Events on the window (motion,
