@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,13 +37,35 @@ struct KeysCase {
     std::vector<std::string> reported;
 };
 
-void ExpectReported(ProbeSession &probe, const std::vector<KeysCase> &cases)
+// Only the character lines of a report.
+std::vector<std::string> CharLines(const std::vector<std::string> &lines)
+{
+    std::vector<std::string> out;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(out),
+                 [](const std::string &line) { return line.compare(0, 5, "char ") == 0; });
+    return out;
+}
+
+// Types each case's keys and compares what the probe reports. Where Wine's
+// virtual keys differ from Windows' (wineKeysDiffer), only the characters
+// are compared under Wine.
+void ExpectReported(ProbeSession &probe, const std::vector<KeysCase> &cases, bool wineKeysDiffer = false)
 {
     for (const KeysCase &c : cases) {
         ASSERT_TRUE(Xdo(std::string("key --delay 20 ") + c.keys));
-        EXPECT_EQ(WithoutKeyState(probe.UntilMarker()), c.reported) << c.keys;
+        const std::vector<std::string> reported = WithoutKeyState(probe.UntilMarker());
+        if (wineKeysDiffer && ProbeUnderWine())
+            EXPECT_EQ(CharLines(reported), CharLines(c.reported)) << c.keys;
+        else
+            EXPECT_EQ(reported, c.reported) << c.keys;
     }
 }
+
+// Wine guesses the Windows layout from the keysyms of the X keyboard; on
+// this server its guesses for the German and the Russian layout give other
+// virtual keys than those Windows keyboards have (u-umlaut VK_OEM_MINUS,
+// sharp s VK_OEM_1, '+' VK_OEM_6, Russian short i VK_OEM_1, ya none).
+constexpr bool kWineGuessesOtherKeys = true;
 
 const std::string kShift = KeyLine(58, "SHIFT");
 const std::string kCtrl = KeyLine(59, "CTRL");
@@ -65,7 +88,13 @@ TEST_F(KeyboardTest, GermanKeysGetTheVirtualKeysOfTheirPlace)
         {"z y", {KeyLine(37, "Z"), "char 122", KeyLine(36, "Y"), "char 121"}},
         {"minus plus", {KeyLine(73, "MINUS"), "char 45", KeyLine(74, "PLUS"), "char 43"}},
         {"section", {kShift, KeyLine(5, "3"), "char 167"}},  // Shift+3: one code, not two bytes
-    });
+        // Ctrl+Alt is AltGr on Windows: the key's third character.
+        {"ctrl+alt+q", {kCtrl, kAlt, KeyLine(28, "Q"), "char 64"}},
+    }, kWineGuessesOtherKeys);
+    // AltGr+E: the euro sign, one code (not its three UTF-8 bytes); Win32
+    // types it in the window's code page, where it is 128.
+    ASSERT_TRUE(Xdo("key EuroSign"));
+    EXPECT_EQ(CharLines(probe->UntilMarker()), std::vector<std::string>{ProbeUnderWine() ? "char 128" : "char 8364"});
 }
 
 TEST_F(KeyboardTest, JapaneseKeysGoByTheirCharacters)
@@ -93,7 +122,7 @@ TEST_F(KeyboardTest, NonLatinKeysGetTheVirtualKeysOfTheirPlace)
     ExpectReported(*probe, {
         {"Cyrillic_shorti", {KeyLine(28, "Q"), ProbeUnderWine() ? "char 63" : "char 1081"}},
         {"Cyrillic_ya", {KeyLine(37, "Z"), ProbeUnderWine() ? "char 63" : "char 1103"}},
-    });
+    }, kWineGuessesOtherKeys);
 }
 
 TEST_F(KeyboardTest, DeadKeyPressesStillQueueTheirKeys)
@@ -101,6 +130,9 @@ TEST_F(KeyboardTest, DeadKeyPressesStillQueueTheirKeys)
     // US International: the apostrophe key is a dead acute (VK_OEM_7). The
     // key after it queues its code whatever the input method makes of the
     // characters; ESC after a dead key still ends the program.
+    if (ProbeUnderWine())
+        GTEST_SKIP() << "Wine composes through XIM too and drops the key presses its input method took, "
+                        "ESC after a dead key included; Windows queues them";
     OpenOn("us -variant intl");
     const std::string quote = KeyLine(79, "SINGLEQUOTE");
     struct Case {
@@ -119,15 +151,10 @@ TEST_F(KeyboardTest, DeadKeyPressesStillQueueTheirKeys)
             if (line.compare(0, 4, "key ") == 0)
                 keys.push_back(line);
         }
-        if (ProbeUnderWine()) {
-            // Wine composes through XIM too and drops the presses the input
-            // method took; Windows queues them.
-            continue;
-        }
         EXPECT_EQ(keys, c.keyLines) << c.keys;
     }
     ASSERT_TRUE(Xdo("key --delay 20 dead_acute Escape"));
-    EXPECT_EQ(probe->WaitExit(), ProbeUnderWine() ? -1 : 0);
+    EXPECT_EQ(probe->WaitExit(), 0);
 }
 
 TEST_F(KeyboardTest, CtrlTypesTheControlCharactersOfWin32)
@@ -142,7 +169,8 @@ TEST_F(KeyboardTest, CtrlTypesTheControlCharactersOfWin32)
         {"ctrl+3", {kCtrl, KeyLine(5, "3")}},
         {"ctrl+space", {kCtrl, KeyLine(1, "SPACE"), "char 32"}},
         {"ctrl+Return", {kCtrl, KeyLine(57, "ENTER"), "char 10"}},
-        {"ctrl+BackSpace", {kCtrl, KeyLine(55, "BS"), "char 127"}},
+        // Wine types BackSpace (8) here; Windows types DEL.
+        {"ctrl+BackSpace", {kCtrl, KeyLine(55, "BS"), ProbeUnderWine() ? "char 8" : "char 127"}},
         {"ctrl+bracketleft", {kCtrl, KeyLine(75, "LBRACKET"), "char 27"}},
         {"ctrl+Tab", {kCtrl, KeyLine(56, "TAB")}},
         {"ctrl+shift+minus", {kCtrl, kShift, KeyLine(73, "MINUS"), "char 31"}},
