@@ -19,8 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <csignal>
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -35,46 +33,18 @@ int IgnoreXError(Display *, XErrorEvent *)
     return 0;  // a failed request (focus on an unviewable window, ...) is not fatal
 }
 
-int ConnectionLost(Display *)
-{
-    // The window is gone with the server: as with a destroyed window, exit
-    // code 1, but not without a word.
-    std::fputs("lost the connection to the X server\n", stderr);
-    std::fflush(stderr);
-    std::exit(1);
-}
-
-// A program started with standard input, output or error closed would give
-// the X connection one of those descriptors, and its console lines would be
-// written into the connection: each closed one is opened on /dev/null first.
-void OpenClosedStandardDescriptors()
-{
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        const int opened = open("/dev/null", O_RDWR);  // the lowest free descriptor: fd
-        if (opened >= 0 && opened != fd) {
-            dup2(opened, fd);
-            close(opened);
-        }
-    }
-}
-
 bool OpenDisplay()
 {
     if (x.display)
         return true;
-    OpenClosedStandardDescriptors();
-    // Console output to a pipe nobody reads, or a write to a server that has
-    // gone, fails with EPIPE instead of ending the process without a word.
-    std::signal(SIGPIPE, SIG_IGN);
+    KuX11GuardStandardStreams();
     if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0)
         std::setlocale(LC_CTYPE, "");  // the input method needs the user's character set
     x.display = XOpenDisplay(nullptr);
     if (!x.display)
         return false;
     XSetErrorHandler(IgnoreXError);
-    XSetIOErrorHandler(ConnectionLost);
+    XSetIOErrorHandler(KuX11ConnectionLost);
     x.screen = DefaultScreen(x.display);
     x.root = RootWindow(x.display, x.screen);
     x.wmProtocols = XInternAtom(x.display, "WM_PROTOCOLS", False);
@@ -270,29 +240,6 @@ bool WindowManagerRunning()
     if (data)
         XFree(data);
     return found;
-}
-
-// A window larger than the driver's drawing limits crashes the driver at the
-// next frame. The limits: the driver's largest viewport, and no more than
-// kLargestClient either way, which keeps the buffers of one frame within a
-// few hundred megabytes. The window manager is told through the size hints;
-// without one, a larger size is taken back when it arrives (KuX11OnEvent).
-constexpr int kLargestClient = 8192;
-
-void LimitWindowSize(KuX11Window &w)
-{
-    GLint dims[2] = {0, 0};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
-    w.maxWidth = dims[0] > 0 ? std::min(int(dims[0]), kLargestClient) : kLargestClient;
-    w.maxHeight = dims[1] > 0 ? std::min(int(dims[1]), kLargestClient) : kLargestClient;
-    XSizeHints *hints = XAllocSizeHints();
-    long supplied = 0;
-    XGetWMNormalHints(x.display, w.xwin, hints, &supplied);
-    hints->flags |= PMaxSize;
-    hints->max_width = w.maxWidth;
-    hints->max_height = w.maxHeight;
-    XSetWMNormalHints(x.display, w.xwin, hints);
-    XFree(hints);
 }
 
 }  // namespace
@@ -568,7 +515,7 @@ bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context)
     x.connectionUsed = true;
     const bool made = glXMakeCurrent(x.display, w->xwin, static_cast<GLXContext>(context)) == True;
     if (made && w->maxWidth == 0)
-        LimitWindowSize(*w);
+        KuX11LimitWindowSize(*w);
     return made;
 }
 

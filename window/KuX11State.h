@@ -107,3 +107,11 @@ void KuX11OpenInputMethod();
 // Asks the server where the pointer is and which buttons are down.
 void KuX11QueryPointer();
 void KuX11ShowMessageBox(Display *display, Window owner, const char *text, const char *caption);
+
+// Before the display is opened: closed descriptors 0-2 on /dev/null, SIGPIPE ignored.
+void KuX11GuardStandardStreams();
+// Xlib's handler of a lost connection: says so on standard error, exit code 1.
+[[noreturn]] int KuX11ConnectionLost(Display *display);
+// After the window's context was first made current: the largest size the
+// GL driver draws becomes the window's maximum (maxWidth, maxHeight, size hints).
+void KuX11LimitWindowSize(KuX11Window &w);

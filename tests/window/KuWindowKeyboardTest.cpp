@@ -88,8 +88,10 @@ TEST_F(KeyboardTest, GermanKeysGetTheVirtualKeysOfTheirPlace)
         {"z y", {KeyLine(37, "Z"), "char 122", KeyLine(36, "Y"), "char 121"}},
         {"minus plus", {KeyLine(73, "MINUS"), "char 45", KeyLine(74, "PLUS"), "char 43"}},
         {"section", {kShift, KeyLine(5, "3"), "char 167"}},  // Shift+3: one code, not two bytes
-        // Ctrl+Alt is AltGr on Windows: the key's third character.
-        {"ctrl+alt+q", {kCtrl, kAlt, KeyLine(28, "Q"), "char 64"}},
+        // Ctrl+Alt is AltGr on Windows: the key's third character, '@'
+        // (Wine types nothing).
+        {"ctrl+alt+q", ProbeUnderWine() ? std::vector<std::string>{kCtrl, kAlt, KeyLine(28, "Q")}
+                                        : std::vector<std::string>{kCtrl, kAlt, KeyLine(28, "Q"), "char 64"}},
     }, kWineGuessesOtherKeys);
     // AltGr+E: the euro sign, one code (not its three UTF-8 bytes); Win32
     // types it in the window's code page, where it is 128.
