@@ -33,23 +33,18 @@ int IgnoreXError(Display *, XErrorEvent *)
     return 0;  // a failed request (focus on an unviewable window, ...) is not fatal
 }
 
-int ConnectionLost(Display *)
-{
-    // The window is gone with the server: as with a destroyed window, exit code 1.
-    std::exit(1);
-}
-
 bool OpenDisplay()
 {
     if (x.display)
         return true;
+    KuX11GuardStandardStreams();
     if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0)
         std::setlocale(LC_CTYPE, "");  // the input method needs the user's character set
     x.display = XOpenDisplay(nullptr);
     if (!x.display)
         return false;
     XSetErrorHandler(IgnoreXError);
-    XSetIOErrorHandler(ConnectionLost);
+    XSetIOErrorHandler(KuX11ConnectionLost);
     x.screen = DefaultScreen(x.display);
     x.root = RootWindow(x.display, x.screen);
     x.wmProtocols = XInternAtom(x.display, "WM_PROTOCOLS", False);
@@ -518,7 +513,10 @@ bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context)
     if (!w || !context || !w->xwin)
         return false;
     x.connectionUsed = true;
-    return glXMakeCurrent(x.display, w->xwin, static_cast<GLXContext>(context)) == True;
+    const bool made = glXMakeCurrent(x.display, w->xwin, static_cast<GLXContext>(context)) == True;
+    if (made && w->maxWidth == 0)
+        KuX11LimitWindowSize(*w);
+    return made;
 }
 
 KuDeviceContext KuBackEndCurrentDC()

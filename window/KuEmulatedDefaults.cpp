@@ -36,3 +36,29 @@ KuLResult KuEmulatedDefWindowProc(KuWindowHandle window, unsigned message, KuWPa
         return 0;
     }
 }
+
+int KuEmuControlCharacter(int virtualKey, bool shift)
+{
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return virtualKey - 'A' + 1;
+    if (shift) {
+        switch (virtualKey) {
+        case '2': return 0x00;
+        case '6': return 0x1E;
+        case KU_VK_OEM_MINUS: return 0x1F;
+        default: return -1;
+        }
+    }
+    switch (virtualKey) {
+    case KU_VK_OEM_4: return 0x1B;
+    case KU_VK_OEM_5: return 0x1C;
+    case KU_VK_OEM_102: return 0x1C;
+    case KU_VK_OEM_6: return 0x1D;
+    case KU_VK_BACK: return 0x7F;
+    case KU_VK_ESCAPE: return 0x1B;
+    case KU_VK_RETURN: return 0x0A;
+    case KU_VK_SPACE: return 0x20;
+    case 0x03: return 0x03;  // VK_CANCEL, Ctrl+Break
+    default: return -1;
+    }
+}

@@ -3,6 +3,7 @@
 #include "KuBackEnd.h"
 #include "KuEmulatedDefaults.h"
 #include "KuSimpleWindowInternal.h"
+#include "KuX11Chars.h"
 #include "KuX11Keys.h"
 #include "KuX11State.h"
 
@@ -83,11 +84,17 @@ void FollowKeyState(const KuX11Pending &p)
     }
 }
 
-void OnKey(XKeyEvent &event, bool press)
+// Windows' virtual key for a key that has none of its own.
+constexpr int kNoVirtualKey = 0xFF;
+
+// Every press and release is a key message, as on Win32; typed says whether
+// its characters are still to come from the key (not when the input method
+// has taken the press).
+void OnKey(XKeyEvent &event, bool press, bool typed)
 {
-    const KuX11Key key = KuX11TranslateKey(x.display, event);
+    KuX11Key key = KuX11TranslateKey(x.display, event);
     if (key.virtualKey == 0)
-        return;  // no virtual key: nothing a Win32 application would see either
+        key.virtualKey = kNoVirtualKey;
     const bool alt = (event.state & Mod1Mask) || (press && key.virtualKey == KU_VK_MENU);
     const bool ctrl = (event.state & ControlMask) != 0;
     const bool system = key.virtualKey == KU_VK_F10 || (alt && !ctrl);
@@ -106,7 +113,7 @@ void OnKey(XKeyEvent &event, bool press)
     p.message.wParam = KuWParam(key.virtualKey);
     p.message.lParam = lParam;
     p.sideKey = key.sideKey;
-    p.hasKeyEvent = press;
+    p.hasKeyEvent = press && typed;
     p.keyEvent = event;
     x.posted.push_back(p);
 }
@@ -128,30 +135,7 @@ void OnInputMethodCommit(XKeyEvent &event)
     if ((status != XLookupChars && status != XLookupBoth) || length <= 0)
         return;
     text.resize(std::size_t(length));
-    // UTF-8 to UTF-16 code units.
-    std::vector<std::uint16_t> units;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        unsigned cp = 0;
-        int extra = 0;
-        if (c < 0x80) { cp = c; extra = 0; }
-        else if ((c >> 5) == 0x6) { cp = c & 0x1F; extra = 1; }
-        else if ((c >> 4) == 0xE) { cp = c & 0x0F; extra = 2; }
-        else if ((c >> 3) == 0x1E) { cp = c & 0x07; extra = 3; }
-        else { ++i; continue; }  // stray continuation byte
-        if (i + std::size_t(extra) >= text.size() && extra > 0)
-            break;  // truncated sequence
-        for (int k = 1; k <= extra; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0x3F);
-        i += std::size_t(extra) + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            units.push_back(std::uint16_t(0xD800 + (cp >> 10)));
-            units.push_back(std::uint16_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            units.push_back(std::uint16_t(cp));
-        }
-    }
+    const std::vector<std::uint16_t> units = KuX11Utf16FromUtf8(text);
     KuX11Pending p;
     p.message.window = &w;
     p.message.message = KU_WM_IME_COMPOSITION;
@@ -159,6 +143,14 @@ void OnInputMethodCommit(XKeyEvent &event)
     p.message.lParam = KU_GCS_RESULTSTR;
     p.imeResult = units;
     x.posted.push_back(p);
+}
+
+// Without capture, Win32 sends a window pointer events only while the pointer
+// is over its client area; X11's implicit grab during a drag reports them
+// anywhere.
+bool InClientArea(int px, int py)
+{
+    return px >= 0 && py >= 0 && px < x.window.width && py < x.window.height;
 }
 
 // Where an event on the window saw the pointer and its buttons.
@@ -207,10 +199,10 @@ void KuX11OnEvent(XEvent &event)
         if (event.xkey.keycode == 0)
             OnInputMethodCommit(event.xkey);
         else
-            OnKey(event.xkey, true);
+            OnKey(event.xkey, true, true);
         break;
     case KeyRelease:
-        OnKey(event.xkey, false);
+        OnKey(event.xkey, false, true);
         break;
     case ButtonPress:
     case ButtonRelease: {
@@ -235,12 +227,14 @@ void KuX11OnEvent(XEvent &event)
         // X reports the state before the event, Win32 the state after it.
         const unsigned after = press ? (b.state | mask) : (b.state & ~mask);
         PointerSeen(b.x, b.y, after);
-        Post(message, MouseKeys(after), PackPoint(b.x, b.y));
+        if (InClientArea(b.x, b.y))
+            Post(message, MouseKeys(after), PackPoint(b.x, b.y));
         break;
     }
     case MotionNotify:
         PointerSeen(event.xmotion.x, event.xmotion.y, event.xmotion.state);
-        Post(KU_WM_MOUSEMOVE, MouseKeys(event.xmotion.state), PackPoint(event.xmotion.x, event.xmotion.y));
+        if (InClientArea(event.xmotion.x, event.xmotion.y))
+            Post(KU_WM_MOUSEMOVE, MouseKeys(event.xmotion.state), PackPoint(event.xmotion.x, event.xmotion.y));
         break;
     case EnterNotify:
     case LeaveNotify:
@@ -253,6 +247,16 @@ void KuX11OnEvent(XEvent &event)
         w.invalid = true;  // WM_PAINT comes when nothing else waits, as on Win32
         break;
     case ConfigureNotify:
+        if (event.xconfigure.window == w.xwin && w.maxWidth > 0 &&
+            (event.xconfigure.width > w.maxWidth || event.xconfigure.height > w.maxHeight)) {
+            // Beyond what the driver draws (see the size hints): taken back
+            // before the next frame; WM_SIZE comes with the size it gets.
+            XResizeWindow(x.display, w.xwin, unsigned(std::min(event.xconfigure.width, w.maxWidth)),
+                          unsigned(std::min(event.xconfigure.height, w.maxHeight)));
+            x.connectionUsed = true;
+            x.pointer.stale = true;
+            break;
+        }
         if (event.xconfigure.window == w.xwin &&
             (event.xconfigure.width != w.width || event.xconfigure.height != w.height)) {
             w.width = event.xconfigure.width;
@@ -285,8 +289,10 @@ void KuX11OnEvent(XEvent &event)
         SyncKeyState(event.xkeymap.key_vector);
         break;
     case MappingNotify:
-        if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier)
+        if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier) {
             XRefreshKeyboardMapping(&event.xmapping);
+            KuX11ForgetKeyboard();
+        }
         break;
     case ClientMessage:
         if (event.xclient.message_type == x.wmProtocols && Atom(event.xclient.data.l[0]) == x.wmDeleteWindow)
@@ -319,8 +325,16 @@ bool KuBackEndPeekMessage(KuMessage &message)
     while (!quiet && x.posted.empty() && XPending(x.display) > 0) {
         XEvent event;
         XNextEvent(x.display, &event);
-        if (XFilterEvent(&event, None))
-            continue;  // taken by the input method
+        // Xlib's own input method clears the key code of a press that ends a
+        // composition (and puts it back as the composed text): a copy keeps it.
+        XEvent original = event;
+        if (XFilterEvent(&event, None)) {
+            // The input method takes the text; the key still goes down and
+            // up, as on Win32 whatever becomes of the characters.
+            if ((original.type == KeyPress || original.type == KeyRelease) && original.xkey.keycode != 0)
+                OnKey(original.xkey, original.type == KeyPress, false);
+            continue;
+        }
         KuX11OnEvent(event);
     }
     if (!x.posted.empty()) {
@@ -348,18 +362,15 @@ void KuBackEndTranslateMessage(const KuMessage &message)
     if (!x.current.hasKeyEvent ||
         (message.message != KU_WM_KEYDOWN && message.message != KU_WM_SYSKEYDOWN))
         return;
-    char text[32];
-    KeySym keysym = 0;
-    const int length = XLookupString(&x.current.keyEvent, text, int(sizeof text), &keysym, nullptr);
-    if (keysym == XK_Delete || keysym == XK_KP_Delete)
-        return;  // Win32 types no character for Delete
+    const std::vector<std::uint16_t> units = KuX11TypedCharacters(x.display, x.window.inputContext,
+                                                                   x.current.keyEvent, int(message.wParam & 0xFF));
     const unsigned charMessage = message.message == KU_WM_SYSKEYDOWN ? KU_WM_SYSCHAR : KU_WM_CHAR;
     // The characters follow their key at once.
-    for (int i = length - 1; i >= 0; --i) {
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
         KuX11Pending p;
         p.message.window = message.window;
         p.message.message = charMessage;
-        p.message.wParam = static_cast<unsigned char>(text[i]);
+        p.message.wParam = *unit;
         p.message.lParam = message.lParam;
         x.posted.push_front(p);
     }

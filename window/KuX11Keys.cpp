@@ -5,6 +5,8 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include <cstring>
+
 namespace {
 
 struct KeysymRow {
@@ -109,15 +111,22 @@ bool Fixed(unsigned long keysym, KuX11Key &key)
     return false;
 }
 
-// Letter, digit and OEM keys by the characters on the key: the unshifted one
-// (level 0) and the shifted one (level 1). '+', ',', '-' and '.' name their
-// key on every layout; the rest go by the unshifted character.
-int ByCharacter(unsigned long level0, unsigned long level1)
+// A letter key by its unshifted character, 0 for other keys.
+int ByLetter(unsigned long level0)
 {
     if (level0 >= XK_a && level0 <= XK_z)
         return 0x41 + int(level0 - XK_a);
     if (level0 >= XK_A && level0 <= XK_Z)
         return 0x41 + int(level0 - XK_A);
+    return 0;
+}
+
+// Digit and OEM keys by the characters on the key: the unshifted one
+// (level 0) and the shifted one (level 1), as on US and Japanese keyboards.
+// '+', ',', '-' and '.' name their key on every layout; the rest go by the
+// unshifted character.
+int ByCharacter(unsigned long level0, unsigned long level1)
+{
     if (level0 >= XK_0 && level0 <= XK_9)
         return 0x30 + int(level0 - XK_0);
     if (level0 == XK_plus || level1 == XK_plus)
@@ -146,6 +155,101 @@ int ByCharacter(unsigned long level0, unsigned long level1)
     case XK_less: return KU_VK_OEM_102;       // the extra key of 105-key boards
     default: return 0;
     }
+}
+
+struct PlaceRow {
+    const char *place;  // the XKB key name
+    int qwerty, qwertz, azerty;
+};
+
+// The main block as the US, German and French Windows keyboards name it.
+const PlaceRow kPlaces[] = {
+    {"TLDE", KU_VK_OEM_3, KU_VK_OEM_5, KU_VK_OEM_7},
+    {"AE01", '1', '1', '1'}, {"AE02", '2', '2', '2'}, {"AE03", '3', '3', '3'}, {"AE04", '4', '4', '4'},
+    {"AE05", '5', '5', '5'}, {"AE06", '6', '6', '6'}, {"AE07", '7', '7', '7'}, {"AE08", '8', '8', '8'},
+    {"AE09", '9', '9', '9'}, {"AE10", '0', '0', '0'},
+    {"AE11", KU_VK_OEM_MINUS, KU_VK_OEM_4, KU_VK_OEM_4},
+    {"AE12", KU_VK_OEM_PLUS, KU_VK_OEM_6, KU_VK_OEM_PLUS},
+    {"AE13", KU_VK_OEM_5, KU_VK_OEM_5, KU_VK_OEM_5},  // the yen key of Japanese keyboards
+    {"AD01", 'Q', 'Q', 'A'}, {"AD02", 'W', 'W', 'Z'}, {"AD03", 'E', 'E', 'E'}, {"AD04", 'R', 'R', 'R'},
+    {"AD05", 'T', 'T', 'T'}, {"AD06", 'Y', 'Z', 'Y'}, {"AD07", 'U', 'U', 'U'}, {"AD08", 'I', 'I', 'I'},
+    {"AD09", 'O', 'O', 'O'}, {"AD10", 'P', 'P', 'P'},
+    {"AD11", KU_VK_OEM_4, KU_VK_OEM_1, KU_VK_OEM_6},
+    {"AD12", KU_VK_OEM_6, KU_VK_OEM_PLUS, KU_VK_OEM_1},
+    {"AC01", 'A', 'A', 'Q'}, {"AC02", 'S', 'S', 'S'}, {"AC03", 'D', 'D', 'D'}, {"AC04", 'F', 'F', 'F'},
+    {"AC05", 'G', 'G', 'G'}, {"AC06", 'H', 'H', 'H'}, {"AC07", 'J', 'J', 'J'}, {"AC08", 'K', 'K', 'K'},
+    {"AC09", 'L', 'L', 'L'},
+    {"AC10", KU_VK_OEM_1, KU_VK_OEM_3, 'M'},
+    {"AC11", KU_VK_OEM_7, KU_VK_OEM_7, KU_VK_OEM_3},
+    {"BKSL", KU_VK_OEM_5, KU_VK_OEM_2, KU_VK_OEM_5},
+    {"LSGT", KU_VK_OEM_102, KU_VK_OEM_102, KU_VK_OEM_102},
+    {"AB01", 'Z', 'Y', 'W'}, {"AB02", 'X', 'X', 'X'}, {"AB03", 'C', 'C', 'C'}, {"AB04", 'V', 'V', 'V'},
+    {"AB05", 'B', 'B', 'B'}, {"AB06", 'N', 'N', 'N'},
+    {"AB07", 'M', 'M', KU_VK_OEM_COMMA},
+    {"AB08", KU_VK_OEM_COMMA, KU_VK_OEM_COMMA, KU_VK_OEM_PERIOD},
+    {"AB09", KU_VK_OEM_PERIOD, KU_VK_OEM_PERIOD, KU_VK_OEM_2},
+    {"AB10", KU_VK_OEM_2, KU_VK_OEM_MINUS, KU_VK_OEM_8},
+    {"AB11", KU_VK_OEM_102, KU_VK_OEM_102, KU_VK_OEM_102},  // backslash/underscore of Japanese keyboards
+};
+
+// What is known of the keyboard: the XKB name of every key code and the
+// family of each group's layout, read once per keyboard mapping.
+struct Keyboard {
+    Display *display = nullptr;
+    bool loaded = false;
+    char places[256][5] = {};
+    bool familyKnown[4] = {};
+    KuX11LayoutFamily family[4] = {};
+};
+
+Keyboard keyboard;
+
+void LoadPlaces(Display *display)
+{
+    if (keyboard.loaded && keyboard.display == display)
+        return;
+    keyboard = Keyboard();
+    keyboard.display = display;
+    keyboard.loaded = true;
+    XkbDescPtr description = XkbGetMap(display, 0, XkbUseCoreKbd);
+    if (!description)
+        return;
+    if (XkbGetNames(display, XkbKeyNamesMask, description) == Success && description->names &&
+        description->names->keys) {
+        for (int code = description->min_key_code; code <= description->max_key_code && code < 256; ++code)
+            std::memcpy(keyboard.places[code], description->names->keys[code].name, XkbKeyNameLength);
+    }
+    XkbFreeKeyboard(description, 0, True);
+}
+
+int KeycodeAt(const char *place)
+{
+    for (int code = 8; code < 256; ++code) {
+        if (std::strcmp(keyboard.places[code], place) == 0)
+            return code;
+    }
+    return 0;
+}
+
+// QWERTZ when the key right of T types z, AZERTY when the first letter key types a.
+KuX11LayoutFamily FamilyOf(Display *display, int group)
+{
+    if (!keyboard.familyKnown[group]) {
+        auto unshifted = [&](const char *place) -> unsigned long {
+            const int code = KeycodeAt(place);
+            return code ? XkbKeycodeToKeysym(display, KeyCode(code), group, 0) : NoSymbol;
+        };
+        const unsigned long ad06 = unshifted("AD06");
+        const unsigned long ad01 = unshifted("AD01");
+        KuX11LayoutFamily family = KuX11LayoutFamily::Qwerty;
+        if (ad06 == XK_z || ad06 == XK_Z)
+            family = KuX11LayoutFamily::Qwertz;
+        else if (ad01 == XK_a || ad01 == XK_A)
+            family = KuX11LayoutFamily::Azerty;
+        keyboard.family[group] = family;
+        keyboard.familyKnown[group] = true;
+    }
+    return keyboard.family[group];
 }
 
 bool NumLockOn(Display *display, unsigned state)
@@ -189,15 +293,45 @@ KuX11Key KuX11TranslateKey(Display *display, const XKeyEvent &event)
         const bool digits = NumLockOn(display, event.state) != ((event.state & ShiftMask) != 0);
         keysym = digits ? level1 : level0;
     }
-    return KuX11KeyOfKeysyms(keysym, level0, level1);
+    LoadPlaces(display);
+    const char *place = keyboard.places[code][0] ? keyboard.places[code] : nullptr;
+    return KuX11KeyOfKeysyms(keysym, level0, level1, place, FamilyOf(display, group));
 }
 
-KuX11Key KuX11KeyOfKeysyms(unsigned long keysym, unsigned long level0, unsigned long level1)
+void KuX11ForgetKeyboard()
+{
+    keyboard.loaded = false;
+}
+
+int KuX11PlaceVirtualKey(const char *place, KuX11LayoutFamily family)
+{
+    if (!place)
+        return 0;
+    for (const PlaceRow &row : kPlaces) {
+        if (std::strncmp(row.place, place, XkbKeyNameLength) == 0) {
+            switch (family) {
+            case KuX11LayoutFamily::Qwerty: return row.qwerty;
+            case KuX11LayoutFamily::Qwertz: return row.qwertz;
+            case KuX11LayoutFamily::Azerty: return row.azerty;
+            }
+        }
+    }
+    return 0;
+}
+
+KuX11Key KuX11KeyOfKeysyms(unsigned long keysym, unsigned long level0, unsigned long level1, const char *place,
+                           KuX11LayoutFamily family)
 {
     KuX11Key key;
     key.keysym = keysym;
     if (Fixed(keysym, key))
         return key;
-    key.virtualKey = ByCharacter(level0, level1);
+    key.virtualKey = ByLetter(level0);
+    if (key.virtualKey == 0 && family != KuX11LayoutFamily::Qwerty)
+        key.virtualKey = KuX11PlaceVirtualKey(place, family);
+    if (key.virtualKey == 0)
+        key.virtualKey = ByCharacter(level0, level1);
+    if (key.virtualKey == 0)
+        key.virtualKey = KuX11PlaceVirtualKey(place, family);
     return key;
 }

@@ -29,6 +29,10 @@ struct KuX11Window {
     int format = 0;  // 1-based index into KuX11Backend::configs, 0 while none is set
     XIC inputContext = nullptr;
     bool wantsTouch = false;
+    // The largest client size the GL driver draws, known once a context was
+    // made current (0 until then).
+    int maxWidth = 0;
+    int maxHeight = 0;
 };
 
 // The pointer as the back end last learnt it. Events on the window (motion,
@@ -103,3 +107,11 @@ void KuX11OpenInputMethod();
 // Asks the server where the pointer is and which buttons are down.
 void KuX11QueryPointer();
 void KuX11ShowMessageBox(Display *display, Window owner, const char *text, const char *caption);
+
+// Before the display is opened: closed descriptors 0-2 on /dev/null, SIGPIPE ignored.
+void KuX11GuardStandardStreams();
+// Xlib's handler of a lost connection: says so on standard error, exit code 1.
+[[noreturn]] int KuX11ConnectionLost(Display *display);
+// After the window's context was first made current: the largest size the
+// GL driver draws becomes the window's maximum (maxWidth, maxHeight, size hints).
+void KuX11LimitWindowSize(KuX11Window &w);

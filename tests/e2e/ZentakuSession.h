@@ -15,7 +15,9 @@ bool ZentakuUnderWine();
 
 class ZentakuSession {
 public:
-    ZentakuSession();
+    // closedDescriptor: 1 or 2 starts the program with that standard
+    // stream closed (as `zentaku >&-` does); -1 with both on pipes.
+    explicit ZentakuSession(int closedDescriptor = -1);
     ~ZentakuSession();
     ZentakuSession(const ZentakuSession &) = delete;
     ZentakuSession &operator=(const ZentakuSession &) = delete;
