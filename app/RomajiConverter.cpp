@@ -48,6 +48,13 @@ void RomajiConverter::Clear()
     for (const DisplaySlot &slot : slots.keystrokeTexts) Write(slot, empty);
 }
 
+void RomajiConverter::DropCommittedChunks()
+{
+    committedChunks_.clear();
+    chunkEntries_.clear();
+    committedLineText_.clear();
+}
+
 void RomajiConverter::SelectKeyboard(KeyboardLayout layout)
 {
     if (layout == KeyboardLayout::US) {

@@ -38,6 +38,13 @@ public:
     // committed line, the echo.
     void Refresh();
 
+    // Forgets the committed chunks and the committed line; the input buffer,
+    // the key map and the slots stay as they are, and nothing is written. For
+    // an owner that has taken what it needs of each chunk as it committed
+    // (zentaku-keys prints them), so that a long input costs the same per
+    // character from its first chunk to its last.
+    void DropCommittedChunks();
+
     const std::string &inputBuffer() const { return inputBuffer_; }
     const std::vector<std::string> &committedChunks() const { return committedChunks_; }
     // The table entry of each committed chunk, in the same order.

@@ -1,11 +1,30 @@
 // zentaku-keys: the romaji converter on the command line. Each input (an
 // argument, or a line of standard input) is typed into a fresh converter;
-// the output lists the PC keys for all of its committed chunks.
+// the output lists the PC keys for all of its committed chunks. With --send
+// the keys are also pressed in the window that has the keyboard focus.
+//
+// Input is read and converted as it arrives and each chunk's keys are
+// written as it commits, so memory stays small whatever the length of a
+// line. Standard output is fully buffered unless it is a terminal, where
+// each input's line is written as soon as it is complete.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#define ZENTAKU_ISATTY _isatty
+#else
+#include <unistd.h>
+#define ZENTAKU_ISATTY isatty
+#endif
+
+#include "KeysSend.h"
 #include "Keystrokes.h"
 #include "RomajiConverter.h"
 #include "Utf8.h"
@@ -14,20 +33,36 @@ namespace {
 
 const char USAGE[] =
     "usage: zentaku-keys [--layout ja|us] [--chunks] [ROMAJI ...]\n"
+    "       zentaku-keys --send [--layout ja|us] [--wait SECONDS] [--key-delay MS] [ROMAJI ...]\n"
     "Shows which PC keys type the kana of each ROMAJI on a Fujitsu FM-7.\n"
     "Without ROMAJI arguments, each line of standard input is one input.\n"
-    "  --layout ja|us  the PC keyboard: JA (the default) or US\n"
-    "  --chunks        one line per committed chunk: the chunk, then its keys;\n"
-    "                  an empty line after each input\n"
-    "  --help          show this help\n"
-    "  --              all further arguments are ROMAJI, even if they begin with -\n"
+    "  --layout ja|us   the PC keyboard: JA (the default) or US\n"
+    "  --chunks         one line per committed chunk: the chunk, then its keys;\n"
+    "                   an empty line after each input\n"
+    "  --send           also press the keys, in order, in the window that has the\n"
+    "                   keyboard focus (the emulator's); nothing else is pressed\n"
+    "  --wait SECONDS   with --send: time to click into that window first (3)\n"
+    "  --key-delay MS   with --send: pause after each key press and release (30)\n"
+    "  --help           show this help\n"
+    "  --               all further arguments are ROMAJI, even if they begin with -\n"
     "Output: one line per input, the keys of all its keystrokes separated by tabs.\n"
-    "Exit status: 0 done, 1 an input was left pending, 2 bad usage or invalid UTF-8.\n";
+    "Exit status: 0 done, 1 an input was left pending or a key does not exist,\n"
+    "2 bad usage, invalid UTF-8, unreadable input or no way to send keys.\n";
+
+// Longest text a message quotes of an input or of its pending part; longer
+// ones are cut there, marked "...".
+constexpr size_t MESSAGE_TEXT_LIMIT = 1 << 20;
+// Output of one input held back until the input ends, so that an input
+// found to be invalid UTF-8 writes nothing; past this it is written early.
+constexpr size_t HELD_OUTPUT_LIMIT = 1 << 20;
 
 struct Options {
     KeyboardLayout layout = KeyboardLayout::JA;
     bool chunks = false;
     bool help = false;
+    bool send = false;
+    bool timingGiven = false;
+    SendTiming timing;
     std::vector<std::string> inputs;
 };
 
@@ -51,11 +86,31 @@ std::string Printable(const std::string &text, bool asciiOnly)
     return out;
 }
 
+// A message on standard error, after everything written to standard output
+// before it.
+void Message(const std::string &text)
+{
+    std::fflush(stdout);
+    std::fputs(("zentaku-keys: " + text + "\n").c_str(), stderr);
+}
+
 int UsageError(const std::string &message)
 {
-    std::cout.flush();
-    std::cerr << "zentaku-keys: " << message << "\n" << USAGE;
+    Message(message);
+    std::fputs(USAGE, stderr);
     return 2;
+}
+
+bool ParseNumber(const std::string &text, double low, double high, bool integer, double &value)
+{
+    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') return false;
+    char *end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !(v >= low && v <= high)) return false;
+    if (integer && text.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = v;
+    return true;
 }
 
 // Returns an empty string on success, else the message for a usage error.
@@ -64,6 +119,24 @@ std::string ParseArguments(int argc, char **argv, Options &options)
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        // The value of an option given as "--name VALUE" or "--name=VALUE".
+        std::string value;
+        auto valued = [&](const std::string &name, std::string &error) {
+            if (arg == name) {
+                if (i + 1 >= argc) {
+                    error = name + " needs a value";
+                    return false;
+                }
+                value = argv[++i];
+                return true;
+            }
+            if (arg.compare(0, name.size() + 1, name + "=") == 0) {
+                value = arg.substr(name.size() + 1);
+                return true;
+            }
+            return false;
+        };
+        std::string error;
         // A lone "-" is the long-vowel romaji, not an option.
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             options.inputs.push_back(arg);
@@ -73,14 +146,9 @@ std::string ParseArguments(int argc, char **argv, Options &options)
             options.help = true;
         } else if (arg == "--chunks") {
             options.chunks = true;
-        } else if (arg == "--layout" || arg.compare(0, 9, "--layout=") == 0) {
-            std::string value;
-            if (arg == "--layout") {
-                if (i + 1 >= argc) return "--layout needs a value: ja or us";
-                value = argv[++i];
-            } else {
-                value = arg.substr(9);
-            }
+        } else if (arg == "--send") {
+            options.send = true;
+        } else if (valued("--layout", error)) {
             if (value == "ja") {
                 options.layout = KeyboardLayout::JA;
             } else if (value == "us") {
@@ -88,55 +156,232 @@ std::string ParseArguments(int argc, char **argv, Options &options)
             } else {
                 return "unknown layout \"" + Printable(value, false) + "\" (use ja or us)";
             }
+        } else if (valued("--wait", error)) {
+            if (!ParseNumber(value, 0, 3600, false, options.timing.waitSeconds))
+                return "--wait takes seconds from 0 to 3600, not \"" + Printable(value, false) + "\"";
+            options.timingGiven = true;
+        } else if (valued("--key-delay", error)) {
+            double ms = 0;
+            if (!ParseNumber(value, 0, 10000, true, ms))
+                return "--key-delay takes whole milliseconds from 0 to 10000, not \"" + Printable(value, false) + "\"";
+            options.timing.keyDelayMs = int(ms);
+            options.timingGiven = true;
+        } else if (!error.empty()) {
+            return error == "--layout needs a value" ? "--layout needs a value: ja or us" : error;
         } else {
             return "unknown option \"" + Printable(arg, false) + "\"";
         }
     }
+    if (options.timingGiven && !options.send) return "--wait and --key-delay go with --send";
     return std::string();
 }
 
-// Types one input and prints its keystrokes. Returns false when part of the
-// input is left pending.
-bool ConvertOne(const std::string &input, const std::vector<int32_t> &codes, const Options &options)
-{
-    RomajiConverter converter;
-    converter.SelectKeyboard(options.layout);
-    for (int32_t code : codes) converter.TypeCharacter(code);
-
-    const std::vector<RomajiEntry> &entries = converter.chunkEntries();
-    std::vector<std::string> lines(options.chunks ? entries.size() : 1);
-    for (size_t i = 0; options.chunks && i < entries.size(); ++i) {
-        lines[i] = CommittedChunkText(converter.committedChunks()[i], entries[i]);
+// Text kept for a message, cut at MESSAGE_TEXT_LIMIT bytes.
+struct MessageText {
+    std::string text;
+    bool cut = false;
+    void Clear() { text.clear(), cut = false; }
+    void Add(const char *bytes, size_t n)
+    {
+        if (text.size() + n > MESSAGE_TEXT_LIMIT) {
+            cut = true;
+        } else {
+            text.append(bytes, n);
+        }
     }
-    bool first = true;
-    ForEachKeystroke(converter.keyMap, entries, [&](size_t chunk, const std::string &text) {
-        std::string &line = lines[options.chunks ? chunk : 0];
-        if (options.chunks || !first) line += '\t';
-        line += text;
-        first = false;
-        return true;
-    });
-    for (const std::string &line : lines) std::cout << line << '\n';
-    if (options.chunks) std::cout << '\n';
+    std::string Show(bool asciiOnly) const { return Printable(text, asciiOnly) + (cut ? "..." : ""); }
+};
 
-    if (converter.inputBuffer().empty()) return true;
-    std::cout.flush();
-    std::cerr << "zentaku-keys: \"" << Printable(input, false) << "\": \""
-              << Printable(converter.inputBuffer(), true)
-              << "\" is left pending (it matches no romaji)\n";
-    return false;
+// Types one input after another into one converter and writes the keys of
+// each chunk as it commits. With --send it also collects the keystrokes.
+class InputTyper {
+public:
+    explicit InputTyper(const Options &options) : options_(options)
+    {
+        converter_.SelectKeyboard(options.layout);
+        for (const RomajiEntry &entry : romajiTable) longest_ = std::max(longest_, std::strlen(entry.romaji));
+    }
+
+    void Begin()
+    {
+        converter_.Clear();
+        overflow_.Clear();
+        dead_ = false;
+        firstKey_ = true;
+        held_.clear();
+    }
+
+    void Type(int32_t code)
+    {
+        if (dead_) {
+            // Past the longest romaji the buffer can never commit: the rest
+            // only lengthens the pending text, kept for the message.
+            if (code > 32) {
+                const char byte = char(uint32_t(code) & 0xFFu);
+                overflow_.Add(&byte, 1);
+            }
+            return;
+        }
+        converter_.TypeCharacter(code);
+        if (!converter_.committedChunks().empty()) TakeChunks();
+        dead_ = converter_.inputBuffer().size() > longest_;
+    }
+
+    // The input ends here: writes its last line and reports pending input.
+    // False when part of it is left pending.
+    bool End(const MessageText &input)
+    {
+        // The line of all keys, or the empty line after the chunks' lines.
+        held_ += '\n';
+        Write();
+        if (interactive_) std::fflush(stdout);
+        if (converter_.inputBuffer().empty()) return true;
+        MessageText pending;
+        pending.Add(converter_.inputBuffer().data(), converter_.inputBuffer().size());
+        pending.text += overflow_.text;
+        pending.cut = overflow_.cut;
+        Message("\"" + input.Show(false) + "\": \"" + pending.Show(true) + "\" is left pending (it matches no romaji)");
+        return false;
+    }
+
+    // The current input is abandoned (invalid UTF-8): what it held back is
+    // not written.
+    void Abandon() { held_.clear(); }
+
+    bool interactive_ = false;  // standard output is a terminal
+    std::vector<SendKeystroke> keystrokes;
+    // The first keystroke that the layout has no key for, for --send.
+    std::string missing;
+
+private:
+    void TakeChunks()
+    {
+        const std::vector<std::string> &chunks = converter_.committedChunks();
+        const std::vector<RomajiEntry> &entries = converter_.chunkEntries();
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            if (options_.chunks) held_ += CommittedChunkText(chunks[i], entries[i]);
+            for (const KeyStep &step : entries[i].steps) {
+                const std::string text = KeystrokeText(converter_.keyMap, step);
+                if (text.empty()) continue;
+                if (options_.chunks || !firstKey_) held_ += '\t';
+                held_ += text;
+                firstKey_ = false;
+                if (options_.send) Collect(chunks[i], step, text);
+            }
+            if (options_.chunks) held_ += '\n';
+        }
+        converter_.DropCommittedChunks();
+        if (held_.size() > HELD_OUTPUT_LIMIT) Write();
+    }
+
+    void Collect(const std::string &chunk, const KeyStep &step, const std::string &text)
+    {
+        const Fm7KeyMapEntry &entry = converter_.keyMap[size_t(step.fm7Key)];
+        const bool exists = entry.pcKey != KUKEY_NULL && std::strncmp(entry.label, "Not Exist!", 10) != 0;
+        if (!exists) {
+            if (missing.empty()) {
+                missing = "\"" + Printable(chunk, true) + "\" needs the keystroke \"" + text + "\", which the " +
+                          (options_.layout == KeyboardLayout::US ? "US" : "JA") + " keyboard does not have";
+            }
+            return;
+        }
+        SendKeystroke k;
+        k.fm7Key = step.fm7Key;
+        k.pcKey = entry.pcKey;
+        k.shift = step.shift;
+        k.label = entry.label;
+        keystrokes.push_back(k);
+    }
+
+    void Write()
+    {
+        std::fwrite(held_.data(), 1, held_.size(), stdout);
+        held_.clear();
+    }
+
+    const Options &options_;
+    RomajiConverter converter_;
+    size_t longest_ = 0;
+    bool dead_ = false;
+    MessageText overflow_;
+    bool firstKey_ = true;
+    std::string held_;
+};
+
+// Reads standard input line by line, in blocks, and types each line.
+// Returns the exit status so far (0, 1) or 2 for an input error.
+int TypeStandardInput(InputTyper &typer, bool &allCommitted)
+{
+    static char block[1 << 16];
+    Utf8Decoder decoder;
+    MessageText line;
+    long long lineNumber = 1;
+    unsigned long long offset = 0, start = 0;  // in the line: this byte, the sequence's first
+    char sequence[4];  // the bytes of the character being decoded
+    size_t sequenceLength = 0;
+    bool lineOpen = false;
+    for (;;) {
+        const size_t n = std::fread(block, 1, sizeof block, stdin);
+        if (n == 0) {
+            if (std::ferror(stdin)) {
+                const int error = errno;
+                typer.Abandon();
+                Message(std::string("cannot read standard input: ") + std::strerror(error));
+                return 2;
+            }
+            break;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (!lineOpen) {
+                typer.Begin();
+                line.Clear();
+                decoder = Utf8Decoder();
+                offset = 0;
+                lineOpen = true;
+            }
+            const char c = block[i];
+            if (c == '\n' && !decoder.InSequence()) {
+                allCommitted &= typer.End(line);
+                lineOpen = false;
+                ++lineNumber;
+                continue;
+            }
+            if (!decoder.InSequence()) start = offset, sequenceLength = 0;
+            if (sequenceLength < sizeof sequence) sequence[sequenceLength++] = c;
+            int32_t code = 0;
+            const Utf8Decoder::Result result = c == '\n' ? Utf8Decoder::Result::Bad : decoder.Feed(uint8_t(c), code);
+            if (result == Utf8Decoder::Result::Bad) {
+                typer.Abandon();
+                return UsageError("line " + std::to_string(lineNumber) + " of standard input is not valid UTF-8 (at byte " +
+                                  std::to_string(start + 1) + ")");
+            }
+            ++offset;
+            if (result == Utf8Decoder::Result::Code) {
+                // The message quotes whole characters only.
+                line.Add(sequence, sequenceLength);
+                typer.Type(code);
+            }
+        }
+    }
+    if (lineOpen) {
+        if (decoder.InSequence()) {
+            typer.Abandon();
+            return UsageError("line " + std::to_string(lineNumber) + " of standard input is not valid UTF-8 (at byte " +
+                              std::to_string(start + 1) + ")");
+        }
+        allCommitted &= typer.End(line);
+    }
+    return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int Run(int argc, char **argv)
 {
     Options options;
     const std::string error = ParseArguments(argc, argv, options);
     if (!error.empty()) return UsageError(error);
     if (options.help) {
-        std::cout << USAGE;
-        return 0;
+        std::fputs(USAGE, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
     }
 
     // Arguments are checked before any output, so a bad one prints nothing else.
@@ -149,27 +394,50 @@ int main(int argc, char **argv)
         }
     }
 
+    InputTyper typer(options);
+    typer.interactive_ = ZENTAKU_ISATTY(1) != 0;
+    // One write per buffer's worth, except on a terminal (see End).
+    static char outputBuffer[1 << 16];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+
     bool allCommitted = true;
     if (!options.inputs.empty()) {
         for (size_t i = 0; i < options.inputs.size(); ++i) {
-            allCommitted &= ConvertOne(options.inputs[i], argumentCodes[i], options);
+            typer.Begin();
+            for (int32_t code : argumentCodes[i]) typer.Type(code);
+            MessageText input;
+            input.Add(options.inputs[i].data(), options.inputs[i].size());
+            allCommitted &= typer.End(input);
         }
     } else {
-        std::string line;
-        std::vector<int32_t> codes;
-        for (long lineNumber = 1; std::getline(std::cin, line); ++lineNumber) {
-            size_t bad = 0;
-            if (!DecodeUtf8(line, codes, &bad)) {
-                return UsageError("line " + std::to_string(lineNumber) + " of standard input is not valid UTF-8 (at byte " +
-                                  std::to_string(bad + 1) + ")");
-            }
-            allCommitted &= ConvertOne(line, codes, options);
-        }
+        const int status = TypeStandardInput(typer, allCommitted);
+        if (status != 0) return status;
     }
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "zentaku-keys: cannot write the output\n";
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Message("cannot write the output");
         return 2;
     }
-    return allCommitted ? 0 : 1;
+    if (!options.send) return allCommitted ? 0 : 1;
+
+    if (!allCommitted) {
+        Message("input is left pending; nothing was sent");
+        return 1;
+    }
+    if (!typer.missing.empty()) {
+        Message(typer.missing + "; nothing was sent");
+        return 1;
+    }
+    return SendKeystrokes(typer.keystrokes, options.timing);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        Message("out of memory");
+        return 2;
+    }
 }
