@@ -84,15 +84,21 @@ void RomajiConverter::Refresh()
 {
     CommitCheck();
 
-    // Only the first 32 keystrokes are shown, so the walk stops there.
+    // Only the first 32 keystrokes are shown, so the walk stops there. An
+    // owner that binds no keystroke slot (zentaku-keys) is spared the walk:
+    // unbound slots receive nothing anyway.
+    bool shown = false;
+    for (const DisplaySlot &s : slots.keystrokeTexts) shown = shown || bool(s);
     int slot = 0;
-    ForEachKeystroke(keyMap, chunkEntries_, [&](size_t, const std::string &text) {
-        Write(slots.keystrokeTexts[size_t(slot)], text);
-        ++slot;
-        return slot < KEYSTROKE_SLOT_COUNT;
-    });
-    const std::string empty;
-    for (; slot < KEYSTROKE_SLOT_COUNT; ++slot) Write(slots.keystrokeTexts[size_t(slot)], empty);
+    if (shown) {
+        ForEachKeystroke(keyMap, chunkEntries_, [&](size_t, const std::string &text) {
+            Write(slots.keystrokeTexts[size_t(slot)], text);
+            ++slot;
+            return slot < KEYSTROKE_SLOT_COUNT;
+        });
+        const std::string empty;
+        for (; slot < KEYSTROKE_SLOT_COUNT; ++slot) Write(slots.keystrokeTexts[size_t(slot)], empty);
+    }
 
     Write(slots.committedLine, committedLineText_);
     Write(slots.echoText, inputBuffer_);
