@@ -5,7 +5,9 @@ BUILD_PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-d
                   libx11-dev libgl-dev libglx-dev libgl1-mesa-dev libxi-dev libgl1-mesa-dri \
                   libxtst-dev
 TEST_PACKAGES  := $(BUILD_PACKAGES) xvfb xauth x11-utils xdotool imagemagick
-BENCH_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xauth x11-utils xdotool
+# The jp keymap case of zentaku-keys --send sets the keymap of its own Xvfb.
+TEST_PACKAGES += x11-xkb-utils
+BENCH_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xauth x11-utils xdotool strace
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-utils xdotool
 VALGRIND_PACKAGES := $(BUILD_PACKAGES) valgrind xvfb xauth x11-utils xdotool
 # The install check validates the menu entry and formats the man pages.
@@ -35,7 +37,7 @@ test: packages-test build
 # Windows cross build (mingw-w64) into build-windows/bin.
 windows: packages-windows
 	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS) --target kusimplewindow kuwindow-probe zentaku
+	cmake --build --preset windows -j $(JOBS) --target kusimplewindow kuwindow-probe zentaku zentaku-keys
 
 # The native tests, then the window back-end and end-to-end tests against the
 # Windows build under Wine (a prefix of its own in build-windows/wine).
@@ -44,12 +46,17 @@ test-all: test windows fuzz
 	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
 	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_e2e
+	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe \
+	  ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe build/tests/test_keys_send
 
 # The conversion core's benchmarks, then the window program's figures under
-# a private Xvfb (tools/bench-program).
+# a private Xvfb (tools/bench-program), then zentaku-keys' throughput
+# (tools/bench-keys); KEYS_BASELINE=PROGRAM measures an older zentaku-keys
+# beside it and prints the speed-up.
 bench: packages-bench build
 	build/bin/zentaku-bench
 	tools/bench-program build
+	tools/bench-keys build/bin/zentaku-keys $(KEYS_BASELINE)
 
 # The libFuzzer targets (clang build in build-fuzz): each replays its committed
 # corpus, then fuzzes for FUZZ_SECONDS; fails when any of them finds a fault.

@@ -4,6 +4,7 @@
 // same cases run both under Wine (SendInput into the Win32 back end).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -12,7 +13,11 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <csignal>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Fm7KeyMap.h"
 #include "KuKeyCode.h"
@@ -170,7 +175,10 @@ TEST_F(SendTest, KeysSentAreTheKeysShown)
             const ProgramResult shown = Keys({"--layout", layout, word});
             ASSERT_EQ(shown.status, 0) << word << shown.err;
             std::string keys;
-            std::istringstream labels(shown.out.substr(0, shown.out.find('\n')));
+            // The first line, without the carriage return of a Windows console.
+            std::string line = shown.out.substr(0, shown.out.find('\n'));
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::istringstream labels(line);
             for (std::string label; std::getline(labels, label, '\t');) {
                 const bool shift = label.compare(0, 6, "Shift+") == 0;
                 if (shift) label.erase(0, 6);
@@ -187,6 +195,61 @@ TEST_F(SendTest, KeysSentAreTheKeysShown)
             EXPECT_EQ(Send({"--layout", layout, word}), Expected(keys)) << layout << " " << word;
         }
     }
+}
+
+// Starts zentaku-keys, interrupts it after `ms` as Ctrl-C would, and
+// returns its exit status and standard error.
+ProgramResult Interrupted(const std::vector<std::string> &args, int ms)
+{
+    char errName[] = "/tmp/zentaku-keys-err-XXXXXX";
+    const int errFd = mkstemp(errName);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(errFd, 2);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        std::vector<char *> argv{const_cast<char *>(ZENTAKU_KEYS_PATH)};
+        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    usleep(useconds_t(ms) * 1000);
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ProgramResult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    char buffer[4096];
+    for (ssize_t n; (n = pread(errFd, buffer, sizeof buffer, off_t(r.err.size()))) > 0;) r.err.append(buffer, size_t(n));
+    close(errFd);
+    std::remove(errName);
+    return r;
+}
+
+TEST_F(SendTest, CtrlCStopsWithNothingHeld)
+{
+    if (KeysUnderWine()) GTEST_SKIP() << "a console's Ctrl-C does not reach a program under Wine as SIGINT";
+    // During the wait: nothing at all is sent.
+    const ProgramResult waiting = Interrupted({"--send", "--wait", "5", "kanji"}, 300);
+    EXPECT_EQ(waiting.status, 130);
+    EXPECT_NE(waiting.err.find("interrupted; nothing was sent"), std::string::npos) << waiting.err;
+    EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
+
+    // While sending shifted keys (Shift down for 400 ms of each 800): it
+    // stops part way, and Shift is not left down: a typed "a" is lower case.
+    const ProgramResult sending =
+        Interrupted({"--send", "--wait", "0", "--key-delay", "200", "kya", "kya", "kya", "kya", "kya"}, 1100);
+    EXPECT_EQ(sending.status, 130);
+    EXPECT_NE(sending.err.find("interrupted after "), std::string::npos) << sending.err;
+    const std::vector<std::string> partial = Received(probe->UntilMarker());
+    EXPECT_FALSE(partial.empty());
+    EXPECT_LT(partial.size(), Expected("G Shift+7 G Shift+7 G Shift+7 G Shift+7 G Shift+7").size());
+    ASSERT_TRUE(Xdo("key a"));
+    std::vector<std::string> after = probe->UntilMarker();
+    EXPECT_EQ(Received(after), Expected("A"));
+    EXPECT_NE(std::find(after.begin(), after.end(), "char 97"), after.end());
 }
 
 // The JA map gives the yen key's FM-7 key (35, the long vowel) and ろ (75)
