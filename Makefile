@@ -7,6 +7,10 @@ BUILD_PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-d
 TEST_PACKAGES  := $(BUILD_PACKAGES) xvfb xauth x11-utils xdotool imagemagick
 # The jp keymap case of zentaku-keys --send sets the keymap of its own Xvfb.
 TEST_PACKAGES += x11-xkb-utils
+# The Debian package: dpkg-shlibdeps computes its dependencies; the package
+# test runs lintian on it.
+PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev
+TEST_PACKAGES += dpkg-dev lintian
 BENCH_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xauth x11-utils xdotool strace
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-utils xdotool
 VALGRIND_PACKAGES := $(BUILD_PACKAGES) valgrind xvfb xauth x11-utils xdotool
@@ -23,6 +27,7 @@ FUZZ_SECONDS ?= 60
 .PHONY: test-valgrind package-windows test-package-windows packages-valgrind
 .PHONY: fuzz packages-fuzz
 .PHONY: test-asan
+.PHONY: package packages-package
 
 build: packages-build
 	cmake --preset default
@@ -110,6 +115,14 @@ test-package-windows: package-windows build
 	$(WINE_ENV) tests/install/check-windows-package "$$(packaging/package-windows build-windows)" build/bin/zentaku-keys
 
 test-all: test-valgrind test-package-windows
+
+# The Debian package of the native build, build/package/zentaku_<version>-1_<arch>.deb.
+package: packages-package build
+	cpack --config build/CPackConfig.cmake -B build/package
+	@ls build/package/*.deb
+
+packages-package:
+	@tools/ensure-packages $(PACKAGE_PACKAGES)
 
 packages-valgrind:
 	@tools/ensure-packages $(VALGRIND_PACKAGES)
