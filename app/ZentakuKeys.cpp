@@ -19,9 +19,11 @@
 #ifdef _WIN32
 #include <io.h>
 #define ZENTAKU_ISATTY _isatty
+#define ZENTAKU_READ _read
 #else
 #include <unistd.h>
 #define ZENTAKU_ISATTY isatty
+#define ZENTAKU_READ read
 #endif
 
 #include "KeysSend.h"
@@ -321,17 +323,18 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
     size_t sequenceLength = 0;
     bool lineOpen = false;
     for (;;) {
-        const size_t n = std::fread(block, 1, sizeof block, stdin);
-        if (n == 0) {
-            if (std::ferror(stdin)) {
-                const int error = errno;
-                typer.Abandon();
-                Message(std::string("cannot read standard input: ") + std::strerror(error));
-                return 2;
-            }
-            break;
+        // A plain read returns what is there, so that a terminal's line is
+        // answered before the next one is typed.
+        const long n = long(ZENTAKU_READ(0, block, sizeof block));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            typer.Abandon();
+            Message(std::string("cannot read standard input: ") + std::strerror(error));
+            return 2;
         }
-        for (size_t i = 0; i < n; ++i) {
+        if (n == 0) break;
+        for (size_t i = 0; i < size_t(n); ++i) {
             if (!lineOpen) {
                 typer.Begin();
                 line.Clear();
