@@ -54,14 +54,14 @@ test-all: test windows fuzz
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe \
 	  ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe build/tests/test_keys_send
 
-# The conversion core's benchmarks, then the window program's figures under
-# a private Xvfb (tools/bench-program), then zentaku-keys' throughput
-# (tools/bench-keys); KEYS_BASELINE=PROGRAM measures an older zentaku-keys
-# beside it and prints the speed-up.
+# The conversion core's benchmarks, zentaku-keys' throughput
+# (tools/bench-keys; KEYS_BASELINE=PROGRAM measures an older zentaku-keys
+# beside it and prints the speed-up), then the window program's figures
+# under a private Xvfb (tools/bench-program).
 bench: packages-bench build
 	build/bin/zentaku-bench
-	tools/bench-program build
 	tools/bench-keys build/bin/zentaku-keys $(KEYS_BASELINE)
+	tools/bench-program build
 
 # The libFuzzer targets (clang build in build-fuzz): each replays its committed
 # corpus, then fuzzes for FUZZ_SECONDS; fails when any of them finds a fault.
