@@ -236,7 +236,7 @@ public:
         // The line of all keys, or the empty line after the chunks' lines.
         held_ += '\n';
         Write();
-        if (interactive_) std::fflush(stdout);
+        if (interactive) std::fflush(stdout);
         if (converter_.inputBuffer().empty()) return true;
         MessageText pending;
         pending.Add(converter_.inputBuffer().data(), converter_.inputBuffer().size());
@@ -250,7 +250,7 @@ public:
     // not written.
     void Abandon() { held_.clear(); }
 
-    bool interactive_ = false;  // standard output is a terminal
+    bool interactive = false;  // standard output is a terminal
     std::vector<SendKeystroke> keystrokes;
     // The first keystroke that the layout has no key for, for --send.
     std::string missing;
@@ -398,7 +398,7 @@ int Run(int argc, char **argv)
     }
 
     InputTyper typer(options);
-    typer.interactive_ = ZENTAKU_ISATTY(1) != 0;
+    typer.interactive = ZENTAKU_ISATTY(1) != 0;
     // One write per buffer's worth, except on a terminal (see End).
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
