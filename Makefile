@@ -1,8 +1,9 @@
 # Thin wrapper over the CMake presets. Every target first installs the Debian
 # packages it needs (as root), or prints the apt-get line to run.
 
+# python3: the test that the committed tables are what app/data gives.
 BUILD_PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
-                  libx11-dev libgl-dev libglx-dev libgl1-mesa-dev libxi-dev libgl1-mesa-dri \
+                  libx11-dev libgl-dev libglx-dev libgl1-mesa-dev libxi-dev libgl1-mesa-dri python3 \
                   libxtst-dev
 TEST_PACKAGES  := $(BUILD_PACKAGES) xvfb xauth x11-utils xdotool imagemagick
 # The jp keymap case of zentaku-keys --send sets the keymap of its own Xvfb.
@@ -26,7 +27,7 @@ FUZZ_SECONDS ?= 60
 .PHONY: build run test bench windows test-all packages-build packages-test packages-windows packages-bench
 .PHONY: test-valgrind package-windows test-package-windows packages-valgrind
 .PHONY: fuzz packages-fuzz
-.PHONY: test-asan
+.PHONY: test-asan tables
 .PHONY: package packages-package
 
 build: packages-build
@@ -35,6 +36,11 @@ build: packages-build
 
 run: build
 	tools/run-zentaku
+
+# The C++ tables regenerated from app/data/romaji.tsv and app/data/fm7-keys.tsv.
+tables:
+	@tools/ensure-packages python3
+	python3 tools/gen-tables.py
 
 test: packages-test build
 	tools/with-display ctest --preset default -j $(JOBS)

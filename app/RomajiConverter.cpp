@@ -16,6 +16,13 @@ void RomajiConverter::TypeCharacter(int32_t code)
     Refresh();
 }
 
+void RomajiConverter::TypeWithoutDisplay(int32_t code)
+{
+    if (code <= 32) return;
+    inputBuffer_.push_back(char(uint32_t(code) & 0xFFu));
+    CommitCheck();
+}
+
 void RomajiConverter::PopChunk()
 {
     const std::string &chunk = committedChunks_.back();
@@ -67,38 +74,38 @@ void RomajiConverter::SelectKeyboard(KeyboardLayout layout)
 
 void RomajiConverter::CommitCheck()
 {
-    const RomajiEntry entry = FindRomaji(inputBuffer_);
-    if (entry.romaji[0] == '\0') return;
-    const char last = inputBuffer_.back();
-    committedChunks_.push_back(inputBuffer_);
-    chunkEntries_.push_back(entry);
-    committedLineText_ += CommittedChunkText(inputBuffer_, entry);
-    committedLineText_ += ' ';
-    inputBuffer_.clear();
-    // The byte put back starts the next syllable; it is looked up only once
-    // the buffer changes again.
-    if (entry.keepLastChar) inputBuffer_.push_back(last);
+    // A keep-last entry puts its last character back. That character is
+    // normally the start of the next syllable ("kk" keeps "k"), but after "n"
+    // it can be a whole entry of its own ("n," keeps ",", which types 、), and
+    // then it commits too, or it would block everything typed after it. So a
+    // refresh commits at most two chunks.
+    for (int commits = 0; commits < 2; ++commits) {
+        const RomajiEntry entry = FindRomaji(inputBuffer_);
+        if (entry.romaji[0] == '\0') return;
+        const char last = inputBuffer_.back();
+        committedChunks_.push_back(inputBuffer_);
+        chunkEntries_.push_back(entry);
+        committedLineText_ += CommittedChunkText(inputBuffer_, entry);
+        committedLineText_ += ' ';
+        inputBuffer_.clear();
+        if (!entry.keepLastChar) return;
+        inputBuffer_.push_back(last);
+    }
 }
 
 void RomajiConverter::Refresh()
 {
     CommitCheck();
 
-    // Only the first 32 keystrokes are shown, so the walk stops there. An
-    // owner that binds no keystroke slot (zentaku-keys) is spared the walk:
-    // unbound slots receive nothing anyway.
-    bool shown = false;
-    for (const DisplaySlot &s : slots.keystrokeTexts) shown = shown || bool(s);
+    // Only the first 32 keystrokes are shown, so the walk stops there.
     int slot = 0;
-    if (shown) {
-        ForEachKeystroke(keyMap, chunkEntries_, [&](size_t, const std::string &text) {
-            Write(slots.keystrokeTexts[size_t(slot)], text);
-            ++slot;
-            return slot < KEYSTROKE_SLOT_COUNT;
-        });
-        const std::string empty;
-        for (; slot < KEYSTROKE_SLOT_COUNT; ++slot) Write(slots.keystrokeTexts[size_t(slot)], empty);
-    }
+    ForEachKeystroke(keyMap, chunkEntries_, [&](size_t, const std::string &text) {
+        Write(slots.keystrokeTexts[size_t(slot)], text);
+        ++slot;
+        return slot < KEYSTROKE_SLOT_COUNT;
+    });
+    const std::string empty;
+    for (; slot < KEYSTROKE_SLOT_COUNT; ++slot) Write(slots.keystrokeTexts[size_t(slot)], empty);
 
     Write(slots.committedLine, committedLineText_);
     Write(slots.echoText, inputBuffer_);

@@ -23,6 +23,10 @@ public:
     // Otherwise its low eight bits are appended as one byte, then Refresh.
     void TypeCharacter(int32_t code);
 
+    // TypeCharacter for an owner that shows nothing (zentaku-keys): the same
+    // buffer and commits, but no slot is written.
+    void TypeWithoutDisplay(int32_t code);
+
     // Removes the last byte of the input buffer, first reopening the last
     // committed chunk when the buffer is empty; then Refresh.
     void Backspace();
@@ -33,7 +37,8 @@ public:
     // Installs the map of `layout` (also when already in force), then Refresh.
     void SelectKeyboard(KeyboardLayout layout);
 
-    // Commits the input buffer if it equals a table entry, then writes all 34
+    // Commits the input buffer if it equals a table entry (and the character a
+    // keep-last entry puts back, when that is an entry too), then writes all 34
     // slots: keystrokes as they fill, the remaining keystroke slots, the
     // committed line, the echo.
     void Refresh();

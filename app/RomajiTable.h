@@ -1,9 +1,11 @@
-// The romaji table: every romaji text the converter accepts and the FM-7
-// keystrokes that type the same kana.
+// The romaji table: every romaji text the converter accepts, its kana and the
+// FM-7 keystrokes that type that kana. The data is app/data/romaji.tsv.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "RomajiTableSize.h"
 
 // One FM-7 keystroke: a key number 0..100 (0 = no keystroke) and whether
 // shift is held with it.
@@ -13,17 +15,19 @@ struct KeyStep {
 };
 
 struct RomajiEntry {
-    // Lower-case letters or "-", static text not owned by the entry; "" only
-    // in the empty entry that FindRomaji returns when nothing matches.
+    // Lower-case letters and punctuation ("kya", "-", "n'", ","), static text
+    // not owned by the entry; "" only in the empty entry that FindRomaji
+    // returns when nothing matches.
     const char *romaji = "";
     // On commit, the last character goes back into the input buffer and the
     // committed line shows the chunk without it ("kk" shows as "k").
     bool keepLastChar = false;
     // In the order the keys are pressed; unused steps are key 0 without shift.
     KeyStep steps[3] = {};
+    // The kana the steps type, in hiragana (UTF-8, static): "きゃ" for "kya",
+    // "っ" for "kk", "ん" for "nk"; "" in the empty entry.
+    const char *kana = "";
 };
-
-constexpr int ROMAJI_TABLE_SIZE = 200;
 
 // The whole table, entry 0 first. No entry is the beginning of another.
 extern const RomajiEntry romajiTable[ROMAJI_TABLE_SIZE];

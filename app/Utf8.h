@@ -33,3 +33,6 @@ private:
 // bad sequence in `*badOffset` (when given) and `codes` holding what was
 // decoded before it.
 bool DecodeUtf8(const std::string &bytes, std::vector<int32_t> &codes, size_t *badOffset = nullptr);
+
+// `code` (0..U+10FFFF, not a surrogate) as UTF-8.
+std::string EncodeUtf8(int32_t code);

@@ -1,7 +1,8 @@
 // zentaku-keys: the romaji converter on the command line. Each input (an
-// argument, or a line of standard input) is typed into a fresh converter;
-// the output lists the PC keys for all of its committed chunks. With --send
-// the keys are also pressed in the window that has the keyboard focus.
+// argument, or a line of standard input) is typed into a fresh converter,
+// kana in it typed directly; the output lists the PC keys for all of its
+// committed chunks. With --send the keys are also pressed in the window that
+// has the keyboard focus.
 //
 // Input is read and converted as it arrives and each chunk's keys are
 // written as it commits, so memory stays small whatever the length of a
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #define ZENTAKU_READ read
 #endif
 
+#include "Fm7Kana.h"
 #include "KeysSend.h"
 #include "Keystrokes.h"
 #include "RomajiConverter.h"
@@ -34,13 +37,17 @@
 namespace {
 
 const char USAGE[] =
-    "usage: zentaku-keys [--layout ja|us] [--chunks] [ROMAJI ...]\n"
+    "usage: zentaku-keys [--layout ja|us] [--chunks] [--kana] [ROMAJI ...]\n"
     "       zentaku-keys --send [--layout ja|us] [--wait SECONDS] [--key-delay MS] [ROMAJI ...]\n"
     "Shows which PC keys type the kana of each ROMAJI on a Fujitsu FM-7.\n"
+    "ROMAJI may hold kana too (hiragana, katakana, half-width katakana),\n"
+    "typed as they are: \"kanjiかな\".\n"
     "Without ROMAJI arguments, each line of standard input is one input.\n"
     "  --layout ja|us   the PC keyboard: JA (the default) or US\n"
     "  --chunks         one line per committed chunk: the chunk, then its keys;\n"
     "                   an empty line after each input\n"
+    "  --kana           the kana typed, in katakana: a line after each input's\n"
+    "                   keys, or with --chunks a column after each chunk\n"
     "  --send           also press the keys, in order, in the window that has the\n"
     "                   keyboard focus (the emulator's); nothing else is pressed\n"
     "  --wait SECONDS   with --send: time to click into that window first (3)\n"
@@ -48,8 +55,9 @@ const char USAGE[] =
     "  --help           show this help\n"
     "  --               all further arguments are ROMAJI, even if they begin with -\n"
     "Output: one line per input, the keys of all its keystrokes separated by tabs.\n"
-    "Exit status: 0 done, 1 an input was left pending or a key does not exist,\n"
-    "2 bad usage, invalid UTF-8, unreadable input or no way to send keys.\n";
+    "Exit status: 0 done, 1 an input was left pending or holds a character the\n"
+    "FM-7 cannot type, or a key to send does not exist, 2 bad usage, invalid\n"
+    "UTF-8, unreadable input or no way to send keys.\n";
 
 // Longest text a message quotes of an input or of its pending part; longer
 // ones are cut there, marked "...".
@@ -57,10 +65,13 @@ constexpr size_t MESSAGE_TEXT_LIMIT = 1 << 20;
 // Output of one input held back until the input ends, so that an input
 // found to be invalid UTF-8 writes nothing; past this it is written early.
 constexpr size_t HELD_OUTPUT_LIMIT = 1 << 20;
+// Problems of one input reported one by one; beyond, only their number.
+constexpr size_t PROBLEM_LIMIT = 1000;
 
 struct Options {
     KeyboardLayout layout = KeyboardLayout::JA;
     bool chunks = false;
+    bool kana = false;
     bool help = false;
     bool send = false;
     bool timingGiven = false;
@@ -148,6 +159,8 @@ std::string ParseArguments(int argc, char **argv, Options &options)
             options.help = true;
         } else if (arg == "--chunks") {
             options.chunks = true;
+        } else if (arg == "--kana") {
+            options.kana = true;
         } else if (arg == "--send") {
             options.send = true;
         } else if (valued("--layout", error)) {
@@ -187,6 +200,8 @@ struct MessageText {
     {
         if (text.size() + n > MESSAGE_TEXT_LIMIT) {
             cut = true;
+        } else if (n == 1) {
+            text.push_back(*bytes);
         } else {
             text.append(bytes, n);
         }
@@ -194,8 +209,21 @@ struct MessageText {
     std::string Show(bool asciiOnly) const { return Printable(text, asciiOnly) + (cut ? "..." : ""); }
 };
 
-// Types one input after another into one converter and writes the keys of
-// each chunk as it commits. With --send it also collects the keystrokes.
+// One committed piece of an input: a romaji chunk, or a kana typed directly.
+struct TypedChunk {
+    std::string text;  // as the committed line shows it
+    std::string kana;  // in katakana, as the FM-7 shows it
+    std::vector<KeyStep> steps;
+    bool typedAsKana = false;
+};
+
+// Types one input after another and writes the keys of each chunk as it
+// commits. Printable ASCII (and its full-width forms) goes through the
+// romaji converter; a kana the FM-7 can type is typed as its keystrokes
+// directly, ending the romaji before it. Blanks, tabs and carriage returns
+// are skipped. Everything else, and romaji left pending before a kana or at
+// the end, is reported when the input ends. With --send it also collects the
+// keystrokes.
 class InputTyper {
 public:
     explicit InputTyper(const Options &options) : options_(options)
@@ -211,39 +239,47 @@ public:
         dead_ = false;
         firstKey_ = true;
         held_.clear();
+        kanaLine_.clear();
+        problems_.clear();
+        problemCount_ = 0;
+        character_ = 0;
+        hasKana_ = false;
     }
 
     void Type(int32_t code)
     {
-        if (dead_) {
-            // Past the longest romaji the buffer can never commit: the rest
-            // only lengthens the pending text, kept for the message.
-            if (code > 32) {
-                const char byte = char(uint32_t(code) & 0xFFu);
-                overflow_.Add(&byte, 1);
-            }
-            return;
+        ++character_;
+        if (code == ' ' || code == '\t' || code == '\r' || code == 0x3000) return;
+        if (code >= 0xFF01 && code <= 0xFF5E) code -= 0xFEE0;  // full-width ASCII
+        std::vector<KeyStep> steps;
+        if (code > ' ' && code < 0x7F) {
+            TypeRomaji(code);
+        } else if (Fm7KanaKeySteps(code, steps)) {
+            EndRomaji();
+            TypeKana(code, steps);
+        } else {
+            char unicode[16];
+            std::snprintf(unicode, sizeof unicode, "U+%04X", unsigned(code));
+            Problem("character " + std::to_string(character_) + " \"" + Printable(EncodeUtf8(code), false) + "\" (" +
+                    unicode + ") cannot be typed on the FM-7");
         }
-        converter_.TypeCharacter(code);
-        if (!converter_.committedChunks().empty()) TakeChunks();
-        dead_ = converter_.inputBuffer().size() > longest_;
     }
 
-    // The input ends here: writes its last line and reports pending input.
-    // False when part of it is left pending.
+    // The input ends here: writes its last line and reports its problems.
+    // False when it had any.
     bool End(const MessageText &input)
     {
+        EndRomaji();
+        FlushKana();
         // The line of all keys, or the empty line after the chunks' lines.
         held_ += '\n';
+        if (options_.kana && !options_.chunks) held_ += kanaLine_ + '\n';
         Write();
         if (interactive) std::fflush(stdout);
-        if (converter_.inputBuffer().empty()) return true;
-        MessageText pending;
-        pending.Add(converter_.inputBuffer().data(), converter_.inputBuffer().size());
-        pending.text += overflow_.text;
-        pending.cut = overflow_.cut;
-        Message("\"" + input.Show(false) + "\": \"" + pending.Show(true) + "\" is left pending (it matches no romaji)");
-        return false;
+        if (problemCount_ > problems_.size())
+            problems_.push_back("and " + std::to_string(problemCount_ - problems_.size()) + " more problems");
+        for (const std::string &problem : problems_) Message("\"" + input.Show(false) + "\": " + problem);
+        return problemCount_ == 0;
     }
 
     // The current input is abandoned (invalid UTF-8): what it held back is
@@ -256,24 +292,103 @@ public:
     std::string missing;
 
 private:
+    void TypeRomaji(int32_t code)
+    {
+        FlushKana();
+        if (dead_) {
+            // Past the longest romaji the buffer can never commit: the rest
+            // only lengthens the pending text, kept for the message.
+            const char byte = char(code);
+            overflow_.Add(&byte, 1);
+            return;
+        }
+        converter_.TypeWithoutDisplay(code);
+        if (!converter_.committedChunks().empty()) TakeChunks();
+        dead_ = converter_.inputBuffer().size() > longest_;
+    }
+
+    // Romaji left in the buffer ends as a problem; the next starts afresh.
+    void EndRomaji()
+    {
+        if (converter_.inputBuffer().empty()) return;
+        MessageText pending;
+        pending.Add(converter_.inputBuffer().data(), converter_.inputBuffer().size());
+        pending.text += overflow_.text;
+        pending.cut = overflow_.cut;
+        Problem("\"" + pending.Show(true) + "\" is left pending (it matches no romaji)");
+        converter_.Clear();
+        overflow_.Clear();
+        dead_ = false;
+    }
+
+    void TypeKana(int32_t code, const std::vector<KeyStep> &steps)
+    {
+        const std::string utf8 = EncodeUtf8(code);
+        // A voicing mark joins the kana before it when the two make one kana
+        // (ｶﾞ is ガ); that kana waits here until the next character.
+        if (hasKana_ && IsKanaVoicingMark(code) && kana_.steps.size() == 1) {
+            const std::string joined = KatakanaOf(kana_.text + utf8);
+            std::vector<int32_t> joinedCodes;
+            if (DecodeUtf8(joined, joinedCodes) && joinedCodes.size() == 1) {
+                kana_.text += utf8;
+                kana_.kana = joined;
+                kana_.steps.insert(kana_.steps.end(), steps.begin(), steps.end());
+                return;
+            }
+        }
+        FlushKana();
+        kana_.text = utf8;
+        kana_.kana = KatakanaOf(utf8);
+        kana_.steps = steps;
+        kana_.typedAsKana = true;
+        hasKana_ = true;
+    }
+
+    void FlushKana()
+    {
+        if (!hasKana_) return;
+        hasKana_ = false;
+        Emit(kana_.text, kana_.kana, kana_.steps.data(), kana_.steps.size());
+    }
+
     void TakeChunks()
     {
         const std::vector<std::string> &chunks = converter_.committedChunks();
         const std::vector<RomajiEntry> &entries = converter_.chunkEntries();
+        static const std::string none;
         for (size_t i = 0; i < chunks.size(); ++i) {
-            if (options_.chunks) held_ += CommittedChunkText(chunks[i], entries[i]);
-            for (const KeyStep &step : entries[i].steps) {
-                const std::string text = KeystrokeText(converter_.keyMap, step);
-                if (text.empty()) continue;
-                if (options_.chunks || !firstKey_) held_ += '\t';
-                held_ += text;
-                firstKey_ = false;
-                if (options_.send) Collect(chunks[i], step, text);
-            }
-            if (options_.chunks) held_ += '\n';
+            const RomajiEntry &entry = entries[i];
+            // What only some outputs show is only made for them.
+            const bool text = options_.chunks || options_.send;
+            Emit(text ? CommittedChunkText(chunks[i], entry) : none, options_.kana ? KatakanaOf(entry.kana) : none,
+                 entry.steps, std::size(entry.steps));
         }
         converter_.DropCommittedChunks();
+    }
+
+    void Emit(const std::string &text, const std::string &kana, const KeyStep *steps, size_t stepCount)
+    {
+        if (options_.chunks) {
+            held_ += text;
+            if (options_.kana) held_ += '\t' + kana;
+        } else if (options_.kana) {
+            kanaLine_ += kana;
+        }
+        for (size_t i = 0; i < stepCount; ++i) {
+            const std::string key = KeystrokeText(converter_.keyMap, steps[i]);
+            if (key.empty()) continue;
+            if (options_.chunks || !firstKey_) held_ += '\t';
+            held_ += key;
+            firstKey_ = false;
+            if (options_.send) Collect(text, steps[i], key);
+        }
+        if (options_.chunks) held_ += '\n';
         if (held_.size() > HELD_OUTPUT_LIMIT) Write();
+    }
+
+    void Problem(const std::string &text)
+    {
+        if (++problemCount_ <= PROBLEM_LIMIT) problems_.push_back(text);
     }
 
     void Collect(const std::string &chunk, const KeyStep &step, const std::string &text)
@@ -282,7 +397,7 @@ private:
         const bool exists = entry.pcKey != KUKEY_NULL && std::strncmp(entry.label, "Not Exist!", 10) != 0;
         if (!exists) {
             if (missing.empty()) {
-                missing = "\"" + Printable(chunk, true) + "\" needs the keystroke \"" + text + "\", which the " +
+                missing = "\"" + Printable(chunk, false) + "\" needs the keystroke \"" + text + "\", which the " +
                           (options_.layout == KeyboardLayout::US ? "US" : "JA") + " keyboard does not have";
             }
             return;
@@ -308,6 +423,13 @@ private:
     MessageText overflow_;
     bool firstKey_ = true;
     std::string held_;
+    // The --kana line, written after the keys' line: held whole.
+    std::string kanaLine_;
+    std::vector<std::string> problems_;
+    size_t problemCount_ = 0;
+    long long character_ = 0;  // of the input, counting characters, not bytes
+    TypedChunk kana_;          // the last kana typed, while a voicing mark may join it
+    bool hasKana_ = false;
 };
 
 // Reads standard input line by line, in blocks, and types each line.
@@ -347,6 +469,13 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
                 allCommitted &= typer.End(line);
                 lineOpen = false;
                 ++lineNumber;
+                continue;
+            }
+            if (!decoder.InSequence() && uint8_t(c) < 0x80) {
+                // ASCII, nearly all of a romaji text: one byte, one character.
+                ++offset;
+                line.Add(&c, 1);
+                typer.Type(int32_t(c));
                 continue;
             }
             if (!decoder.InSequence()) start = offset, sequenceLength = 0;

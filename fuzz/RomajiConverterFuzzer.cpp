@@ -95,15 +95,20 @@ struct Model {
     std::vector<std::string> shownChunks;
     Fm7KeyMap map;
 
+    // A character put back by a keep-last entry commits at once when it is an
+    // entry by itself ("n," puts back ",").
     FUZZ_NO_COVERAGE void CommitCheck()
     {
-        const RomajiEntry entry = FindRomaji(buffer);
-        if (entry.romaji[0] == '\0') return;
-        const char last = buffer.back();
-        chunks.push_back(buffer);
-        shownChunks.push_back(entry.keepLastChar ? buffer.substr(0, buffer.size() - 1) : buffer);
-        buffer.clear();
-        if (entry.keepLastChar) buffer.push_back(last);
+        for (;;) {
+            const RomajiEntry entry = FindRomaji(buffer);
+            if (entry.romaji[0] == '\0') return;
+            const char last = buffer.back();
+            chunks.push_back(buffer);
+            shownChunks.push_back(entry.keepLastChar ? buffer.substr(0, buffer.size() - 1) : buffer);
+            buffer.clear();
+            if (!entry.keepLastChar) return;
+            buffer.push_back(last);
+        }
     }
 };
 

@@ -147,7 +147,7 @@ TEST_F(SendTest, NothingIsSentWhenAKeystrokeCannotBeTyped)
         // The US keyboard has no key for mu's or ro's FM-7 key.
         {{"--layout", "us", "kanji", "mu"}, "\"Not Exist!(])\""},
         {{"--layout", "us", "ro", "ka"}, "\"Not Exist!(\")\""},
-        {{"ka", "chi"}, "pending"},
+        {{"ka", "chy"}, "pending"},
     };
     for (const Case &c : cases) {
         ProgramResult r;

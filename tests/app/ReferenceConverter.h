@@ -69,11 +69,14 @@ struct ReferenceConverter {
 
     void Refresh()
     {
-        if (const RomajiEntry *e = Lookup(inputBuffer)) {
+        // A character put back by a keep-last entry commits at once when it is
+        // an entry by itself ("n," puts back ",").
+        while (const RomajiEntry *e = Lookup(inputBuffer)) {
             const char last = inputBuffer.back();
             committedChunks.push_back(inputBuffer);
             inputBuffer.clear();
-            if (e->keepLastChar) inputBuffer = std::string(1, last);
+            if (!e->keepLastChar) break;
+            inputBuffer = std::string(1, last);
         }
         int slot = 0;
         for (const std::string &chunk : committedChunks) {

@@ -66,15 +66,39 @@ TEST_F(ConverterTest, TypedTextsShowTheirChunksAndKeystrokes)
         {"KA", KeyboardLayout::JA, "", "KA ", {"T"}},
         {"KKA", KeyboardLayout::JA, "", "K KA ", {"Shift+Z", "T"}},
         {"Ka", KeyboardLayout::JA, "Ka", "", {}},
-        {"chi", KeyboardLayout::JA, "chi", "", {}},
-        {"chika", KeyboardLayout::JA, "chika", "", {}},
+        {"chi", KeyboardLayout::JA, "", "chi ", {"A"}},
+        {"chika", KeyboardLayout::JA, "", "chi ka ", {"A", "T"}},
+        {"chy", KeyboardLayout::JA, "chy", "", {}},
         {"mu", KeyboardLayout::US, "", "mu ", {"Not Exist!(])"}},
         {"ro", KeyboardLayout::US, "", "ro ", {"Not Exist!(\")"}},
         {"-", KeyboardLayout::JA, "", "- ", {"\\(YEN)"}},
         {"-", KeyboardLayout::US, "", "- ", {"\\"}},
         {"fu", KeyboardLayout::JA, "", "fu ", {"2"}},
         {"nn", KeyboardLayout::JA, "", "nn ", {"Y"}},
-        {"nx", KeyboardLayout::JA, "nx", "", {}},
+        {"nx", KeyboardLayout::JA, "x", "n ", {"Y"}},
+        // Spellings that typed other kana or nothing at all: the keys that
+        // type them, read off the FM-7's kana legends.
+        {"nyan", KeyboardLayout::JA, "n", "nya ", {"I", "Shift+7"}},
+        {"nyo", KeyboardLayout::JA, "", "nyo ", {"I", "Shift+9"}},
+        {"gyouza", KeyboardLayout::JA, "", "gyo u za ", {"G", "@", "Shift+9", "4", "X", "@"}},
+        {"byouin", KeyboardLayout::JA, "n", "byo u i ", {"V", "@", "Shift+9", "4", "E"}},
+        {"chizu", KeyboardLayout::JA, "", "chi zu ", {"A", "R", "@"}},
+        {"zya", KeyboardLayout::JA, "", "zya ", {"D", "@", "Shift+7"}},
+        {"dha", KeyboardLayout::JA, "", "dha ", {"W", "@", "Shift+7"}},
+        {"dyu", KeyboardLayout::JA, "", "dyu ", {"A", "@", "Shift+8"}},
+        {"pyi", KeyboardLayout::JA, "", "pyi ", {"V", "[", "Shift+E"}},
+        {"VU", KeyboardLayout::JA, "", "VU ", {"4", "@"}},
+        {"ye", KeyboardLayout::US, "", "ye ", {"E", "Shift+5"}},
+        {"kin'ya", KeyboardLayout::JA, "", "ki n' ya ", {"G", "Y", "7"}},
+        {"qqa", KeyboardLayout::JA, "", "q qa ", {"Shift+Z", "H", "Shift+3"}},
+        {"xtsu", KeyboardLayout::JA, "", "xtsu ", {"Shift+Z"}},
+        // "n" before a character that is an entry of its own: both commit.
+        {"nca", KeyboardLayout::JA, "", "n ca ", {"Y", "T"}},
+        {"n,", KeyboardLayout::JA, "", "n , ", {"Y", "Shift+,"}},
+        {"N.", KeyboardLayout::JA, "", "N . ", {"Y", "Shift+."}},
+        {"n-ka", KeyboardLayout::US, "", "n - ka ", {"Y", "\\", "T"}},
+        {"[a]z/", KeyboardLayout::JA, "", "[ a ] z/ ", {"Shift+[", "3", "Shift+]", "Shift+/"}},
+        {"[a]", KeyboardLayout::US, "", "[ a ] ", {"Shift+]", "3", "Shift+Not Exist!(])"}},
         {"1", KeyboardLayout::JA, "1", "", {}},
     };
     for (const Case &c : cases) {
@@ -166,6 +190,20 @@ TEST_F(ConverterTest, BackspaceReopensCommittedChunks)
     ExpectShown("n", "", {});
     Type("a");
     ExpectShown("", "na ", {"U"});
+}
+
+// "n," commits two chunks at once; each Backspace takes back one character.
+TEST_F(ConverterTest, BackspaceAfterNBeforeAnEntryOfItsOwn)
+{
+    Type("n,");
+    ASSERT_EQ(converter.committedChunks(), (Strings{"n,", ","}));
+    ExpectShown("", "n , ", {"Y", "Shift+,"});
+    converter.Backspace();  // reopens "," and takes it back
+    ExpectShown("", "n ", {"Y"});
+    converter.Backspace();  // reopens "n," as "n"
+    ExpectShown("n", "", {});
+    Type(".");
+    ExpectShown("", "n . ", {"Y", "Shift+."});
 }
 
 TEST_F(ConverterTest, OnlyTheFirst32KeystrokesAreShown)
@@ -357,3 +395,29 @@ TEST(RomajiConverter, WritesMatchThePlainAlgorithm)
 }
 
 } // namespace
+
+// An owner that shows nothing types without display writes and may drop
+// the chunks it has taken: the buffer and the commits are those of
+// TypeCharacter, character by character, and no slot is written.
+TEST(RomajiConverter, TypingWithoutDisplayCommitsTheSame)
+{
+    const char *const inputs[] = {"kanji", "kkya", "n,ka", "shinbun", "KYA", "Kya", "xtsuzz", "nnn"};
+    for (const char *input : inputs) {
+        SlotRecorder shown, hidden;
+        RomajiConverter withDisplay(shown.Bind());
+        RomajiConverter without(hidden.Bind());
+        MakeJaKeyboardMap(withDisplay.keyMap);
+        MakeJaKeyboardMap(without.keyMap);
+        std::vector<std::string> taken;
+        for (const char *c = input; *c; ++c) {
+            withDisplay.TypeCharacter(*c);
+            without.TypeWithoutDisplay(*c);
+            for (const std::string &chunk : without.committedChunks()) taken.push_back(chunk);
+            without.DropCommittedChunks();
+            EXPECT_EQ(without.inputBuffer(), withDisplay.inputBuffer()) << input;
+        }
+        EXPECT_EQ(taken, withDisplay.committedChunks()) << input;
+        EXPECT_TRUE(hidden.writes.empty()) << input;
+        EXPECT_TRUE(without.committedChunks().empty());
+    }
+}

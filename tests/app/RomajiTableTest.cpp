@@ -3,6 +3,7 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,16 +51,18 @@ void ExpectEmptyEntry(const RomajiEntry &entry, const std::string &text)
 TEST(RomajiTable, EveryEntryHasTheShapeTheConverterReliesOn)
 {
     std::set<std::string> seen;
+    int keepLast = 0;
     for (int i = 0; i < ROMAJI_TABLE_SIZE; ++i) {
         const RomajiEntry &e = romajiTable[i];
         SCOPED_TRACE("entry " + std::to_string(i));
         ASSERT_NE(e.romaji, nullptr);
+        ASSERT_NE(e.kana, nullptr);
         const std::string romaji = e.romaji;
         ASSERT_FALSE(romaji.empty());
-        EXPECT_LE(romaji.size(), 3u);
-        if (romaji != "-") {
-            for (char c : romaji) EXPECT_TRUE(c >= 'a' && c <= 'z') << romaji;
-        }
+        EXPECT_LE(romaji.size(), 15u);
+        // Printable ASCII without capitals: the capitals form is the only other
+        // text that finds an entry.
+        for (char c : romaji) EXPECT_TRUE(c > ' ' && c <= '~' && !(c >= 'A' && c <= 'Z')) << romaji;
         EXPECT_TRUE(seen.insert(romaji).second) << "duplicate " << romaji;
 
         // Used steps come first; unused ones are key 0 without shift, except
@@ -75,21 +78,62 @@ TEST(RomajiTable, EveryEntryHasTheShapeTheConverterReliesOn)
             }
         }
 
-        EXPECT_EQ(e.keepLastChar, i >= 168) << romaji;
-        if (i >= 168 && i <= 184) {
+        // Keep-last entries are two characters and one keystroke: a doubled
+        // consonant (small tsu, key 65 with shift) or "n" before the start of
+        // another entry (ん, key 43).
+        if (e.keepLastChar) {
+            ++keepLast;
             EXPECT_EQ(romaji.size(), 2u);
-            EXPECT_EQ(romaji[0], romaji[1]) << "doubled consonant";
             EXPECT_EQ(used, 1);
-            EXPECT_EQ(e.steps[0].fm7Key, 65);
-            EXPECT_TRUE(e.steps[0].shift);
+            if (romaji[0] == romaji[1]) {
+                EXPECT_EQ(e.steps[0].fm7Key, 65);
+                EXPECT_TRUE(e.steps[0].shift);
+            } else {
+                EXPECT_EQ(romaji[0], 'n');
+                EXPECT_EQ(e.steps[0].fm7Key, 43);
+                EXPECT_FALSE(e.steps[0].shift);
+            }
         }
-        if (i >= 185) {
-            EXPECT_EQ(romaji.size(), 2u);
-            EXPECT_EQ(romaji[0], 'n');
-            EXPECT_EQ(used, 1);
-            EXPECT_EQ(e.steps[0].fm7Key, 43);
-            EXPECT_FALSE(e.steps[0].shift);
-        }
+    }
+    // Of the first 200, exactly 168 to 199 keep their last character; then
+    // "qq", "ll", "xx" and ten more "n" entries.
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(romajiTable[i].keepLastChar, i >= 168) << i;
+    EXPECT_EQ(keepLast, 32 + 3 + 10);
+}
+
+// Adding spellings moved none of the first 200 entries.
+TEST(RomajiTable, TheFirst200EntriesKeepTheirPositions)
+{
+    const char *const first200 =
+        "a xa la i yi xi li u wu xu lu e ye xe le o xo lo ka ki ku ke ko kya kyi kyu kye kyo ga gi gu ge go "
+        "sa si shi su se so sha sya shu syu she sye sho syo ja jya ju jyu je jye jo jyo za zi ji zu ze zo "
+        "ta ti tu tsu te to tya tyu tyo cha chu cho ltu xtu da di du de do dha dhi dhu dhe dho "
+        "dya dyi dyu dye dyo na ni nu ne no nya nyi nyu nye nyo ha hi hu he ho pa pi pu pe po "
+        "pya pyi pyu pye pyo hya hyu hyo ba bi bu be bo fa fi fu fe fo va vi vu ve vo ma mi mu me mo "
+        "mya myi myu mye myo ya yu yo lya lyu lyo xya xyu xyo ra ri ru re ro rya ryi ryu rye ryo "
+        "wa wi we wo nn - kk gg yy ss jj zz tt dd hh pp bb ff vv mm rr ww cc "
+        "nk ng ns nj nz nt nd nh np nb nf nv nm nr nw";
+    std::istringstream words(first200);
+    std::string word;
+    int i = 0;
+    for (; words >> word; ++i) {
+        ASSERT_LT(i, ROMAJI_TABLE_SIZE);
+        EXPECT_EQ(romajiTable[i].romaji, word) << "entry " << i;
+    }
+    EXPECT_EQ(i, 200);
+}
+
+// Every character that can start an entry also follows "n" in exactly one
+// entry, so "n" is never left waiting for a character that cannot follow it.
+TEST(RomajiTable, NIsFollowedByEveryCharacterThatStartsAnEntry)
+{
+    std::set<char> starts;
+    for (const RomajiEntry &e : romajiTable) starts.insert(e.romaji[0]);
+    for (char c : starts) {
+        const std::string two = std::string("n") + c;
+        int found = 0;
+        for (const RomajiEntry &e : romajiTable) found += std::string(e.romaji).compare(0, 2, two) == 0;
+        EXPECT_GE(found, 1) << two;
     }
 }
 
@@ -122,7 +166,7 @@ TEST(RomajiTable, SampledEntriesMatchTheTable)
         {64, "tsu", false, {{65, false}, {0, false}, {0, false}}},
         {73, "ltu", false, {{65, true}, {0, false}, {0, false}}},
         {81, "dhi", false, {{39, false}, {48, false}, {40, true}}},
-        {111, "pyi", false, {{68, false}, {49, false}, {0, false}}},
+        {111, "pyi", false, {{68, false}, {49, false}, {40, true}}},
         {125, "fu", false, {{25, false}, {0, true}, {0, false}}},
         {132, "vo", false, {{27, false}, {48, false}, {29, true}}},
         {135, "mu", false, {{63, false}, {0, false}, {0, false}}},
@@ -134,6 +178,13 @@ TEST(RomajiTable, SampledEntriesMatchTheTable)
         {184, "cc", true, {{65, true}, {0, false}, {0, false}}},
         {185, "nk", true, {{43, false}, {0, false}, {0, false}}},
         {199, "nw", true, {{43, false}, {0, false}, {0, false}}},
+        {200, "chi", false, {{52, false}, {0, false}, {0, false}}},
+        {263, "gwa", false, {{57, false}, {48, false}, {26, true}}},
+        {283, "xtsu", false, {{65, true}, {0, false}, {0, false}}},
+        {286, "n'", false, {{43, false}, {0, false}, {0, false}}},
+        {292, "]", false, {{63, true}, {0, false}, {0, false}}},
+        {293, "qq", true, {{65, true}, {0, false}, {0, false}}},
+        {305, "n-", true, {{43, false}, {0, false}, {0, false}}},
     };
     for (const Case &c : cases) {
         const RomajiEntry &e = romajiTable[c.index];
@@ -156,8 +207,10 @@ TEST(FindRomaji, FindsEntriesAndTheirCapitalsOnly)
     const Case cases[] = {
         {"a", 0},       {"KA", 18},       {"ka", 18},  {"KYA", 23},    {"-", 167},
         {"fu", 125},    {"pyi", 111},     {"nk", 185}, {"NK", 185},    {"Ka", -1},
-        {"kA", -1},     {"Kya", -1},      {"kYa", -1}, {"", -1},       {"chi", -1},
-        {"che", -1},    {"n", -1},        {"ky", -1},  {"kyaa", -1},   {"aa", -1},
+        {"kA", -1},     {"Kya", -1},      {"kYa", -1}, {"", -1},       {"chi", 200},
+        {"CHE", 201},   {"che", 201},     {"Che", -1}, {"N'", 286},    {"n'", 286},
+        {",", 287},     {"Z/", 290},      {"ch", -1},  {"xts", -1},    {"'", -1},
+        {"n", -1},      {"ky", -1},       {"kyaa", -1},   {"aa", -1},
         {" a", -1},     {"a ", -1},       {std::string("a\0", 2), -1}, {"1", -1},
         {"\xe1", -1},   {std::string(1000, 'a'), -1},
     };
@@ -192,10 +245,10 @@ TEST(FindRomaji, AgreesWithAScanInTableOrder)
         texts.push_back(mixed);
     }
     std::mt19937 rng(12345);
-    const std::string alphabet = "aiueokgsztdnhbpmyrwfjvclxAIUEOKNY-1 ";
+    const std::string alphabet = "aiueokgsztdnhbpmyrwfjvclxqAIUEOKNY-1 ',./[]";
     for (int n = 0; n < 20000; ++n) {
         std::string t;
-        const int len = int(rng() % 4);
+        const int len = int(rng() % 5);
         for (int k = 0; k < len; ++k) t += alphabet[rng() % alphabet.size()];
         texts.push_back(t);
     }

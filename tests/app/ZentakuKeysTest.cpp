@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string USAGE_LINE = "usage: zentaku-keys [--layout ja|us] [--chunks] [ROMAJI ...]\n";
+const std::string USAGE_LINE = "usage: zentaku-keys [--layout ja|us] [--chunks] [--kana] [ROMAJI ...]\n";
 
 struct Case {
     const char *what;
@@ -80,7 +80,7 @@ TEST(ZentakuKeys, ReadsLinesWithoutArguments)
         {"CRLF line ends", {}, "ka\r\nki\r\n", "T\nG\n", 0, {}},
         {"no input", {}, "", "", 0, {}},
         {"chunks", {"--chunks", "--layout", "us"}, "ji\n", "ji\tD\t[\n\n", 0, {}},
-        {"pending line", {}, "ka\nchi\nki\n", "T\n\nG\n", 1, {"\"chi\"", "pending"}},
+        {"pending line", {}, "ka\nchy\nki\n", "T\n\nG\n", 1, {"\"chy\"", "pending"}},
         {"invalid UTF-8 stops at its line", {}, "ka\n\xc3\nki\n", "T\n", 2, {"line 2", "UTF-8", USAGE_LINE}},
     };
     for (const Case &c : cases) Check(c);
@@ -89,10 +89,72 @@ TEST(ZentakuKeys, ReadsLinesWithoutArguments)
 TEST(ZentakuKeys, PendingInputIsReported)
 {
     const Case cases[] = {
-        {"matches nothing", {"chi"}, "", "\n", 1, {"\"chi\": \"chi\"", "pending"}},
+        {"matches nothing", {"chy"}, "", "\n", 1, {"\"chy\": \"chy\"", "pending"}},
         {"mixed case", {"Kya"}, "", "\n", 1, {"\"Kya\": \"Kya\""}},
         {"trailing n", {"shinbun", "ka"}, "", "D\tY\t2\t@\nT\n", 1, {"\"shinbun\": \"n\""}},
-        {"byte that is not text", {"\xc3\xa9"}, "", "\n", 1, {"\"\xc3\xa9\": \"\\xe9\""}},
+    };
+    for (const Case &c : cases) Check(c);
+}
+
+// A character that is neither printable ASCII (or its full-width form) nor a
+// kana the FM-7 types is reported with its place in the input and typed as
+// nothing; the rest of the input is typed as usual.
+TEST(ZentakuKeys, CharactersTheFm7CannotTypeAreReported)
+{
+    const Case cases[] = {
+        {"accented letter", {"ka\xc3\xa9ki"}, "", "T\tG\n", 1, {"\"ka\xc3\xa9ki\": character 3 \"\xc3\xa9\" (U+00E9)"}},
+        {"kanji", {"漢字ka"}, "", "T\n", 1, {"character 1 \"漢\" (U+6F22)", "character 2 \"字\" (U+5B57)"}},
+        {"old kana", {"ゐヵ"}, "", "\n", 1, {"character 1 \"ゐ\" (U+3090)", "character 2 \"ヵ\" (U+30F5)", "FM-7"}},
+        {"DEL", {"k\x7f" "a"}, "", "T\n", 1, {"character 2 \"\\x7f\" (U+007F)"}},
+        {"control character", {}, "ka\x01\n", "T\n", 1, {"\"ka\\x01\": character 3 \"\\x01\" (U+0001)"}},
+        {"position counts characters, not bytes", {"かなé"}, "", "T\tU\n", 1, {"character 3 "}},
+        {"full-width forms are their ASCII", {"\xef\xbc\x8e\xef\xbd\x8b\xef\xbd\x81"}, "", "Shift+.\tT\n", 0, {}},
+        {"ideographic space is a blank", {"ka\xe3\x80\x80ki"}, "", "T\tG\n", 0, {}},
+    };
+    for (const Case &c : cases) Check(c);
+}
+
+// Spellings that typed other kana, or nothing, before: the keys that type
+// them, read off the FM-7's kana legends and the JA keyboard.
+TEST(ZentakuKeys, SpellingsOfEveryInputMethod)
+{
+    const Case cases[] = {
+        {"nyan nyo", {"nyan", "nyo"}, "", "I\tShift+7\nI\tShift+9\n", 1, {"\"nyan\": \"n\" is left pending"}},
+        {"gyouza", {"gyouza", "byouin", "chizu"}, "",
+         "G\t@\tShift+9\t4\tX\t@\nV\t@\tShift+9\t4\tE\nA\tR\t@\n", 1, {"\"byouin\": \"n\""}},
+        {"zya dha dyu", {"zya", "dha", "dyu", "vu", "ye"}, "",
+         "D\t@\tShift+7\nW\t@\tShift+7\nA\t@\tShift+8\n4\t@\nE\tShift+5\n", 0, {}},
+        {"n before punctuation", {"--chunks", "n,", "nca"}, "", "n\tY\n,\tShift+,\n\nn\tY\nca\tT\n\n", 0, {}},
+        {"brackets, US", {"--layout", "us", "[a]"}, "", "Shift+]\t3\tShift+Not Exist!(])\n", 0, {}},
+    };
+    for (const Case &c : cases) Check(c);
+}
+
+TEST(ZentakuKeys, KanaInputIsTypedDirectly)
+{
+    const Case cases[] = {
+        {"hiragana", {"かな"}, "", "T\tU\n", 0, {}},
+        {"mixed with romaji", {"kanjiかな"}, "", "T\tY\tD\t@\tT\tU\n", 0, {}},
+        {"katakana and marks", {"ガッキャー、。"}, "", "T\t@\tShift+Z\tG\tShift+7\t\\(YEN)\tShift+,\tShift+.\n", 0, {}},
+        {"half-width", {"ｶﾞｯｷｬｰ｡"}, "", "T\t@\tShift+Z\tG\tShift+7\t\\(YEN)\tShift+.\n", 0, {}},
+        {"ヴ and ぽ", {"ヴぽ"}, "", "4\t@\t-\t[\n", 0, {}},
+        {"US layout", {"--layout=us", "むろ"}, "", "Not Exist!(])\tNot Exist!(\")\n", 0, {}},
+        {"romaji left pending before a kana", {"kかa"}, "", "T\t3\n", 1, {"\"kかa\": \"k\" is left pending"}},
+        {"chunks", {"--chunks", "kaｶﾞか゛"}, "", "ka\tT\nｶﾞ\tT\t@\nか゛\tT\t@\n\n", 0, {}},
+        {"lines", {}, "かな\nkaな\n", "T\tU\nT\tU\n", 0, {}},
+    };
+    for (const Case &c : cases) Check(c);
+}
+
+TEST(ZentakuKeys, KanaShowsWhatWasTypedInKatakana)
+{
+    const Case cases[] = {
+        {"a kana line after the keys", {"--kana", "kyouto", "kka"}, "", "G\tShift+9\t4\tS\nキョウト\nShift+Z\tT\nッカ\n", 0, {}},
+        {"kana input", {"--kana", "ｶﾞkiー"}, "", "T\t@\tG\t\\(YEN)\nガキー\n", 0, {}},
+        {"a column with chunks", {"--chunks", "--kana", "kanji", "ﾊﾟ"}, "",
+         "ka\tカ\tT\nn\tン\tY\nji\tジ\tD\t@\n\nﾊﾟ\tパ\tF\t[\n\n", 0, {}},
+        {"pending input shows no kana", {"--kana", "kak"}, "", "T\nカ\n", 1, {"\"k\" is left pending"}},
+        {"nothing typed", {"--kana", ""}, "", "\n\n", 0, {}},
     };
     for (const Case &c : cases) Check(c);
 }
@@ -173,7 +235,7 @@ TEST(ZentakuKeys, MemoryStaysBoundedOnHugeLines)
     };
     const Huge cases[] = {
         {"100 MB of syllables", "", "kanji", 20 * 1000 * 1000, 0},
-        {"20 MB left pending", "chi", "ka", 10 * 1000 * 1000, 1},
+        {"20 MB left pending", "chy", "ka", 10 * 1000 * 1000, 1},
     };
     for (const Huge &c : cases) {
         SCOPED_TRACE(c.what);

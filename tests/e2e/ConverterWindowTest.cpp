@@ -93,7 +93,11 @@ TEST_F(ConverterWindowTest, TypedRomajiShowsTheKeystrokesInTheirSlots)
         {"kya", View("", "kya ", {"G", "Shift+7"})},
         {"kka", View("", "k ka ", {"Shift+Z", "T"})},
         {"KA", View("", "KA ", {"T"})},
-        {"chi", View("chi", "", {})},
+        {"chy", View("chy", "", {})},
+        // Spellings every input method knows, with the keys of their kana.
+        {"nyan", View("n", "nya ", {"I", "Shift+7"})},
+        {"gyouza", View("", "gyo u za ", {"G", "@", "Shift+9", "4", "X", "@"})},
+        {"n,dha", View("", "n , dha ", {"Y", "Shift+,", "W", "@", "Shift+7"})},
         // 33 keystrokes: the slots fill column by column, the 33rd is not shown.
         {Repeat("ja", 11), View("", Repeat("ja ", 11), thirtyTwo)},
     };
