@@ -40,13 +40,14 @@ bool KeysUnderWine()
     return exe && *exe;
 }
 
-// Runs zentaku-keys (under Wine when asked) with these arguments.
-ProgramResult Keys(const std::vector<std::string> &args)
+// Runs zentaku-keys (under Wine when asked) with these arguments and this
+// standard input.
+ProgramResult Keys(const std::vector<std::string> &args, const std::string &input = "")
 {
-    if (!KeysUnderWine()) return RunProgram(ZENTAKU_KEYS_PATH, args, "");
+    if (!KeysUnderWine()) return RunProgram(ZENTAKU_KEYS_PATH, args, input);
     std::vector<std::string> wineArgs{std::getenv("ZENTAKU_KEYS_EXE")};
     wineArgs.insert(wineArgs.end(), args.begin(), args.end());
-    return RunProgram(WINE_PATH, wineArgs, "");
+    return RunProgram(WINE_PATH, wineArgs, input);
 }
 
 // "Shift+9" -> the probe's key lines for Shift, then 9 with Shift held;
@@ -96,11 +97,12 @@ protected:
     }
 
     // Sends the inputs and returns the key lines the probe received.
-    std::vector<std::string> Send(const std::vector<std::string> &args, ProgramResult *result = nullptr)
+    std::vector<std::string> Send(const std::vector<std::string> &args, ProgramResult *result = nullptr,
+                                  const std::string &input = "")
     {
         std::vector<std::string> all{"--send", "--wait", "0", "--key-delay", "5"};
         all.insert(all.end(), args.begin(), args.end());
-        const ProgramResult r = Keys(all);
+        const ProgramResult r = Keys(all, input);
         if (result) *result = r;
         return Received(probe->UntilMarker());
     }
@@ -119,6 +121,7 @@ TEST_F(SendTest, TypesTheKeysOfEveryKeystrokeInOrder)
     struct Case {
         std::vector<std::string> args;
         std::string keys;
+        std::string input = "";  // standard input, when there are no inputs among the arguments
     };
     const Case cases[] = {
         {{"kanji"}, "T Y D LBRACKET"},
@@ -129,10 +132,15 @@ TEST_F(SendTest, TypesTheKeysOfEveryKeystrokeInOrder)
         {{"KYA", "-"}, "G Shift+7 BACKSLASH"},
         {{"ro"}, "BACKSLASH"},
         {{"--layout", "us", "kanji", "he"}, "T Y D LBRACKET PLUS"},
+        // Kana typed directly, lines of standard input (a Windows program's
+        // arguments come in the ANSI code page): ka = T, na = U; po = ho (the
+        // minus key) and the semi-voiced mark; the small tsu of katakana =
+        // Shift+Z.
+        {{}, "T U MINUS RBRACKET Shift+Z", "かな\nぽ\nッ\n"},
     };
     for (const Case &c : cases) {
         ProgramResult r;
-        EXPECT_EQ(Send(c.args, &r), Expected(c.keys)) << c.args.back();
+        EXPECT_EQ(Send(c.args, &r, c.input), Expected(c.keys)) << (c.args.empty() ? c.input : c.args.back());
         EXPECT_EQ(r.status, 0) << r.err;
     }
 }
