@@ -19,9 +19,11 @@ bool KuBackEndRegisterClass(const char *className, std::uint32_t classStyle, con
 void KuBackEndAdjustWindowRect(int &left, int &top, int &right, int &bottom, std::uint32_t style);
 
 // Creates the window with its outer frame's top-left corner at (x, y).
-// WM_CREATE reaches KuWindowProc before this returns. Null on failure.
-KuWindowHandle KuBackEndCreateWindow(const char *className, const char *title, std::uint32_t style,
-                                     int x, int y, int outerWidth, int outerHeight);
+// WM_CREATE reaches KuWindowProc before this returns. Null on failure. The
+// application's name labels the window where the platform does that (X11's
+// WM_CLASS, which desktops match with the program's desktop entry).
+KuWindowHandle KuBackEndCreateWindow(const char *className, const char *applicationName, const char *title,
+                                     std::uint32_t style, int x, int y, int outerWidth, int outerHeight);
 
 void KuBackEndRegisterTouch(KuWindowHandle window, unsigned flags);
 std::uint32_t KuBackEndGetStyle(KuWindowHandle window);
@@ -101,4 +103,3 @@ void KuBackEndSleep(int milliseconds);
 // The full path of the running executable; false when it cannot be read.
 bool KuBackEndExecutablePath(std::string &path);
 int KuBackEndChangeDirectory(const std::string &path);
-[[noreturn]] void KuBackEndExit(int code);
