@@ -14,12 +14,8 @@ KuX11Backend &x11 = kuX11;
 
 void KuX11QueryPointer()
 {
-    Window rootReturn = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int px = 0;
-    int py = 0;
+    Window rootReturn = 0, child = 0;
+    int rootX = 0, rootY = 0, px = 0, py = 0;  // px, py: client coordinates
     unsigned mask = 0;
     if (x11.display && x11.window.xwin &&
         XQueryPointer(x11.display, x11.window.xwin, &rootReturn, &child, &rootX, &rootY, &px, &py, &mask))
@@ -102,7 +98,8 @@ void *KuBackEndImeGetContext(KuWindowHandle window)
 
 long KuBackEndImeResultString(void *, std::vector<std::uint16_t> &units)
 {
-    units = x11.current.message.message == KU_WM_IME_COMPOSITION ? x11.current.imeResult : std::vector<std::uint16_t>();
+    const bool composing = x11.current.message.message == KU_WM_IME_COMPOSITION;
+    units = composing ? x11.current.imeResult : std::vector<std::uint16_t>();
     return long(units.size() * 2);
 }
 
