@@ -16,6 +16,7 @@ constexpr int IDLE_WAIT_CEILING_MILLISECONDS = 250;
 
 int main()
 {
+    KuSetApplicationName("zentaku");  // WM_CLASS, as the desktop entry names it
     KuCreateMainWindow(0, 0, 640, 480, 1);
     KuEnterProgramFolder();
     SetUpConverterRenderers();

@@ -61,6 +61,7 @@ struct KuScriptMessageBox {
 
 struct KuScriptCreatedWindow {
     std::string className;
+    std::string applicationName;
     std::string title;
     std::uint32_t style = 0;
     int x = 0;

@@ -58,6 +58,12 @@ struct KuMouseEvent {
     std::int32_t ctrl = 0;
 };
 
+// The program's name, which labels its window where the platform does that
+// (on X11 the instance part of WM_CLASS, which desktops match with the
+// program's desktop entry). Set before the window is opened; null or empty
+// restores the default, "kusimplewindow".
+void KuSetApplicationName(const char *name);
+
 // Opens the window titled "Main Window", shown normally. Every failure ends
 // the process with exit code 1 after a message box.
 void KuCreateMainWindow(int x, int y, int width, int height, int useDoubleBuffer);

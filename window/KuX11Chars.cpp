@@ -1,6 +1,6 @@
 #include "KuX11Chars.h"
 
-#include "KuEmulatedDefaults.h"
+#include "KuEmulatedWin32.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -46,19 +46,8 @@ std::vector<std::uint16_t> Utf16FromLocale(const char *text, int length)
 std::vector<std::uint16_t> LookUp(XIC inputContext, XKeyEvent event, KeySym &keysym)
 {
     keysym = NoSymbol;
-    if (inputContext) {
-        std::string text(32, '\0');
-        Status status = 0;
-        int length = Xutf8LookupString(inputContext, &event, &text[0], int(text.size()), &keysym, &status);
-        if (status == XBufferOverflow) {
-            text.resize(std::size_t(length) + 1);
-            length = Xutf8LookupString(inputContext, &event, &text[0], int(text.size()), &keysym, &status);
-        }
-        if ((status != XLookupChars && status != XLookupBoth) || length <= 0)
-            return {};
-        text.resize(std::size_t(length));
-        return KuX11Utf16FromUtf8(text);
-    }
+    if (inputContext)
+        return KuX11InputContextText(inputContext, event, keysym);
     char text[32];
     const int length = XLookupString(&event, text, int(sizeof text), &keysym, nullptr);
     return Utf16FromLocale(text, length);
@@ -94,6 +83,22 @@ std::vector<std::uint16_t> KuX11Utf16FromUtf8(const std::string &text)
         AppendUtf16(units, cp);
     }
     return units;
+}
+
+std::vector<std::uint16_t> KuX11InputContextText(XIC inputContext, XKeyEvent &event, KeySym &keysym)
+{
+    keysym = NoSymbol;
+    std::string text(32, '\0');
+    Status status = 0;
+    int length = Xutf8LookupString(inputContext, &event, &text[0], int(text.size()), &keysym, &status);
+    if (status == XBufferOverflow) {
+        text.resize(std::size_t(length) + 1);
+        length = Xutf8LookupString(inputContext, &event, &text[0], int(text.size()), &keysym, &status);
+    }
+    if ((status != XLookupChars && status != XLookupBoth) || length <= 0)
+        return {};
+    text.resize(std::size_t(length));
+    return KuX11Utf16FromUtf8(text);
 }
 
 std::vector<std::uint16_t> KuX11TypedCharacters(Display *display, XIC inputContext, const XKeyEvent &press,

@@ -12,6 +12,11 @@
 // UTF-8 text as UTF-16 code units; malformed bytes are skipped.
 std::vector<std::uint16_t> KuX11Utf16FromUtf8(const std::string &text);
 
+// The text that the input context gives for a key press (a key press or
+// committed input-method text), as UTF-16 code units, and the keysym it
+// stands for; empty when it gives no characters.
+std::vector<std::uint16_t> KuX11InputContextText(XIC inputContext, XKeyEvent &event, KeySym &keysym);
+
 // What a key press that the input method let through types, for the
 // message's virtual key. Through the input context when there is one, so
 // that every character set comes out as the same codes.

@@ -1,4 +1,4 @@
-// State shared by the files of the X11 + GLX back end.
+// State shared by the files of the X11 + GLX back end (the files KuX11*).
 #pragma once
 
 #include "KuMessages.h"
@@ -23,6 +23,7 @@ struct KuX11Window {
     int width = 0;
     int height = 0;
     std::string title;
+    std::string applicationName;  // the instance part of WM_CLASS
     std::uint32_t style = 0;
     bool invalid = false;
     bool mapped = false;
@@ -100,8 +101,14 @@ inline KuX11Window *KuX11WindowOf(void *handle)
     return static_cast<KuX11Window *>(handle);
 }
 
-// Turns one X event into messages in the back end's queue.
+// Turns one X event into messages in the back end's queue (KuX11Events.cpp).
 void KuX11OnEvent(XEvent &event);
+// Every press and release is a key message, as on Win32; typed says whether
+// its characters are still to come from the key (not when the input method
+// has taken the press).
+void KuX11OnKey(XKeyEvent &event, bool press, bool typed);
+// Where an event on the window saw the pointer and its buttons.
+void KuX11PointerSeen(int x, int y, unsigned state);
 // Opens the input method and the window's input context, once.
 void KuX11OpenInputMethod();
 // Asks the server where the pointer is and which buttons are down.

@@ -8,25 +8,25 @@
 
 namespace {
 
-KuX11Backend &x = kuX11;
+KuX11Backend &x11 = kuX11;
 
 // A message can be taken without reading the connection: one the back end
 // has queued, a paint of the mapped, exposed window, or the input method's
 // opening that the next pump makes.
 bool MessageWithoutReading()
 {
-    if (!x.posted.empty())
+    if (!x11.posted.empty())
         return true;
-    if (x.window.invalid && x.window.mapped)
+    if (x11.window.invalid && x11.window.mapped)
         return true;
-    return !x.inputMethodOpened && (x.presented || x.pumpedOnce);
+    return !x11.inputMethodOpened && (x11.presented || x11.pumpedOnce);
 }
 
 }  // namespace
 
 bool KuBackEndWaitMessage(int milliseconds)
 {
-    if (!x.display || !x.windowExists) {
+    if (!x11.display || !x11.windowExists) {
         // No window, so no message can come: the time passes all the same.
         if (milliseconds > 0)
             KuBackEndSleep(milliseconds);
@@ -38,9 +38,9 @@ bool KuBackEndWaitMessage(int milliseconds)
     // out before the wait, and events that a round trip has already read
     // into the library's queues count as arrived: the socket no longer shows
     // them.
-    if (XEventsQueued(x.display, QueuedAfterFlush) > 0)
+    if (XEventsQueued(x11.display, QueuedAfterFlush) > 0)
         return true;
-    pollfd connection{ConnectionNumber(x.display), POLLIN, 0};
+    pollfd connection{ConnectionNumber(x11.display), POLLIN, 0};
     const std::uint32_t start = KuBackEndTickCount();
     for (;;) {
         const int left = milliseconds - int(KuBackEndTickCount() - start);

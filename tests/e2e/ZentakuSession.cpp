@@ -259,6 +259,19 @@ bool ZentakuSession::CloseByWindowManager()
     return sent;
 }
 
+std::string ZentakuSession::WindowClassInstance()
+{
+    XConnection x;
+    std::string instance;
+    XClassHint hint{};
+    if (x.get() && window_ != 0 && XGetClassHint(x.get(), window_, &hint)) {
+        instance = hint.res_name ? hint.res_name : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return instance;
+}
+
 Picture ZentakuSession::Grab()
 {
     Picture picture;

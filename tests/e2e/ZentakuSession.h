@@ -38,6 +38,8 @@ public:
     bool Click(int x, int y, int button = 1);
     // What a window manager sends when the user clicks the close box.
     bool CloseByWindowManager();
+    // The instance part of the window's WM_CLASS (after Open), "" when it has none.
+    std::string WindowClassInstance();
 
     // The client area as it is on the screen now.
     Picture Grab();

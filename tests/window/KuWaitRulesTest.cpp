@@ -81,7 +81,7 @@ TEST_F(WaitTest, EventsPendingWhileAQueueHoldsAnEntryOrAPaintWaits)
              int l, m, r, x, y;
              KuNextMouseEvent(l, m, r, x, y);
          }},
-        {"wheel", KU_WM_MOUSEWHEEL, KuWParam(120) << 16, 0, [] { KuNextKey(); }},
+        {"wheel", KU_WM_MOUSEWHEEL, KuWheelWParam(120, 0), 0, [] { KuNextKey(); }},
         {"paint", KU_WM_PAINT, 0, 0, [] { KuTakeRedrawRequest(); }},
     };
     OpenWindow();

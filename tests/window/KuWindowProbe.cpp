@@ -4,7 +4,7 @@
 //   kuwindow-probe [--title T] [--x N] [--y N] [--width N] [--height N]
 //                  [--default-title] [--single] [--show N] [--second]
 //                  [--swap-single] [--watch] [--wait MS]
-//                  [--timeout SECONDS]
+//                  [--timeout SECONDS] [--name APPLICATION]
 //
 // Lines at start: "client W H", "folder RC", "glstate ...", "projection ...",
 // two "pixel X Y R G B", "glerror N", "ready". Then "key CODE NAME shift=S
@@ -108,6 +108,7 @@ int main(int argc, char **argv)
         else if (arg == "--show") { options.showMode = std::atoi(value); ++i; }
         else if (arg == "--wait") { waitMs = std::atoi(value); ++i; }
         else if (arg == "--timeout") { timeoutSeconds = std::atol(value); ++i; }
+        else if (arg == "--name") { KuSetApplicationName(value); ++i; }
         else if (arg == "--default-title") options.title = nullptr;
         else if (arg == "--single") options.doubleBuffered = false;
         else if (arg == "--second") second = true;

@@ -3,7 +3,7 @@
 // GoogleTest first: Xlib's macros (None, Bool) would break its headers.
 #include <gtest/gtest.h>
 
-#include "KuEmulatedDefaults.h"
+#include "KuEmulatedWin32.h"
 #include "KuKeyCode.h"
 #include "KuMessages.h"
 #include "KuX11Keys.h"

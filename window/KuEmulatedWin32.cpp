@@ -1,6 +1,69 @@
-#include "KuEmulatedDefaults.h"
+// Win32 behaviour for the platforms that have none: see KuEmulatedWin32.h.
+#include "KuEmulatedWin32.h"
 
 #include "KuSimpleWindowInternal.h"
+
+bool KuEmuIsSystemKey(int virtualKey, bool altDown, bool ctrlDown)
+{
+    return virtualKey == KU_VK_F10 || (altDown && !ctrlDown);
+}
+
+unsigned KuEmuKeyMessage(bool press, bool system)
+{
+    if (press)
+        return system ? KU_WM_SYSKEYDOWN : KU_WM_KEYDOWN;
+    return system ? KU_WM_SYSKEYUP : KU_WM_KEYUP;
+}
+
+KuLParam KuEmuKeyLParam(const KuEmuKeyEvent &key)
+{
+    KuLParam lParam = 1 | (KuLParam(key.scanCode & 0xFF) << KU_KF_SCANCODE_SHIFT);
+    if (key.extended)
+        lParam |= KU_KF_EXTENDED_BIT;
+    if (key.altDown)
+        lParam |= KU_KF_ALTDOWN_BIT;
+    if (!key.press || key.wasDown)
+        lParam |= KU_KF_REPEAT_BIT;
+    if (!key.press)
+        lParam |= KU_KF_UP_BIT;
+    return lParam;
+}
+
+void KuEmuFollowKeyState(bool (&keyDown)[256], const KuMessage &message, int sideKey)
+{
+    const unsigned m = message.message;
+    const int vk = int(message.wParam & 0xFF);
+    bool down;
+    if (m == KU_WM_KEYDOWN || m == KU_WM_SYSKEYDOWN)
+        down = true;
+    else if (m == KU_WM_KEYUP || m == KU_WM_SYSKEYUP)
+        down = false;
+    else
+        return;
+    keyDown[vk] = down;
+    if (sideKey) {
+        keyDown[sideKey & 0xFF] = down;
+        const int other = (sideKey ^ 1) & 0xFF;  // VK_LSHIFT <-> VK_RSHIFT, ...
+        if (!down && keyDown[other])
+            keyDown[vk] = true;
+    }
+}
+
+std::vector<KuMessage> KuEmuCharacterMessages(const KuMessage &key, const std::vector<KuWParam> &codes)
+{
+    std::vector<KuMessage> messages;
+    if (key.message != KU_WM_KEYDOWN && key.message != KU_WM_SYSKEYDOWN)
+        return messages;
+    for (KuWParam code : codes) {
+        KuMessage m;
+        m.window = key.window;
+        m.message = key.message == KU_WM_SYSKEYDOWN ? KU_WM_SYSCHAR : KU_WM_CHAR;
+        m.wParam = code;
+        m.lParam = key.lParam;
+        messages.push_back(m);
+    }
+    return messages;
+}
 
 KuLResult KuEmulatedDefWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam)
 {
