@@ -3,10 +3,17 @@
 
 # python3: the test that the committed tables are what app/data gives.
 BUILD_PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
-                  libx11-dev libgl-dev libglx-dev libgl1-mesa-dev libxi-dev libgl1-mesa-dri python3
+                  libx11-dev libgl-dev libglx-dev libgl1-mesa-dev libxi-dev libgl1-mesa-dri python3 \
+                  libxtst-dev
 TEST_PACKAGES  := $(BUILD_PACKAGES) xvfb xauth x11-utils xdotool imagemagick
-BENCH_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xauth x11-utils xdotool
-WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-utils xdotool
+# The jp keymap case of zentaku-keys --send sets the keymap of its own Xvfb.
+TEST_PACKAGES += x11-xkb-utils
+# The Debian package: dpkg-shlibdeps computes its dependencies; the package
+# test runs lintian on it.
+PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev
+TEST_PACKAGES += dpkg-dev lintian
+BENCH_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xauth x11-utils xdotool strace
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-utils x11-xkb-utils xdotool
 VALGRIND_PACKAGES := $(BUILD_PACKAGES) valgrind xvfb xauth x11-utils xdotool
 # The install check validates the menu entry and formats the man pages.
 TEST_PACKAGES += desktop-file-utils man-db
@@ -22,6 +29,7 @@ FUZZ_SECONDS ?= 60
 .PHONY: test-valgrind package-windows test-package-windows packages-valgrind
 .PHONY: fuzz packages-fuzz
 .PHONY: test-asan tables format format-check packages-format
+.PHONY: package packages-package
 
 build: packages-build
 	cmake --preset default
@@ -41,15 +49,18 @@ test: packages-test build
 # Windows cross build (mingw-w64) into build-windows/bin.
 windows: packages-windows
 	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS) --target kusimplewindow kuwindow-probe zentaku
+	cmake --build --preset windows -j $(JOBS) --target kusimplewindow kuwindow-probe zentaku zentaku-keys
 
 # Wine runs the Windows build in a prefix of its own in build-windows/wine.
 WINE_ENV := WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all
 
-# The conversion core's benchmarks, then the window program's figures under
-# a private Xvfb (tools/bench-program).
+# The conversion core's benchmarks, zentaku-keys' throughput
+# (tools/bench-keys; KEYS_BASELINE=PROGRAM measures an older zentaku-keys
+# beside it and prints the speed-up), then the window program's figures
+# under a private Xvfb (tools/bench-program).
 bench: packages-bench build
 	build/bin/zentaku-bench
+	tools/bench-keys build/bin/zentaku-keys $(KEYS_BASELINE)
 	tools/bench-program build
 
 # The libFuzzer targets (clang build in build-fuzz): each replays its committed
@@ -98,6 +109,14 @@ package-windows: windows
 test-package-windows: package-windows build
 	$(WINE_ENV) tests/install/check-windows-package "$$(packaging/package-windows build-windows)" build/bin/zentaku-keys
 
+# The Debian package of the native build, build/package/zentaku_<version>-1_<arch>.deb.
+package: packages-package build
+	cpack --config build/CPackConfig.cmake -B build/package
+	@ls build/package/*.deb
+
+packages-package:
+	@tools/ensure-packages $(PACKAGE_PACKAGES)
+
 packages-valgrind:
 	@tools/ensure-packages $(VALGRIND_PACKAGES)
 
@@ -113,9 +132,11 @@ format-check: packages-format
 	tools/format --check
 
 # Everything: the native tests, the fuzzers, the sanitizer and valgrind runs,
-# the Windows zip checked, then the window back-end and end-to-end tests
-# against the Windows build under Wine.
+# the Windows zip checked, then the window back-end, end-to-end and
+# zentaku-keys --send tests against the Windows build under Wine.
 test-all: test windows fuzz test-asan test-valgrind test-package-windows
 	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
 	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_e2e
+	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe \
+	  ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe build/tests/test_keys_send

@@ -24,6 +24,13 @@ void RomajiConverter::TypeCharacter(int32_t code)
     Refresh();
 }
 
+void RomajiConverter::TypeWithoutDisplay(int32_t code)
+{
+    if (code <= 32) return;
+    inputBuffer_.push_back(char(uint32_t(code) & 0xFFu));
+    CommitCheck();
+}
+
 void RomajiConverter::PopChunk()
 {
     const std::string &chunk = committedChunks_.back();
@@ -54,6 +61,13 @@ void RomajiConverter::Clear()
     Write(slots.echoText, inputBuffer_);
     const std::string empty;
     for (const DisplaySlot &slot : slots.keystrokeTexts) Write(slot, empty);
+}
+
+void RomajiConverter::DropCommittedChunks()
+{
+    committedChunks_.clear();
+    chunkEntries_.clear();
+    committedLineText_.clear();
 }
 
 void RomajiConverter::SelectKeyboard(KeyboardLayout layout)

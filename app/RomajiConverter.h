@@ -24,6 +24,10 @@ public:
     // full-width form of it) does nothing at all: no slot is written.
     void TypeCharacter(int32_t code);
 
+    // TypeCharacter for an owner that shows nothing (zentaku-keys): the same
+    // buffer and commits, but no slot is written.
+    void TypeWithoutDisplay(int32_t code);
+
     // Removes the last byte of the input buffer, first reopening the last
     // committed chunk when the buffer is empty; then Refresh.
     void Backspace();
@@ -39,6 +43,13 @@ public:
     // slots: keystrokes as they fill, the remaining keystroke slots, the
     // committed line, the echo.
     void Refresh();
+
+    // Forgets the committed chunks and the committed line; the input buffer,
+    // the key map and the slots stay as they are, and nothing is written. For
+    // an owner that has taken what it needs of each chunk as it committed
+    // (zentaku-keys prints them), so that a long input costs the same per
+    // character from its first chunk to its last.
+    void DropCommittedChunks();
 
     const std::string &inputBuffer() const { return inputBuffer_; }
     const std::vector<std::string> &committedChunks() const { return committedChunks_; }

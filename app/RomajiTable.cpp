@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -16,21 +18,73 @@ std::string CapitalsOf(const char *romaji)
     return text;
 }
 
-// Every accepted text (each entry's romaji and its capitals form) mapped to
-// the first entry that accepts it, so a lookup gives what a scan in table
-// order would give. Built once; FindRomaji runs after every keystroke.
+// Up to seven bytes packed into one number, their count in the low byte, so
+// that a lookup compares numbers instead of hashing a string.
+constexpr size_t PACKED_BYTES = 7;
+
+uint64_t Packed(const char *text, size_t length)
+{
+    uint64_t key = 0;
+    for (size_t i = 0; i < length; ++i) key = (key << 8) | uint8_t(text[i]);
+    return (key << 8) | length;
+}
+
+// Every accepted text (each entry's romaji and its capitals form) with the
+// first entry that accepts it, so a lookup gives what a scan in table order
+// would give. Built once; FindRomaji runs after every keystroke. Texts of up
+// to PACKED_BYTES bytes are found by their packed number in an open-addressed
+// table of fixed size (one or two probes); longer ones, if the table ever has
+// any, in a map.
 struct RomajiIndex {
-    std::unordered_map<std::string, int> entryOf;
+    static constexpr size_t SLOTS = 2048;  // a power of two, well above the 400 texts
+    struct Slot {
+        uint64_t key = 0;  // 0: free (a packed text has its count, never 0, in the low byte)
+        int entry = -1;
+    };
+    std::vector<Slot> slots = std::vector<Slot>(SLOTS);
+    std::unordered_map<std::string, int> longer;
     size_t longest = 0;
+
+    static size_t Home(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & (SLOTS - 1); }
+
+    void Add(const std::string &text, int entry)
+    {
+        if (text.empty()) return;  // the empty text is never accepted
+        if (text.size() > PACKED_BYTES) {
+            longer.emplace(text, entry);  // emplace keeps an earlier entry
+            return;
+        }
+        const uint64_t key = Packed(text.data(), text.size());
+        for (size_t i = Home(key);; i = (i + 1) & (SLOTS - 1)) {
+            if (slots[i].key == key) return;  // first match in table order wins
+            if (slots[i].key == 0) {
+                slots[i] = Slot{key, entry};
+                return;
+            }
+        }
+    }
 
     RomajiIndex()
     {
         for (int i = 0; i < ROMAJI_TABLE_SIZE; ++i) {
             const char *romaji = romajiTable[i].romaji;
-            // emplace keeps an earlier entry: first match in table order wins.
-            entryOf.emplace(romaji, i);
-            entryOf.emplace(CapitalsOf(romaji), i);
+            Add(romaji, i);
+            Add(CapitalsOf(romaji), i);
             longest = std::max(longest, std::strlen(romaji));
+        }
+    }
+
+    int Find(const std::string &text) const
+    {
+        if (text.empty()) return -1;
+        if (text.size() > PACKED_BYTES) {
+            auto found = longer.find(text);
+            return found == longer.end() ? -1 : found->second;
+        }
+        const uint64_t key = Packed(text.data(), text.size());
+        for (size_t i = Home(key);; i = (i + 1) & (SLOTS - 1)) {
+            if (slots[i].key == key) return slots[i].entry;
+            if (slots[i].key == 0) return -1;
         }
     }
 };
@@ -49,7 +103,7 @@ RomajiEntry FindRomaji(const std::string &text)
     // A pending buffer can grow without limit; don't hash it when no entry is
     // that long.
     if (text.size() > index.longest) return RomajiEntry{};
-    auto found = index.entryOf.find(text);
-    if (found == index.entryOf.end()) return RomajiEntry{};
-    return romajiTable[found->second];
+    const int entry = index.Find(text);
+    if (entry < 0) return RomajiEntry{};
+    return romajiTable[entry];
 }

@@ -1,48 +1,52 @@
 #include "Utf8.h"
 
+Utf8Decoder::Result Utf8Decoder::Feed(uint8_t byte, int32_t &code)
+{
+    if (need_ == 0) {
+        if (byte < 0x80) {
+            code = int32_t(byte);
+            return Result::Code;
+        } else if (byte >= 0xC2 && byte <= 0xDF) {
+            need_ = 1, code_ = byte & 0x1Fu, lowest_ = 0x80;
+        } else if (byte >= 0xE0 && byte <= 0xEF) {
+            need_ = 2, code_ = byte & 0x0Fu, lowest_ = 0x800;
+        } else if (byte >= 0xF0 && byte <= 0xF4) {
+            need_ = 3, code_ = byte & 0x07u, lowest_ = 0x10000;
+        } else {
+            // 0x80..0xC1 (continuation or overlong two-byte lead), 0xF5..0xFF
+            return Result::Bad;
+        }
+        return Result::More;
+    }
+    if ((byte & 0xC0) != 0x80) {
+        need_ = 0;
+        return Result::Bad;
+    }
+    code_ = (code_ << 6) | (byte & 0x3Fu);
+    if (--need_ > 0) return Result::More;
+    if (code_ < lowest_ || code_ > 0x10FFFF || (code_ >= 0xD800 && code_ <= 0xDFFF)) return Result::Bad;
+    code = int32_t(code_);
+    return Result::Code;
+}
+
 bool DecodeUtf8(const std::string &bytes, std::vector<int32_t> &codes, size_t *badOffset)
 {
     codes.clear();
-    const size_t n = bytes.size();
-    size_t i = 0;
-    while (i < n) {
-        const uint32_t lead = uint8_t(bytes[i]);
-        int length;
-        uint32_t code;
-        uint32_t lowest;  // smallest value this length may encode
-        if (lead < 0x80) {
-            codes.push_back(int32_t(lead));
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, code = lead & 0x1F, lowest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, code = lead & 0x0F, lowest = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, code = lead & 0x07, lowest = 0x10000;
-        } else {
-            // 0x80..0xC1 (continuation or overlong two-byte lead), 0xF5..0xFF
-            if (badOffset) *badOffset = i;
+    Utf8Decoder decoder;
+    size_t start = 0;  // first byte of the sequence being decoded
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (!decoder.InSequence()) start = i;
+        int32_t code = 0;
+        const Utf8Decoder::Result result = decoder.Feed(uint8_t(bytes[i]), code);
+        if (result == Utf8Decoder::Result::Bad) {
+            if (badOffset) *badOffset = start;
             return false;
         }
-        if (n - i < size_t(length)) {
-            if (badOffset) *badOffset = i;
-            return false;
-        }
-        for (int k = 1; k < length; ++k) {
-            const uint32_t next = uint8_t(bytes[i + size_t(k)]);
-            if ((next & 0xC0) != 0x80) {
-                if (badOffset) *badOffset = i;
-                return false;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            if (badOffset) *badOffset = i;
-            return false;
-        }
-        codes.push_back(int32_t(code));
-        i += size_t(length);
+        if (result == Utf8Decoder::Result::Code) codes.push_back(code);
+    }
+    if (decoder.InSequence()) {
+        if (badOffset) *badOffset = start;
+        return false;
     }
     return true;
 }

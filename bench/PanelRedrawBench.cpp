@@ -4,6 +4,12 @@
 // and "ja" is typed eleven times so that all 32 keystroke labels hold text.
 // Every timed frame ends with glFinish, so the GPU's work is inside the time.
 //
+//
+// BM_PanelRedrawTyped/N redraws a panel into which N characters of romaji
+// were typed: the cost of a frame late in a long session against early in
+// one (the committed line grows with every chunk; only its first few dozen
+// characters fit in the window).
+//
 // Google Benchmark prints its report on standard output together with the
 // renderers' build lines; use --benchmark_out=FILE for a clean report.
 #include <benchmark/benchmark.h>
@@ -15,12 +21,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
 namespace {
 
 ConverterPanel *benchPanel = nullptr;
+
+// A sentence of plain romaji, typed over and over for the long sessions.
+constexpr const char *SESSION_ROMAJI = "watashihanihongowohanashimasu";
+constexpr int SESSION_LENGTHS[] = {10, 100000};
+std::map<long, std::unique_ptr<ConverterPanel>> sessionPanels;
 
 void BM_PanelRedraw(benchmark::State &state)
 {
@@ -31,6 +44,21 @@ void BM_PanelRedraw(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PanelRedraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_PanelRedrawTyped(benchmark::State &state)
+{
+    ConverterPanel &panel = *sessionPanels.at(long(state.range(0)));
+    for (auto _ : state) {
+        panel.needRedraw = true;
+        RedrawConverterWindow(panel);
+        glFinish();
+    }
+}
+BENCHMARK(BM_PanelRedrawTyped)
+    ->Arg(SESSION_LENGTHS[0])
+    ->Arg(SESSION_LENGTHS[1])
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void BM_ClearAndPresent(benchmark::State &state)
 {
@@ -104,12 +132,20 @@ int main(int argc, char **argv)
         return 1;
     }
     benchPanel = panel.get();
+    const std::string romaji = SESSION_ROMAJI;
+    for (const int length : SESSION_LENGTHS) {
+        std::unique_ptr<ConverterPanel> session = CreateConverterPanel();
+        for (int i = 0; i < length; ++i)
+            session->converter.TypeCharacter(romaji[std::size_t(i) % romaji.size()]);
+        sessionPanels[length] = std::move(session);
+    }
     KuProcessMessages();
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     benchPanel = nullptr;
+    sessionPanels.clear();
     QvGLSLDeleteDefaultBitmapFontRenderer();
     panel.reset();
     return 0;

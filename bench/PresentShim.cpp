@@ -8,6 +8,9 @@
 // started the process), so it is the time to the first presented frame.
 // Without ZENTAKU_PRESENT_T0_NS the raw clock value is written. The file is
 // replaced by a rename, so a reader never sees a half-written line.
+// With ZENTAKU_PRESENT_TIMES naming a file, the raw CLOCK_MONOTONIC time (ns)
+// at the return of every swap is appended to it, one line each, for the
+// key-to-frame latency.
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
 #endif
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -70,6 +74,22 @@ void WriteLog()
         std::remove(temporary.c_str());
 }
 
+// Appends one swap's return time; the file stays open for the next ones.
+void AppendTime(std::int64_t ns)
+{
+    static int fd = -2;
+    if (fd == -2) {
+        const char *path = std::getenv("ZENTAKU_PRESENT_TIMES");
+        fd = (path && *path) ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
+    }
+    if (fd < 0)
+        return;
+    char line[32];
+    const int length = std::snprintf(line, sizeof line, "%lld\n", static_cast<long long>(ns));
+    if (length > 0 && write(fd, line, std::size_t(length)) != length)
+        fd = -1;  // a short write would garble the file: stop writing
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void glXSwapBuffers(Display *display,
@@ -87,8 +107,10 @@ extern "C" __attribute__((visibility("default"))) void glXSwapBuffers(Display *d
         return;
     }
     realSwap(display, drawable);
+    const std::int64_t returned = MonotonicNs();
+    AppendTime(returned);
     ++frames;
     if (firstNs < 0)
-        firstNs = MonotonicNs() - StartNs();
+        firstNs = returned - StartNs();
     WriteLog();
 }

@@ -123,8 +123,8 @@ struct Model {
         e.shift = (wParam & 0x0004) ? 1 : 0;
         e.ctrl = (wParam & 0x0008) ? 1 : 0;
         e.mButton = (wParam & 0x0010) ? 1 : 0;
-        e.x = std::int32_t(std::uint32_t(lParam) & 0xFFFF);
-        e.y = std::int32_t((std::uint32_t(lParam) >> 16) & 0xFFFF);
+        e.x = std::int32_t(KuLowWord(KuWParam(lParam)));
+        e.y = std::int32_t(KuHighWord(KuWParam(lParam)));
         if (e.type == KUMOUSE_MOVE && !mouse.empty()) {
             KuMouseEvent &last = mouse.back();
             if (last.type == KUMOUSE_MOVE && last.lButton == e.lButton && last.mButton == e.mButton &&
@@ -139,7 +139,7 @@ struct Model {
 
     FUZZ_NO_COVERAGE void Wheel(KuWParam wParam)
     {
-        const int d = std::int16_t(std::uint16_t(wParam >> 16));
+        const int d = KuWheelDelta(wParam);
         const int notches = d > 0 ? (d - 1) / 120 + 1 : d < 0 ? (-d - 1) / 120 + 1 : 0;
         for (int i = 0; i < notches; ++i) AppendKey(d > 0 ? KUKEY_WHEELUP : KUKEY_WHEELDOWN);
     }
@@ -148,7 +148,7 @@ struct Model {
     {
         ++touchClosed;
         if (!touchFetch) return;
-        const std::size_t n = std::min<std::size_t>(wParam & 0xFFFF, touchRecords.size());
+        const std::size_t n = std::min<std::size_t>(KuLowWord(wParam), touchRecords.size());
         touch.clear();
         for (std::size_t i = 0; i < n && touch.size() < std::size_t(KU_TOUCH_POINT_CAPACITY); ++i) {
             const KuTouchInput &r = touchRecords[i];
@@ -560,9 +560,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (mode % 4 == 0)
                 w = KuWParam(in.U64());
             else if (mode % 4 == 1)
-                w = KuWParam(std::uint16_t(std::int16_t(120 * (int(in.Byte()) - 128)))) << 16;
+                w = KuWheelWParam(120 * (int(in.Byte()) - 128), 0);
             else
-                w = KuWParam(in.U16()) << 16 | in.U16();
+                w = KuMakeWParam(in.U16(), in.U16());
             Post(model, KU_WM_MOUSEWHEEL, w, KuLParam(in.U32()));
             break;
         }

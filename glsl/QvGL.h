@@ -23,7 +23,7 @@
 #include <GL/gl.h>
 #undef glActiveTexture
 
-#include <stddef.h>
+#include <cstddef>
 
 // Calling convention of OpenGL entry points (stdcall on 32-bit Windows).
 #if defined(APIENTRY)

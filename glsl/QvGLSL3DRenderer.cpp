@@ -4,7 +4,7 @@
 
 #include <new>
 
-QvGLSL3DRenderer *QvGLSL3DRendererAlloc(void)
+QvGLSL3DRenderer *QvGLSL3DRendererAlloc()
 {
     QvGLSL3DRenderer *renderer = new (std::nothrow) QvGLSL3DRenderer();  // zero-filled
     if (!renderer)
@@ -167,7 +167,7 @@ void QvGLSL3DRendererSetDefaults(QvGLSL3DRenderer *renderer)
     if (renderer->lightDistScalePos >= 0)
         glUniform1fv(renderer->lightDistScalePos, maps, renderer->lightDistScale);
 
-    glUseProgram((GLuint)previousProgram);
+    glUseProgram(static_cast<GLuint>(previousProgram));
 }
 
 int QvGLSL3DRendererLocateTexturingUniforms(QvGLSL3DRenderer *renderer, const char *callerName)

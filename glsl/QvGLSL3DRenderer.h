@@ -95,7 +95,7 @@ struct QvGLSL3DRenderer {
 };
 
 // A new record in the allocation state above, or null.
-QvGLSL3DRenderer *QvGLSL3DRendererAlloc(void);
+QvGLSL3DRenderer *QvGLSL3DRendererAlloc();
 
 // Uploads the default of every uniform the renderer located (with the call
 // that matches the uniform's declared type, arrays whole) and fills the host
@@ -117,31 +117,31 @@ int QvGLSL3DRendererLocateShadowMapUniforms(QvGLSL3DRenderer *renderer, const ch
 // and its defaults set, or null when the record cannot be allocated or the
 // kind's program-build step reports any error (its program and shaders are
 // then deleted). Each program-build step returns its error count.
-QvGLSL3DRenderer *QvGLSLFlash3DRendererCreate(void);
+QvGLSL3DRenderer *QvGLSLFlash3DRendererCreate();
 int QvGLSLFlash3DRendererCreateProgram(QvGLSL3DRenderer *renderer);
 
-QvGLSL3DRenderer *QvGLSLFlashByPointSprite3DRendererCreate(void);
+QvGLSL3DRenderer *QvGLSLFlashByPointSprite3DRendererCreate();
 int QvGLSLFlashByPointSprite3DRendererCreateProgram(QvGLSL3DRenderer *renderer);
 
-QvGLSL3DRenderer *QvGLSLVariColor3DRendererCreate(void);
+QvGLSL3DRenderer *QvGLSLVariColor3DRendererCreate();
 int QvGLSLVariColor3DRendererCreateProgram(QvGLSL3DRenderer *renderer);
 
-QvGLSL3DRenderer *QvGLSLVariColorBillBoard3DRendererCreate(void);
+QvGLSL3DRenderer *QvGLSLVariColorBillBoard3DRendererCreate();
 int QvGLSLVariColorBillBoard3DRendererCreateProgram(QvGLSL3DRenderer *renderer);
 
-QvGLSL3DRenderer *QvGLSLVariColorMarker3DRendererCreate(void);
+QvGLSL3DRenderer *QvGLSLVariColorMarker3DRendererCreate();
 int QvGLSLVariColorMarker3DRendererCreateProgram(QvGLSL3DRenderer *renderer);
 
-QvGLSL3DRenderer *QvGLSLVariColorMarkerByPointSprite3DRendererCreate(void);
+QvGLSL3DRenderer *QvGLSLVariColorMarkerByPointSprite3DRendererCreate();
 int QvGLSLVariColorMarkerByPointSprite3DRenderer_CreateProgram(QvGLSL3DRenderer *renderer);
 
-QvGLSL3DRenderer *QvGLSLVariColorPerPixShading3DRendererCreate(void);
+QvGLSL3DRenderer *QvGLSLVariColorPerPixShading3DRendererCreate();
 int QvGLSLVariColorPerPixShading3DRendererCreateProgram(QvGLSL3DRenderer *renderer);
 
-QvGLSL3DRenderer *QvGLSLVariColorPerVtxShading3DRendererCreate(void);
+QvGLSL3DRenderer *QvGLSLVariColorPerVtxShading3DRendererCreate();
 int QvGLSLVariColorPerVtxShading3DRendererCreateProgram(QvGLSL3DRenderer *renderer);
 
-QvGLSL3DRenderer *QvGLSLVariColorPointSprite3DRendererCreate(void);
+QvGLSL3DRenderer *QvGLSLVariColorPointSprite3DRendererCreate();
 int QvGLSLVariColorPointSprite3DRendererCreateProgram(QvGLSL3DRenderer *renderer);
 
 // --- Test seam (the program never calls these) ------------------------------

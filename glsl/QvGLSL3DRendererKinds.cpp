@@ -5,7 +5,7 @@
 #include "QvGLSL3DShaders.h"
 #include "QvGLSLBuild.h"
 
-#include <stdio.h>
+#include <cstdio>
 
 namespace {
 
@@ -278,13 +278,13 @@ int CreateProgram(QvGLSL3DRendererKind kindIndex, QvGLSL3DRenderer *renderer)
     int vertexLineCount = kind.vertexLineCount;
     const char *const *vertexLines = kind.vertexLines;
     if (replacedVertex[kindIndex]) {
-        vertexLineCount = (int)replacedVertex[kindIndex]->size();
+        vertexLineCount = static_cast<int>(replacedVertex[kindIndex]->size());
         vertexLines = replacedVertex[kindIndex]->data();
     }
     int fragmentLineCount = kind.fragmentLineCount;
     const char *const *fragmentLines = kind.fragmentLines;
     if (replacedFragment[kindIndex]) {
-        fragmentLineCount = (int)replacedFragment[kindIndex]->size();
+        fragmentLineCount = static_cast<int>(replacedFragment[kindIndex]->size());
         fragmentLines = replacedFragment[kindIndex]->data();
     }
     if (QvGLSLCompileAndLinkProgram(renderer->programIdent, renderer->vertexShaderIdent,
@@ -314,7 +314,7 @@ int CreateProgram(QvGLSL3DRendererKind kindIndex, QvGLSL3DRenderer *renderer)
     if (renderer->vertexPos != 0) {
         ++errorCount;
         if (kind.printVerify)
-            printf("Verify Vertex Attrib Location (Must be zero)=%d\n", renderer->vertexPos);
+            std::printf("Verify Vertex Attrib Location (Must be zero)=%d\n", renderer->vertexPos);
     }
     return errorCount;
 }
@@ -350,7 +350,7 @@ int QvGLSLFlash3DRendererCreateProgram(QvGLSL3DRenderer *renderer)
     return CreateProgram(QVGLSL3D_FLASH, renderer);
 }
 
-QvGLSL3DRenderer *QvGLSLFlash3DRendererCreate(void)
+QvGLSL3DRenderer *QvGLSLFlash3DRendererCreate()
 {
     return Create(QvGLSLFlash3DRendererCreateProgram);
 }
@@ -360,7 +360,7 @@ int QvGLSLFlashByPointSprite3DRendererCreateProgram(QvGLSL3DRenderer *renderer)
     return CreateProgram(QVGLSL3D_FLASH_BY_POINT_SPRITE, renderer);
 }
 
-QvGLSL3DRenderer *QvGLSLFlashByPointSprite3DRendererCreate(void)
+QvGLSL3DRenderer *QvGLSLFlashByPointSprite3DRendererCreate()
 {
     return Create(QvGLSLFlashByPointSprite3DRendererCreateProgram);
 }
@@ -370,7 +370,7 @@ int QvGLSLVariColor3DRendererCreateProgram(QvGLSL3DRenderer *renderer)
     return CreateProgram(QVGLSL3D_VARI_COLOR, renderer);
 }
 
-QvGLSL3DRenderer *QvGLSLVariColor3DRendererCreate(void)
+QvGLSL3DRenderer *QvGLSLVariColor3DRendererCreate()
 {
     return Create(QvGLSLVariColor3DRendererCreateProgram);
 }
@@ -380,7 +380,7 @@ int QvGLSLVariColorBillBoard3DRendererCreateProgram(QvGLSL3DRenderer *renderer)
     return CreateProgram(QVGLSL3D_VARI_COLOR_BILLBOARD, renderer);
 }
 
-QvGLSL3DRenderer *QvGLSLVariColorBillBoard3DRendererCreate(void)
+QvGLSL3DRenderer *QvGLSLVariColorBillBoard3DRendererCreate()
 {
     return Create(QvGLSLVariColorBillBoard3DRendererCreateProgram);
 }
@@ -390,7 +390,7 @@ int QvGLSLVariColorMarker3DRendererCreateProgram(QvGLSL3DRenderer *renderer)
     return CreateProgram(QVGLSL3D_VARI_COLOR_MARKER, renderer);
 }
 
-QvGLSL3DRenderer *QvGLSLVariColorMarker3DRendererCreate(void)
+QvGLSL3DRenderer *QvGLSLVariColorMarker3DRendererCreate()
 {
     return Create(QvGLSLVariColorMarker3DRendererCreateProgram);
 }
@@ -400,7 +400,7 @@ int QvGLSLVariColorMarkerByPointSprite3DRenderer_CreateProgram(QvGLSL3DRenderer 
     return CreateProgram(QVGLSL3D_VARI_COLOR_MARKER_BY_POINT_SPRITE, renderer);
 }
 
-QvGLSL3DRenderer *QvGLSLVariColorMarkerByPointSprite3DRendererCreate(void)
+QvGLSL3DRenderer *QvGLSLVariColorMarkerByPointSprite3DRendererCreate()
 {
     return Create(QvGLSLVariColorMarkerByPointSprite3DRenderer_CreateProgram);
 }
@@ -410,7 +410,7 @@ int QvGLSLVariColorPerPixShading3DRendererCreateProgram(QvGLSL3DRenderer *render
     return CreateProgram(QVGLSL3D_VARI_COLOR_PER_PIX_SHADING, renderer);
 }
 
-QvGLSL3DRenderer *QvGLSLVariColorPerPixShading3DRendererCreate(void)
+QvGLSL3DRenderer *QvGLSLVariColorPerPixShading3DRendererCreate()
 {
     return Create(QvGLSLVariColorPerPixShading3DRendererCreateProgram);
 }
@@ -420,7 +420,7 @@ int QvGLSLVariColorPerVtxShading3DRendererCreateProgram(QvGLSL3DRenderer *render
     return CreateProgram(QVGLSL3D_VARI_COLOR_PER_VTX_SHADING, renderer);
 }
 
-QvGLSL3DRenderer *QvGLSLVariColorPerVtxShading3DRendererCreate(void)
+QvGLSL3DRenderer *QvGLSLVariColorPerVtxShading3DRendererCreate()
 {
     return Create(QvGLSLVariColorPerVtxShading3DRendererCreateProgram);
 }
@@ -430,7 +430,7 @@ int QvGLSLVariColorPointSprite3DRendererCreateProgram(QvGLSL3DRenderer *renderer
     return CreateProgram(QVGLSL3D_VARI_COLOR_POINT_SPRITE, renderer);
 }
 
-QvGLSL3DRenderer *QvGLSLVariColorPointSprite3DRendererCreate(void)
+QvGLSL3DRenderer *QvGLSLVariColorPointSprite3DRendererCreate()
 {
     return Create(QvGLSLVariColorPointSprite3DRendererCreateProgram);
 }

@@ -3,7 +3,7 @@
 
 #include "QvGLSLBuild.h"
 
-// Vertex stage: the prelude, then 62 lines of its own.
+// Vertex stage: the prelude, then 79 lines of its own.
 const char *const QvGLSLVariColorBillBoard3DVertexShader[QvGLSLVariColorBillBoard3DVertexShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
     "// Textured rectangles turned towards the viewer.\n",
@@ -32,6 +32,8 @@ const char *const QvGLSLVariColorBillBoard3DVertexShader[QvGLSLVariColorBillBoar
     "varying HIGHP vec2 texCoordOut;\n",
     "varying HIGHP float fogZ;\n",
     "\n",
+    QVGLSL_NORMALIZE_OR_LINES,
+    QVGLSL_BILLBOARD_FRAME_LINES,
     "void main()\n",
     "{\n",
     "    HIGHP vec4 p=modelView*vec4(vertex,1.0);\n",
@@ -42,12 +44,10 @@ const char *const QvGLSLVariColorBillBoard3DVertexShader[QvGLSLVariColorBillBoar
     "    else\n",
     "    {\n",
     "        // Face the eye point, not merely the view direction.\n",
-    "        HIGHP vec3 v=normalize(p.xyz);\n",
-    "        HIGHP float pitch=asin(v.y);\n",
-    "        HIGHP float heading=-asin(v.x);\n",
-    "        HIGHP vec3 axis0=vec3(cos(heading),0.0,-sin(heading));\n",
-    "        HIGHP vec3 axis1=vec3(-sin(pitch)*sin(heading),cos(pitch),sin(pitch)*cos(heading));\n",
-    "        HIGHP vec3 axis2=-v;\n",
+    "        HIGHP vec3 axis0;\n",
+    "        HIGHP vec3 axis1;\n",
+    "        HIGHP vec3 axis2;\n",
+    "        QvBillBoardFrame(p.xyz,axis0,axis1,axis2);\n",
     "        p.xyz+=axis0*viewOffset.x+axis1*viewOffset.y+axis2*viewOffset.z;\n",
     "    }\n",
     "\n",

@@ -3,7 +3,7 @@
 
 #include "QvGLSLBuild.h"
 
-// Vertex stage: the prelude, then 131 lines of its own.
+// Vertex stage: the prelude, then 149 lines of its own.
 const char *const QvGLSLVariColorPerPixShading3DVertexShader[QvGLSLVariColorPerPixShading3DVertexShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
     "// Lighting evaluated per fragment, with up to three shadow maps.\n",
@@ -63,6 +63,8 @@ const char *const QvGLSLVariColorPerPixShading3DVertexShader[QvGLSLVariColorPerP
     "varying HIGHP vec3 vecToCameraOut;\n",
     "varying HIGHP vec3 shadowCoord[QVGLSL_SHADOWMAP_MAX_NUM_TEXTURE];\n",
     "\n",
+    QVGLSL_NORMALIZE_OR_LINES,
+    QVGLSL_BILLBOARD_FRAME_LINES,
     "// Texture coordinate of this vertex according to textureType.\n",
     "HIGHP vec3 QvTextureCoordinate(HIGHP vec4 vecInEye)\n",
     "{\n",
@@ -77,12 +79,11 @@ const char *const QvGLSLVariColorPerPixShading3DVertexShader[QvGLSLVariColorPerP
     "        }\n",
     "        else\n",
     "        {\n",
-    "            // Axes of a plane facing the eye point, not just the view direction.\n",
-    "            HIGHP vec3 v=normalize(center.xyz);\n",
-    "            HIGHP float pitch=asin(v.y);\n",
-    "            HIGHP float heading=-asin(v.x);\n",
-    "            HIGHP vec3 uAxis=vec3(cos(heading),0.0,-sin(heading));\n",
-    "            HIGHP vec3 vAxis=vec3(-sin(pitch)*sin(heading),cos(pitch),sin(pitch)*cos(heading));\n",
+    "            // In the plane of a billboard facing the eye point, not just the view direction.\n",
+    "            HIGHP vec3 uAxis;\n",
+    "            HIGHP vec3 vAxis;\n",
+    "            HIGHP vec3 towardsEye;\n",
+    "            QvBillBoardFrame(center.xyz,uAxis,vAxis,towardsEye);\n",
     "            coord=vec3(dot(offset,uAxis)/billBoardDimension.x,dot(offset,vAxis)/billBoardDimension.y,0.0);\n",
     "        }\n",
     "        if(useNegativeOneToPositiveOneTexCoord)\n",
@@ -122,8 +123,8 @@ const char *const QvGLSLVariColorPerPixShading3DVertexShader[QvGLSLVariColorPerP
     "{\n",
     "    HIGHP vec4 vecInEye=modelView*vec4(vertex,1.0);\n",
     "    gl_Position=projection*vecInEye;\n",
-    "    normalOut=normalize((modelView*vec4(normal,0.0)).xyz);\n",
-    "    vecToCameraOut=-normalize(vecInEye.xyz);\n",
+    "    normalOut=QvNormalizeOr((modelView*vec4(normal,0.0)).xyz,vec3(0.0,0.0,0.0));\n",
+    "    vecToCameraOut=-QvNormalizeOr(vecInEye.xyz,vec3(0.0,0.0,-1.0));\n",
     "    color=colorIn;\n",
     "    for(int i=0; i<QVGLSL_SHADOWMAP_MAX_NUM_TEXTURE; ++i)\n",
     "    {\n",
@@ -139,7 +140,7 @@ const char *const QvGLSLVariColorPerPixShading3DVertexShader[QvGLSLVariColorPerP
     "}\n",
 };
 
-// Fragment stage: the prelude, then 240 lines of its own.
+// Fragment stage: the prelude, then 248 lines of its own.
 const char *const QvGLSLVariColorPerPixShading3DFragmentShader[QvGLSLVariColorPerPixShading3DFragmentShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
     "// Fragment stage of the per-pixel-shading kind.\n",
@@ -205,6 +206,7 @@ const char *const QvGLSLVariColorPerPixShading3DFragmentShader[QvGLSLVariColorPe
     "varying HIGHP vec3 vecToCameraOut;\n",
     "varying HIGHP vec3 shadowCoord[QVGLSL_SHADOWMAP_MAX_NUM_TEXTURE];\n",
     "\n",
+    QVGLSL_NORMALIZE_OR_LINES,
     "// Lighting as in the per-vertex kind, evaluated here per fragment with the\n",
     "// shadow coefficient.\n",
     "// Ambient, then diffuse and specular of every light weighted by lightEnabled.\n",
@@ -212,13 +214,14 @@ const char *const QvGLSLVariColorPerPixShading3DFragmentShader[QvGLSLVariColorPe
     "LOWP vec4 QvCalculateStandardLighting(LOWP vec4 col,HIGHP vec3 nom,HIGHP vec3 vecToCamera,MIDP float lightCoeff)\n",
     "{\n",
     "    LOWP vec3 acc=ambientColor*col.rgb;\n",
-    "    HIGHP vec3 toCamera=normalize(vecToCamera);\n",
+    "    HIGHP vec3 toCamera=QvNormalizeOr(vecToCamera,vec3(0.0,0.0,1.0));\n",
     "    for(int i=0; i<QVGLSL_MAX_NUM_LIGHT; ++i)\n",
     "    {\n",
     "        // lightPos is a direction in eye space; w is not used.\n",
     "        HIGHP vec3 toLight=lightPos[i].xyz;\n",
     "        MIDP float diffuse=lightCoeff*max(dot(nom,toLight),0.0);\n",
-    "        HIGHP vec3 halfVec=normalize(toLight+toCamera);\n",
+    "        // No half vector for a light exactly opposite the view: no highlight.\n",
+    "        HIGHP vec3 halfVec=QvNormalizeOr(toLight+toCamera,vec3(0.0,0.0,0.0));\n",
     "        MIDP float specular=lightCoeff*pow(max(dot(halfVec,nom),0.0),specularExponent);\n",
     "        acc+=lightEnabled[i]*diffuse*(col.rgb*lightColor[i]);\n",
     "        acc+=lightEnabled[i]*specular*specularColor;\n",
@@ -292,8 +295,8 @@ const char *const QvGLSLVariColorPerPixShading3DFragmentShader[QvGLSLVariColorPe
     "void main()\n",
     "{\n",
     "    // Interpolation shortens the unit vectors; make them unit again.\n",
-    "    HIGHP vec3 nom=normalize(normalOut);\n",
-    "    HIGHP vec3 vecToCamera=normalize(vecToCameraOut);\n",
+    "    HIGHP vec3 nom=QvNormalizeOr(normalOut,vec3(0.0,0.0,0.0));\n",
+    "    HIGHP vec3 vecToCamera=QvNormalizeOr(vecToCameraOut,vec3(0.0,0.0,1.0));\n",
     "\n",
     "    // The first shadow volume that holds the point takes it: a point inside\n",
     "    // maps 0 and 1 is tested against map 0 only. Each weight is 0 or 1.\n",

@@ -3,7 +3,7 @@
 
 #include "QvGLSLBuild.h"
 
-// Vertex stage: the prelude, then 103 lines of its own.
+// Vertex stage: the prelude, then 121 lines of its own.
 const char *const QvGLSLVariColor3DVertexShader[QvGLSLVariColor3DVertexShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
     "// Per-vertex colour, no lighting.\n",
@@ -49,6 +49,8 @@ const char *const QvGLSLVariColor3DVertexShader[QvGLSLVariColor3DVertexShaderLin
     "varying HIGHP vec3 texCoordOut;\n",
     "varying HIGHP float fogZ;\n",
     "\n",
+    QVGLSL_NORMALIZE_OR_LINES,
+    QVGLSL_BILLBOARD_FRAME_LINES,
     "// Texture coordinate of this vertex according to textureType.\n",
     "HIGHP vec3 QvTextureCoordinate(HIGHP vec4 vecInEye)\n",
     "{\n",
@@ -63,12 +65,11 @@ const char *const QvGLSLVariColor3DVertexShader[QvGLSLVariColor3DVertexShaderLin
     "        }\n",
     "        else\n",
     "        {\n",
-    "            // Axes of a plane facing the eye point, not just the view direction.\n",
-    "            HIGHP vec3 v=normalize(center.xyz);\n",
-    "            HIGHP float pitch=asin(v.y);\n",
-    "            HIGHP float heading=-asin(v.x);\n",
-    "            HIGHP vec3 uAxis=vec3(cos(heading),0.0,-sin(heading));\n",
-    "            HIGHP vec3 vAxis=vec3(-sin(pitch)*sin(heading),cos(pitch),sin(pitch)*cos(heading));\n",
+    "            // In the plane of a billboard facing the eye point, not just the view direction.\n",
+    "            HIGHP vec3 uAxis;\n",
+    "            HIGHP vec3 vAxis;\n",
+    "            HIGHP vec3 towardsEye;\n",
+    "            QvBillBoardFrame(center.xyz,uAxis,vAxis,towardsEye);\n",
     "            coord=vec3(dot(offset,uAxis)/billBoardDimension.x,dot(offset,vAxis)/billBoardDimension.y,0.0);\n",
     "        }\n",
     "        if(useNegativeOneToPositiveOneTexCoord)\n",

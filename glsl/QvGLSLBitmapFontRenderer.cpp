@@ -3,9 +3,11 @@
 #include "QvBitmapFont.h"
 #include "QvGLSLBuild.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 
 const char *const
     QvGLSLBitmapFontRendererVertexShader[QvGLSLBitmapFontRendererVertexShaderLineCount] = {
@@ -106,7 +108,7 @@ void SetShaderSource(GLuint shaderIdent, int lineCount, const char *const lines[
     if (!text)
         return;  // no source: the compile fails and says so
     glShaderSource(shaderIdent, 1, &text, nullptr);
-    free(text);
+    std::free(text);
 }
 
 void CompileAndReport(GLuint shaderIdent)
@@ -118,9 +120,10 @@ void CompileAndReport(GLuint shaderIdent)
     glCompileShader(shaderIdent);
     glGetShaderiv(shaderIdent, GL_COMPILE_STATUS, &compileStatus);
     glGetShaderiv(shaderIdent, GL_INFO_LOG_LENGTH, &infoLogLength);
-    printf("Compile Status %d Info Log Length %d\n", (int)compileStatus, (int)infoLogLength);
+    std::printf("Compile Status %d Info Log Length %d\n", static_cast<int>(compileStatus),
+                static_cast<int>(infoLogLength));
     glGetShaderInfoLog(shaderIdent, 1023, &written, infoLog);
-    printf("Error Message: %s\n", infoLog);
+    std::printf("Error Message: %s\n", infoLog);
 }
 
 void LinkAndReport(GLuint programIdent)
@@ -132,9 +135,10 @@ void LinkAndReport(GLuint programIdent)
     glLinkProgram(programIdent);
     glGetProgramiv(programIdent, GL_LINK_STATUS, &linkStatus);
     glGetProgramiv(programIdent, GL_INFO_LOG_LENGTH, &infoLogLength);
-    printf("Link Status %d Info Log Length %d\n", (int)linkStatus, (int)infoLogLength);
+    std::printf("Link Status %d Info Log Length %d\n", static_cast<int>(linkStatus),
+                static_cast<int>(infoLogLength));
     glGetProgramInfoLog(programIdent, 1023, &written, infoLog);
-    printf("Error Message: %s\n", infoLog);
+    std::printf("Error Message: %s\n", infoLog);
 }
 
 // Appends character c to the batch at the pen (cx, ly) relative to pos.
@@ -145,14 +149,14 @@ void AppendCharacter(QvGLSLBitmapFontRenderer *r, int n, unsigned char c, float 
     const int h = r->fontHei;
     const int col = (c - 33) % atlasColumns;
     const int row = (c - 33) / atlasColumns;
-    const float texWid = (float)r->texWid;
-    const float texHei = (float)r->texHei;
-    const float s0 = (float)(col * w) / texWid;
-    const float s1 = (float)(col * w + w) / texWid;
-    const float s2 = (float)(col * w + 2 * w) / texWid;
-    const float t0 = (float)(row * h) / texHei;
-    const float t1 = (float)(row * h + h) / texHei;
-    const float t2 = (float)(row * h + 2 * h) / texHei;
+    const float texWid = static_cast<float>(r->texWid);
+    const float texHei = static_cast<float>(r->texHei);
+    const float s0 = static_cast<float>(col * w) / texWid;
+    const float s1 = static_cast<float>(col * w + w) / texWid;
+    const float s2 = static_cast<float>(col * w + 2 * w) / texWid;
+    const float t0 = static_cast<float>(row * h) / texHei;
+    const float t1 = static_cast<float>(row * h + h) / texHei;
+    const float t2 = static_cast<float>(row * h + 2 * h) / texHei;
 
     // One right triangle with legs 2w and 2h holds the whole w x h cell; the
     // fragment stage cuts it back to the cell's texture range.
@@ -174,15 +178,41 @@ void AppendCharacter(QvGLSLBitmapFontRenderer *r, int n, unsigned char c, float 
     }
 }
 
+// Where a line of text lies against the viewport.
+enum class LinePlace { before, inside, after };
+
+// The line with pen offset ly (pixels, y up; later lines lower) of a text
+// drawn at window position y. With viewportOrigin 0 window rows run down from
+// the top and the line's cells take rows y - ly - h up to y - ly; otherwise
+// rows run up from the bottom and the cells take rows y + ly up to y + ly + h.
+// "after" means below the bottom edge, where every later line lies too.
+LinePlace PlaceOfLine(const QvGLSLBitmapFontRenderer *r, long long y, long long ly)
+{
+    const long long h = r->fontHei;
+    const long long viewportHei = r->viewportHei;
+    if (r->viewportOrigin == 0) {
+        const long long top = y - ly - h;
+        if (top >= viewportHei)
+            return LinePlace::after;
+        if (top + h <= 0)
+            return LinePlace::before;
+    } else {
+        const long long bottom = y + ly;
+        if (bottom + h <= 0)
+            return LinePlace::after;
+        if (bottom >= viewportHei)
+            return LinePlace::before;
+    }
+    return LinePlace::inside;
+}
+
 }  // namespace
 
-QvGLSLBitmapFontRenderer *QvGLSLBitmapFontRendererCreate(void)
+QvGLSLBitmapFontRenderer *QvGLSLBitmapFontRendererCreate()
 {
-    QvGLSLBitmapFontRenderer *r =
-        (QvGLSLBitmapFontRenderer *)calloc(1, sizeof(QvGLSLBitmapFontRenderer));
+    QvGLSLBitmapFontRenderer *r = new (std::nothrow) QvGLSLBitmapFontRenderer();  // zero-filled
     if (!r)
         return nullptr;
-    r->activated = 0;
 
     r->vertexShaderIdent = glCreateShader(GL_VERTEX_SHADER);
     r->fragmentShaderIdent = glCreateShader(GL_FRAGMENT_SHADER);
@@ -212,19 +242,19 @@ QvGLSLBitmapFontRenderer *QvGLSLBitmapFontRendererCreate(void)
     r->attribTexCoordPos = glGetAttribLocation(p, "texCoord");
     r->attribTexCoordRangePos = glGetAttribLocation(p, "texCoordRange");
 
-    printf("Verify locations\n");
-    printf("uniformViewportWidPos: %d\n", r->uniformViewportWidPos);
-    printf("uniformViewportHeiPos: %d\n", r->uniformViewportHeiPos);
-    printf("uniformWindowCoordPos: %d\n", r->uniformWindowCoordPos);
-    printf("uniformProjectionPos: %d\n", r->uniformProjectionPos);
-    printf("uniformModelViewPos: %d\n", r->uniformModelViewPos);
-    printf("uniformColorPos: %d\n", r->uniformColorPos);
-    printf("uniformTexturePos: %d\n", r->uniformTexturePos);
-    printf("uniformViewportOriginPos: %d\n", r->uniformViewportOriginPos);
-    printf("attribVertexPos: %d\n", r->attribVertexPos);
-    printf("attribPixelOffsetPos: %d\n", r->attribPixelOffsetPos);
-    printf("attribTexCoordPos: %d\n", r->attribTexCoordPos);
-    printf("attribTexCoordRangePos: %d\n", r->attribTexCoordRangePos);
+    std::printf("Verify locations\n");
+    std::printf("uniformViewportWidPos: %d\n", r->uniformViewportWidPos);
+    std::printf("uniformViewportHeiPos: %d\n", r->uniformViewportHeiPos);
+    std::printf("uniformWindowCoordPos: %d\n", r->uniformWindowCoordPos);
+    std::printf("uniformProjectionPos: %d\n", r->uniformProjectionPos);
+    std::printf("uniformModelViewPos: %d\n", r->uniformModelViewPos);
+    std::printf("uniformColorPos: %d\n", r->uniformColorPos);
+    std::printf("uniformTexturePos: %d\n", r->uniformTexturePos);
+    std::printf("uniformViewportOriginPos: %d\n", r->uniformViewportOriginPos);
+    std::printf("attribVertexPos: %d\n", r->attribVertexPos);
+    std::printf("attribPixelOffsetPos: %d\n", r->attribPixelOffsetPos);
+    std::printf("attribTexCoordPos: %d\n", r->attribTexCoordPos);
+    std::printf("attribTexCoordRangePos: %d\n", r->attribTexCoordRangePos);
 
     r->anchorAtBottom = 1;
     glGenTextures(1, &r->fontTextureIdent);
@@ -242,14 +272,14 @@ QvGLSLBitmapFontRenderer *QvGLSLBitmapFontRendererCreate(void)
     glGetIntegerv(GL_VIEWPORT, viewport);
     r->viewportWid = viewport[2];
     r->viewportHei = viewport[3];
-    glUniform1f(r->uniformViewportWidPos, (float)r->viewportWid);
-    glUniform1f(r->uniformViewportHeiPos, (float)r->viewportHei);
+    glUniform1f(r->uniformViewportWidPos, static_cast<float>(r->viewportWid));
+    glUniform1f(r->uniformViewportHeiPos, static_cast<float>(r->viewportHei));
     glUniform1i(r->uniformWindowCoordPos, 1);
     r->windowCoord = 1;
     glUniform1i(r->uniformViewportOriginPos, 0);
     r->viewportOrigin = 0;
     glUniform1i(r->uniformTexturePos, 0);
-    glUseProgram((GLuint)previousProgram);
+    glUseProgram(static_cast<GLuint>(previousProgram));
 
     return r;
 }
@@ -258,11 +288,16 @@ void QvGLSLBitmapFontRendererDelete(QvGLSLBitmapFontRenderer *renderer)
 {
     if (!renderer)
         return;
+    // An active renderer has its attribute arrays enabled on its own batch
+    // arrays, which are about to be freed: the next draw of anyone would read
+    // them. Deactivating first leaves nothing pointing into the record.
+    if (renderer->activated)
+        QvGLSLBitmapFontRendererDeactivate(renderer);
     glDeleteProgram(renderer->programIdent);
     glDeleteShader(renderer->vertexShaderIdent);
     glDeleteShader(renderer->fragmentShaderIdent);
     glDeleteTextures(1, &renderer->fontTextureIdent);
-    free(renderer);
+    delete renderer;
 }
 
 void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int requestedWid,
@@ -277,7 +312,8 @@ void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int
 
     const int texWid = PowerOfTwoNotBelow(atlasColumns * w);
     const int texHei = PowerOfTwoNotBelow(atlasColumns * h);
-    unsigned char *rgba = (unsigned char *)calloc((size_t)texWid * texHei * 4, 1);
+    const std::unique_ptr<unsigned char[]> rgba(
+        new (std::nothrow) unsigned char[static_cast<std::size_t>(texWid) * texHei * 4]());
     if (!rgba)
         return;  // keep the font and atlas we have
     renderer->texWid = texWid;
@@ -294,8 +330,8 @@ void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int
 
     // Codes 33 to 127, ten cells per atlas row; atlas row 0 is texel row 0.
     for (int c = 33; c <= 127; ++c) {
-        const char text[2] = {(char)c, 0};
-        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba, texWid, texHei,
+        const char text[2] = {static_cast<char>(c), 0};
+        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.get(), texWid, texHei,
                               ((c - 33) % atlasColumns) * w, ((c - 33) / atlasColumns) * h,
                               font.glyphs, w, h);
     }
@@ -304,11 +340,11 @@ void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWid, texHei, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWid, texHei, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.get());
 
-    free(rgba);
-    glBindTexture(GL_TEXTURE_2D, (GLuint)savedTexture);
-    glActiveTexture((GLenum)savedUnit);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedTexture));
+    glActiveTexture(static_cast<GLenum>(savedUnit));
 }
 
 GLuint QvGLSLBitmapFontRendererActivate(QvGLSLBitmapFontRenderer *renderer)
@@ -316,26 +352,26 @@ GLuint QvGLSLBitmapFontRendererActivate(QvGLSLBitmapFontRenderer *renderer)
     GLint previousProgram = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
     if (!renderer)
-        return (GLuint)previousProgram;
+        return static_cast<GLuint>(previousProgram);
     if (renderer->activated)
-        printf("Warning!  Bitmap font renderer is already activated.\n");
+        std::printf("Warning!  Bitmap font renderer is already activated.\n");
     glUseProgram(renderer->programIdent);
-    glEnableVertexAttribArray((GLuint)renderer->attribVertexPos);
-    glEnableVertexAttribArray((GLuint)renderer->attribPixelOffsetPos);
-    glEnableVertexAttribArray((GLuint)renderer->attribTexCoordPos);
-    glEnableVertexAttribArray((GLuint)renderer->attribTexCoordRangePos);
+    glEnableVertexAttribArray(static_cast<GLuint>(renderer->attribVertexPos));
+    glEnableVertexAttribArray(static_cast<GLuint>(renderer->attribPixelOffsetPos));
+    glEnableVertexAttribArray(static_cast<GLuint>(renderer->attribTexCoordPos));
+    glEnableVertexAttribArray(static_cast<GLuint>(renderer->attribTexCoordRangePos));
     renderer->activated = 1;
-    return (GLuint)previousProgram;
+    return static_cast<GLuint>(previousProgram);
 }
 
 void QvGLSLBitmapFontRendererDeactivate(QvGLSLBitmapFontRenderer *renderer)
 {
     if (!renderer)
         return;
-    glDisableVertexAttribArray((GLuint)renderer->attribVertexPos);
-    glDisableVertexAttribArray((GLuint)renderer->attribPixelOffsetPos);
-    glDisableVertexAttribArray((GLuint)renderer->attribTexCoordPos);
-    glDisableVertexAttribArray((GLuint)renderer->attribTexCoordRangePos);
+    glDisableVertexAttribArray(static_cast<GLuint>(renderer->attribVertexPos));
+    glDisableVertexAttribArray(static_cast<GLuint>(renderer->attribPixelOffsetPos));
+    glDisableVertexAttribArray(static_cast<GLuint>(renderer->attribTexCoordPos));
+    glDisableVertexAttribArray(static_cast<GLuint>(renderer->attribTexCoordRangePos));
     renderer->activated = 0;
 }
 
@@ -343,8 +379,8 @@ void QvGLSLBitmapFontRendererSetColor(QvGLSLBitmapFontRenderer *renderer, unsign
                                       unsigned char green, unsigned char blue,
                                       unsigned char alpha)
 {
-    const float color[4] = {(float)red / 255.0f, (float)green / 255.0f, (float)blue / 255.0f,
-                            (float)alpha / 255.0f};
+    const float color[4] = {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f,
+                            static_cast<float>(blue) / 255.0f, static_cast<float>(alpha) / 255.0f};
     glUniform4fv(renderer->uniformColorPos, 1, color);
 }
 
@@ -355,8 +391,8 @@ void QvGLSLBitmapFontRendererSetViewportSize(QvGLSLBitmapFontRenderer *renderer,
         return;
     if (wid == renderer->viewportWid && hei == renderer->viewportHei)
         return;
-    glUniform1f(renderer->uniformViewportWidPos, (float)wid);
-    glUniform1f(renderer->uniformViewportHeiPos, (float)hei);
+    glUniform1f(renderer->uniformViewportWidPos, static_cast<float>(wid));
+    glUniform1f(renderer->uniformViewportHeiPos, static_cast<float>(hei));
     renderer->viewportWid = wid;
     renderer->viewportHei = hei;
 }
@@ -368,9 +404,9 @@ void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int 
         return;
     if (!text)
         text = "";
-    const size_t length = strlen(text);
-    const float posX = (float)x;
-    const float posY = (float)y;
+    const std::size_t length = std::strlen(text);
+    const float posX = static_cast<float>(x);
+    const float posY = static_cast<float>(y);
 
     if (renderer->windowCoord != 1) {
         glUniform1i(renderer->uniformWindowCoordPos, 1);
@@ -380,42 +416,63 @@ void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, renderer->fontTextureIdent);
 
-    glVertexAttribPointer((GLuint)renderer->attribVertexPos, 3, GL_FLOAT, GL_FALSE, 0,
-                          renderer->vertexBuf);
-    glVertexAttribPointer((GLuint)renderer->attribPixelOffsetPos, 2, GL_FLOAT, GL_FALSE, 0,
-                          renderer->pixelOffsetBuf);
-    glVertexAttribPointer((GLuint)renderer->attribTexCoordPos, 2, GL_FLOAT, GL_FALSE, 0,
-                          renderer->texCoordBuf);
-    glVertexAttribPointer((GLuint)renderer->attribTexCoordRangePos, 4, GL_FLOAT, GL_FALSE, 0,
-                          renderer->texCoordRangeBuf);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribVertexPos), 3, GL_FLOAT,
+                          GL_FALSE, 0, renderer->vertexBuf);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribPixelOffsetPos), 2, GL_FLOAT,
+                          GL_FALSE, 0, renderer->pixelOffsetBuf);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordPos), 2, GL_FLOAT,
+                          GL_FALSE, 0, renderer->texCoordBuf);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordRangePos), 4, GL_FLOAT,
+                          GL_FALSE, 0, renderer->texCoordRangeBuf);
 
     // An empty viewport (minimised window) has no pixel scale: the vertex
     // stage would divide by zero, so nothing is drawn.
     if (renderer->viewportWid <= 0 || renderer->viewportHei <= 0)
         return;
 
-    const int w = renderer->fontWid;
-    const int h = renderer->fontHei;
-    float cx = 0.0f;
-    float ly = renderer->anchorAtBottom ? 0.0f : -(float)h;
+    // Text wholly outside the viewport makes no pixels: each character's
+    // triangle is cut back to its cell, and a cell past an edge has no pixel
+    // inside. Such text is neither batched nor drawn, so a long line costs
+    // what shows, not what it holds: past the right edge the rest of the line
+    // is passed over up to its line feed, and below the bottom edge the text
+    // ends (later lines lie lower still). Everything that does show is drawn
+    // exactly as before.
+    const long long w = renderer->fontWid;
+    const long long h = renderer->fontHei;
+    const long long left = x;
+    const long long viewportWid = renderer->viewportWid;
+    long long cx = 0;
+    long long ly = renderer->anchorAtBottom ? 0 : -h;
+    LinePlace line = PlaceOfLine(renderer, y, ly);
     int n = 0;
-    for (size_t i = 0; i < length; ++i) {
-        const unsigned char c = (unsigned char)text[i];
+    const char *p = text;
+    const char *const end = text + length;
+    while (p < end && line != LinePlace::after) {
+        const unsigned char c = static_cast<unsigned char>(*p++);
         if (c == 10) {
-            ly -= (float)h;
-            cx = 0.0f;
-        } else if (c == 9) {
-            cx += 4.0f * (float)w;  // four cells wherever it stands, not a tab stop
-        } else if (33 <= c && c <= 126) {
-            AppendCharacter(renderer, n, c, posX, posY, cx, ly);
+            ly -= h;
+            cx = 0;
+            line = PlaceOfLine(renderer, y, ly);
+            continue;
+        }
+        if (line == LinePlace::before || left + cx >= viewportWid) {
+            const void *lineFeed = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+            p = lineFeed ? static_cast<const char *>(lineFeed) : end;
+            continue;
+        }
+        if (c == 9) {
+            cx += 4 * w;  // four cells wherever it stands, not a tab stop
+            continue;
+        }
+        if (33 <= c && c <= 126 && left + cx + w > 0) {
+            AppendCharacter(renderer, n, c, posX, posY, static_cast<float>(cx),
+                            static_cast<float>(ly));
             if (++n == QvGLSLBitmapFontRendererBatchSize) {
                 glDrawArrays(GL_TRIANGLES, 0, 3 * QvGLSLBitmapFontRendererBatchSize);
                 n = 0;
             }
-            cx += (float)w;
-        } else {
-            cx += (float)w;
         }
+        cx += w;
     }
     if (n > 0)
         glDrawArrays(GL_TRIANGLES, 0, 3 * n);
@@ -431,18 +488,18 @@ int QvGLSLBitmapFontRendererFontHeight(const QvGLSLBitmapFontRenderer *renderer)
     return renderer ? renderer->fontHei : 1;
 }
 
-void QvGLSLCreateDefaultBitmapFontRenderer(void)
+void QvGLSLCreateDefaultBitmapFontRenderer()
 {
     if (!defaultRenderer)
         defaultRenderer = QvGLSLBitmapFontRendererCreate();
 }
 
-QvGLSLBitmapFontRenderer *QvGLSLDefaultBitmapFontRenderer(void)
+QvGLSLBitmapFontRenderer *QvGLSLDefaultBitmapFontRenderer()
 {
     return defaultRenderer;
 }
 
-void QvGLSLDeleteDefaultBitmapFontRenderer(void)
+void QvGLSLDeleteDefaultBitmapFontRenderer()
 {
     if (!defaultRenderer)
         return;

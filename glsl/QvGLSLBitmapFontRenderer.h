@@ -58,8 +58,10 @@ extern const char *const
 // A new renderer with the 12 x 16 font, white, in window coordinates for the
 // current viewport; prints its compile, link and location report. Null only
 // when memory for the record runs out.
-QvGLSLBitmapFontRenderer *QvGLSLBitmapFontRendererCreate(void);
-// Frees the program, the shaders, the atlas texture and the record.
+QvGLSLBitmapFontRenderer *QvGLSLBitmapFontRendererCreate();
+// Frees the program, the shaders, the atlas texture and the record; an active
+// renderer is deactivated first, so that no attribute array stays enabled on
+// the freed batch arrays. Null is ignored.
 void QvGLSLBitmapFontRendererDelete(QvGLSLBitmapFontRenderer *renderer);
 
 // Chooses the font for the requested height (the width is not used) and
@@ -85,6 +87,6 @@ int QvGLSLBitmapFontRendererFontWidth(const QvGLSLBitmapFontRenderer *renderer);
 int QvGLSLBitmapFontRendererFontHeight(const QvGLSLBitmapFontRenderer *renderer);
 
 // The process-wide renderer.
-void QvGLSLCreateDefaultBitmapFontRenderer(void);
-QvGLSLBitmapFontRenderer *QvGLSLDefaultBitmapFontRenderer(void);
-void QvGLSLDeleteDefaultBitmapFontRenderer(void);
+void QvGLSLCreateDefaultBitmapFontRenderer();
+QvGLSLBitmapFontRenderer *QvGLSLDefaultBitmapFontRenderer();
+void QvGLSLDeleteDefaultBitmapFontRenderer();

@@ -1,8 +1,8 @@
 #include "QvGLSLBuild.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 const char *const QvGLSLPrelude[QvGLSLPreludeLineCount] = {
     QVGLSL_PRELUDE_LINES
@@ -24,9 +24,9 @@ const GLint unwrittenStatus = 99999;
 // numbers match the compiler's line numbers.
 void PrintListing(int lineCount, const char *const lines[])
 {
-    printf("%3d: %s", 1, QvGLSLVersionLine);
+    std::printf("%3d: %s", 1, QvGLSLVersionLine);
     for (int i = 0; i < lineCount; ++i)
-        printf("%3d: %s", i + 2, lines[i]);
+        std::printf("%3d: %s", i + 2, lines[i]);
 }
 
 // Compiles one shader; on failure prints status, log and listing. Returns
@@ -45,11 +45,12 @@ bool CompileShader(GLuint shaderIdent, int lineCount, const char *const lines[])
     if (compileStatus == 1)
         return true;
 
-    printf("Compile Status %d Info Log Length %d Error Message Length %d\n", (int)compileStatus,
-           (int)infoLogLength, (int)messageLength);
-    printf("Error Message: \n%s\n", infoLog);
+    std::printf("Compile Status %d Info Log Length %d Error Message Length %d\n",
+                static_cast<int>(compileStatus), static_cast<int>(infoLogLength),
+                static_cast<int>(messageLength));
+    std::printf("Error Message: \n%s\n", infoLog);
     PrintListing(lineCount, lines);
-    printf("\n");
+    std::printf("\n");
     return false;
 }
 
@@ -58,16 +59,16 @@ bool CompileShader(GLuint shaderIdent, int lineCount, const char *const lines[])
 // blank before it, an empty name, or a name too long for the name buffer).
 bool AttribNameOfLine(const char *line, char name[QvGLSLMaxAttribNameLength + 1])
 {
-    memset(name, 0, QvGLSLMaxAttribNameLength + 1);
+    std::memset(name, 0, QvGLSLMaxAttribNameLength + 1);
     const char *text = line;
     while (*text == ' ' || *text == '\t')
         ++text;
-    if (strncmp(text, "attribute", 9) != 0)
+    if (std::strncmp(text, "attribute", 9) != 0)
         return false;
 
     // From the end towards the start: the leftmost ';' seen so far ends the
     // name, the first blank met after a ';' starts it.
-    const int length = (int)strlen(line);
+    const int length = static_cast<int>(std::strlen(line));
     int semicolon = -1;
     for (int i = length - 1; i >= 0; --i) {
         if (line[i] == ';') {
@@ -76,7 +77,7 @@ bool AttribNameOfLine(const char *line, char name[QvGLSLMaxAttribNameLength + 1]
             const int nameLength = semicolon - (i + 1);
             if (nameLength <= 0 || nameLength > QvGLSLMaxAttribNameLength)
                 return false;
-            memcpy(name, line + i + 1, nameLength);
+            std::memcpy(name, line + i + 1, nameLength);
             return true;
         }
     }
@@ -88,24 +89,24 @@ bool AttribNameOfLine(const char *line, char name[QvGLSLMaxAttribNameLength + 1]
 char *QvGLSLJoinSource(int headLineCount, const char *const headLines[], int bodyLineCount,
                        const char *const bodyLines[])
 {
-    size_t total = 0;
+    std::size_t total = 0;
     for (int i = 0; i < headLineCount; ++i)
-        total += strlen(headLines[i]);
+        total += std::strlen(headLines[i]);
     for (int i = 0; i < bodyLineCount; ++i)
-        total += strlen(bodyLines[i]);
+        total += std::strlen(bodyLines[i]);
 
-    char *text = (char *)malloc(total + 1);
+    char *text = static_cast<char *>(std::malloc(total + 1));
     if (!text)
         return nullptr;
     char *end = text;
     for (int i = 0; i < headLineCount; ++i) {
-        const size_t n = strlen(headLines[i]);
-        memcpy(end, headLines[i], n);
+        const std::size_t n = std::strlen(headLines[i]);
+        std::memcpy(end, headLines[i], n);
         end += n;
     }
     for (int i = 0; i < bodyLineCount; ++i) {
-        const size_t n = strlen(bodyLines[i]);
-        memcpy(end, bodyLines[i], n);
+        const std::size_t n = std::strlen(bodyLines[i]);
+        std::memcpy(end, bodyLines[i], n);
         end += n;
     }
     *end = 0;
@@ -120,16 +121,16 @@ void QvGLSLBindAttribLocations(GLuint programIdent, int vertexLineCount,
     for (int i = 0; i < vertexLineCount; ++i) {
         if (!AttribNameOfLine(vertexLines[i], name))
             continue;
-        if (strcmp(name, "vertex") == 0) {
+        if (std::strcmp(name, "vertex") == 0) {
             glBindAttribLocation(programIdent, 0, name);
-            printf("Attrib Name=%s -> %d\n", name, 0);
-        } else if (strcmp(name, "texCoord") == 0 || strcmp(name, "color") == 0 ||
-                   strcmp(name, "colorIn") == 0) {
+            std::printf("Attrib Name=%s -> %d\n", name, 0);
+        } else if (std::strcmp(name, "texCoord") == 0 || std::strcmp(name, "color") == 0 ||
+                   std::strcmp(name, "colorIn") == 0) {
             glBindAttribLocation(programIdent, nextLocation, name);
-            printf("Attrib Name=%s -> %d\n", name, (int)nextLocation);
+            std::printf("Attrib Name=%s -> %d\n", name, static_cast<int>(nextLocation));
             ++nextLocation;
         } else {
-            printf("Attrib Name=%s\n", name);
+            std::printf("Attrib Name=%s\n", name);
         }
     }
 }
@@ -171,14 +172,15 @@ int QvGLSLCompileAndLinkProgram(GLuint programIdent, GLuint vertexShaderIdent,
     glGetProgramiv(programIdent, GL_INFO_LOG_LENGTH, &infoLogLength);
     glGetProgramInfoLog(programIdent, infoLogBufferSize - 1, &messageLength, infoLog);
     if (linkStatus != 1) {
-        printf("Link Status %d Info Log Length %d Error Message Length %d\n", (int)linkStatus,
-               (int)infoLogLength, (int)messageLength);
-        printf("Error Message: \n%s\n", infoLog);
+        std::printf("Link Status %d Info Log Length %d Error Message Length %d\n",
+                    static_cast<int>(linkStatus), static_cast<int>(infoLogLength),
+                    static_cast<int>(messageLength));
+        std::printf("Error Message: \n%s\n", infoLog);
         result = 0;
     }
 
-    free(vertexText);
-    free(fragmentText);
+    std::free(vertexText);
+    std::free(fragmentText);
     return result;
 }
 
@@ -188,12 +190,12 @@ GLint QvGLSLLocateUniform(int *errorCount, const char *callerName, GLuint progra
     const GLint location = glGetUniformLocation(programIdent, uniformName);
     if (location >= 0)
         return location;
-    fprintf(stderr, "Called from %s\n", callerName);
-    fprintf(stderr, "Cannot find uniform location: %s\n", uniformName);
+    std::fprintf(stderr, "Called from %s\n", callerName);
+    std::fprintf(stderr, "Cannot find uniform location: %s\n", uniformName);
     if (errorCount)
         ++*errorCount;
     else
-        fprintf(stderr, "Could be normal since error check is ignoring this uniform.\n");
+        std::fprintf(stderr, "Could be normal since error check is ignoring this uniform.\n");
     return location;
 }
 
@@ -203,12 +205,12 @@ GLint QvGLSLLocateAttrib(int *errorCount, const char *callerName, GLuint program
     const GLint location = glGetAttribLocation(programIdent, attribName);
     if (location >= 0)
         return location;
-    fprintf(stderr, "Called from %s\n", callerName);
-    fprintf(stderr, "Cannot find attrib location: %s\n", attribName);
+    std::fprintf(stderr, "Called from %s\n", callerName);
+    std::fprintf(stderr, "Cannot find attrib location: %s\n", attribName);
     if (errorCount)
         ++*errorCount;
     else
-        fprintf(stderr, "Could be normal since error check is ignoring this attribute.\n");
+        std::fprintf(stderr, "Could be normal since error check is ignoring this attribute.\n");
     return location;
 }
 

@@ -1,6 +1,7 @@
 #include "QvGLSLEntryPoints.h"
 
-#include <stdio.h>
+#include <cstdint>
+#include <cstdio>
 
 #ifdef _WIN32
 // wglGetProcAddress comes with windows.h (wingdi.h).
@@ -85,18 +86,30 @@ UseProgramProc cacheUseProgram;
 VertexAttrib4fvProc cacheVertexAttrib4fv;
 VertexAttribPointerProc cacheVertexAttribPointer;
 
+// Whether a looked-up address can be a function. Besides null, some Windows
+// drivers answer 1, 2, 3 or -1 for a function they do not have; calling such
+// an address would crash, so they count as missing too.
+bool IsFunctionAddress(QvGLSLProcAddress address)
+{
+    const std::intptr_t value = reinterpret_cast<std::intptr_t>(address);
+    return !(value == 0 || value == 1 || value == 2 || value == 3 || value == -1);
+}
+
 // Looks the name up while the cache is null; a failed lookup is not
 // remembered, so the next call asks again. Returns whether the entry point
 // is there, printing the unavailability line when it is not and `report`.
 template <typename Proc>
 bool Resolve(Proc &cache, const char *name, bool report = true)
 {
-    if (!cache)
-        cache = reinterpret_cast<Proc>(lookup(name));
+    if (!cache) {
+        const QvGLSLProcAddress address = lookup(name);
+        if (IsFunctionAddress(address))
+            cache = reinterpret_cast<Proc>(address);
+    }
     if (cache)
         return true;
     if (report)
-        printf("Function %s unavailable.\n", name);
+        std::printf("Function %s unavailable.\n", name);
     return false;
 }
 

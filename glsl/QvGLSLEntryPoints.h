@@ -2,9 +2,11 @@
 // OpenGL names, for platforms whose OpenGL library exports only OpenGL 1.1.
 //
 // Each function looks its driver entry point up on its first call (through
-// glXGetProcAddressARB on X11, wglGetProcAddress on Win32), keeps it for the
-// life of the process and forwards its arguments unchanged. When the driver
-// has no such entry point the function prints "Function <name> unavailable."
+// glXGetProcAddressARB on X11, wglGetProcAddress on Win32: this is the
+// program's one entry-point lookup), keeps it for the life of the process and
+// forwards its arguments unchanged. An address of null, 1, 2, 3 or -1 (the
+// last four are what some Windows drivers answer for a function they lack)
+// means the entry point is missing: the function then prints "Function <name> unavailable."
 // on standard output (every call; glActiveTexture stays silent), leaves its
 // output arguments untouched and returns 0 (glCreateProgram), the all-ones
 // value (glCreateShader) or -1 (glGetAttribLocation, glGetUniformLocation).
@@ -51,7 +53,8 @@ void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean norm
 
 // --- Test seam (the program never calls these) ------------------------------
 
-// An entry-point lookup: the address of the named function, or null.
+// An entry-point lookup: the address of the named function, or null (or one
+// of the driver's stand-ins for null, which the functions above refuse).
 typedef void (*QvGLSLProcAddress)(void);
 typedef QvGLSLProcAddress (*QvGLSLProcAddressLookup)(const char *name);
 

@@ -2,8 +2,8 @@
 
 #include "QvGLSLBuild.h"
 
-#include <stdio.h>
-#include <stdlib.h>
+#include <cstdio>
+#include <new>
 
 const char *const QvGLSLPlain2DRendererVertexShader[QvGLSLPlain2DRendererVertexShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
@@ -46,19 +46,12 @@ const char *const
         "\n",
 };
 
-Plain2DRenderer *QvGLSLPlain2DRendererCreate(void)
+Plain2DRenderer *QvGLSLPlain2DRendererCreate()
 {
-    Plain2DRenderer *renderer = (Plain2DRenderer *)calloc(1, sizeof(Plain2DRenderer));
+    Plain2DRenderer *renderer = new (std::nothrow) Plain2DRenderer();  // zero-filled
     if (!renderer)
         return nullptr;
 
-    renderer->activated = 0;
-    renderer->colorArrayEnabled = 0;
-    renderer->programIdent = 0;
-    renderer->vertexShaderIdent = 0;
-    renderer->fragmentShaderIdent = 0;
-    for (float &c : renderer->color)
-        c = 0.0f;
     renderer->transformPos = -1;
     renderer->vertexPos = -1;
     renderer->colorInPos = -1;
@@ -71,7 +64,7 @@ Plain2DRenderer *QvGLSLPlain2DRendererCreate(void)
     glUseProgram(renderer->programIdent);
     QvGLSLSetUniformIdentity(renderer->transformPos);
     QvGLSLMakeIdentityMatrix4(renderer->transform);
-    glUseProgram((GLuint)previousProgram);
+    glUseProgram(static_cast<GLuint>(previousProgram));
 
     return renderer;
 }
@@ -98,49 +91,54 @@ void QvGLSLPlain2DRendererCreateProgram(Plain2DRenderer *renderer)
     renderer->pointSizePos = glGetAttribLocation(program, "pointSizeIn");
     renderer->texCoordPos = glGetAttribLocation(program, "texCoordIn");
 
-    printf("Verify locations\n");
-    printf("transformPos: %d\n", renderer->transformPos);
-    printf("useTexturePos: %d\n", renderer->useTexturePos);
-    printf("textureIdentPos: %d\n", renderer->textureIdentPos);
-    printf("vertexPos: %d\n", renderer->vertexPos);
-    printf("colorInPos: %d\n", renderer->colorInPos);
-    printf("pointSizePos: %d\n", renderer->pointSizePos);
-    printf("texCoordPos: %d\n", renderer->texCoordPos);
+    std::printf("Verify locations\n");
+    std::printf("transformPos: %d\n", renderer->transformPos);
+    std::printf("useTexturePos: %d\n", renderer->useTexturePos);
+    std::printf("textureIdentPos: %d\n", renderer->textureIdentPos);
+    std::printf("vertexPos: %d\n", renderer->vertexPos);
+    std::printf("colorInPos: %d\n", renderer->colorInPos);
+    std::printf("pointSizePos: %d\n", renderer->pointSizePos);
+    std::printf("texCoordPos: %d\n", renderer->texCoordPos);
 }
 
 void QvGLSLPlain2DRendererDelete(Plain2DRenderer *renderer)
 {
     if (!renderer)
         return;
+    // An active renderer leaves its attribute arrays enabled, the vertex
+    // array pointing at the caller's last points: deactivate first, so that
+    // no array stays enabled for a program that no longer exists.
+    if (renderer->activated)
+        QvGLSLPlain2DRendererDeactivate(renderer);
     glDeleteProgram(renderer->programIdent);
     glDeleteShader(renderer->vertexShaderIdent);
     glDeleteShader(renderer->fragmentShaderIdent);
-    free(renderer);
+    delete renderer;
 }
 
 GLuint QvGLSLPlain2DRendererActivate(Plain2DRenderer *renderer)
 {
     if (renderer->activated == 1) {
-        printf("Warning!!!! A Plain2DRenderer is activated again without being de-activated "
+        std::printf("Warning!!!! A Plain2DRenderer is activated again without being de-activated "
                "after last use!!!!\n");
     }
     GLint previousProgram = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
     glUseProgram(renderer->programIdent);
 
-    glEnableVertexAttribArray((GLuint)renderer->vertexPos);
-    glEnableVertexAttribArray((GLuint)renderer->colorInPos);
+    glEnableVertexAttribArray(static_cast<GLuint>(renderer->vertexPos));
+    glEnableVertexAttribArray(static_cast<GLuint>(renderer->colorInPos));
     renderer->colorArrayEnabled = 1;
     renderer->activated = 1;
-    return (GLuint)previousProgram;
+    return static_cast<GLuint>(previousProgram);
 }
 
 void QvGLSLPlain2DRendererSetWindowTransform(Plain2DRenderer *renderer, int topLeftOrigin)
 {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const float w = (float)viewport[2];
-    const float h = (float)viewport[3];
+    const float w = static_cast<float>(viewport[2]);
+    const float h = static_cast<float>(viewport[3]);
 
     float matrix[16];
     for (float &m : matrix)
@@ -184,21 +182,22 @@ void QvGLSLPlain2DRendererDraw(Plain2DRenderer *renderer, GLenum mode, int count
     // One flat colour for every vertex: the colour array gives way to the
     // attribute's constant value.
     if (renderer->colorArrayEnabled == 1) {
-        glDisableVertexAttribArray((GLuint)renderer->colorInPos);
+        glDisableVertexAttribArray(static_cast<GLuint>(renderer->colorInPos));
         renderer->colorArrayEnabled = 0;
     }
-    glDisableVertexAttribArray((GLuint)renderer->texCoordPos);
+    glDisableVertexAttribArray(static_cast<GLuint>(renderer->texCoordPos));
     glUniform1f(renderer->useTexturePos, 0.0f);
-    glVertexAttrib4fv((GLuint)renderer->colorInPos, renderer->color);
-    glVertexAttribPointer((GLuint)renderer->vertexPos, 2, GL_FLOAT, GL_FALSE, 0, points);
+    glVertexAttrib4fv(static_cast<GLuint>(renderer->colorInPos), renderer->color);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->vertexPos), 2, GL_FLOAT, GL_FALSE, 0,
+                          points);
     glDrawArrays(mode, 0, count);
 }
 
 void QvGLSLPlain2DRendererDeactivate(Plain2DRenderer *renderer)
 {
-    glDisableVertexAttribArray((GLuint)renderer->vertexPos);
+    glDisableVertexAttribArray(static_cast<GLuint>(renderer->vertexPos));
     if (renderer->colorArrayEnabled == 1)
-        glDisableVertexAttribArray((GLuint)renderer->colorInPos);
+        glDisableVertexAttribArray(static_cast<GLuint>(renderer->colorInPos));
     renderer->activated = 0;
     renderer->colorArrayEnabled = 0;
 }

@@ -34,10 +34,11 @@ extern const char *const
 
 // A new renderer with its program built and identity transform, or null when
 // memory runs out. Prints the build report and the "Verify locations" block.
-Plain2DRenderer *QvGLSLPlain2DRendererCreate(void);
+Plain2DRenderer *QvGLSLPlain2DRendererCreate();
 // Builds the program and fills the locations (called by the creator).
 void QvGLSLPlain2DRendererCreateProgram(Plain2DRenderer *renderer);
-// Frees the program, the shaders and the record.
+// Frees the program, the shaders and the record; an active renderer is
+// deactivated first. Null is ignored.
 void QvGLSLPlain2DRendererDelete(Plain2DRenderer *renderer);
 
 // Puts the renderer's program in use; returns the program current before.

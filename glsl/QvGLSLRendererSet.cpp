@@ -7,7 +7,7 @@ QvGLSL3DRenderer *slots3D[QvGLSLRendererSetSlotCount + 1];  // by slot number, 9
 Plain2DRenderer *plain2D = nullptr;
 QvGLSLTextureRenderer *textureRenderer = nullptr;
 
-typedef QvGLSL3DRenderer *(*Creator3D)(void);
+typedef QvGLSL3DRenderer *(*Creator3D)();
 
 // The creator of each slot of the 3D family, by slot number.
 const Creator3D creators3D[QvGLSLRendererSetSlotCount + 1] = {
@@ -29,7 +29,7 @@ const Creator3D creators3D[QvGLSLRendererSetSlotCount + 1] = {
 
 }  // namespace
 
-int QvGLSLRendererSetCreate(void)
+int QvGLSLRendererSetCreate()
 {
     for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
         if (slot == QvGLSLRendererSetPlain2DSlot) {
@@ -45,7 +45,7 @@ int QvGLSLRendererSetCreate(void)
     return 1;
 }
 
-Plain2DRenderer *QvGLSLRendererSetPlain2D(void)
+Plain2DRenderer *QvGLSLRendererSetPlain2D()
 {
     return plain2D;
 }
@@ -57,7 +57,7 @@ QvGLSL3DRenderer *QvGLSLRendererSet3D(int slot)
     return slots3D[slot];
 }
 
-QvGLSLTextureRenderer *QvGLSLRendererSetTexture(void)
+QvGLSLTextureRenderer *QvGLSLRendererSetTexture()
 {
     return textureRenderer;
 }

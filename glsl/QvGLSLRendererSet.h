@@ -10,10 +10,10 @@
 // that is already filled is left alone, so a second call only retries the
 // slots whose creation failed. Each creation prints its build output. Needs a
 // current OpenGL context. Always returns 1.
-int QvGLSLRendererSetCreate(void);
+int QvGLSLRendererSetCreate();
 
 // The Plain 2D renderer of slot 9, or null if it does not exist.
-Plain2DRenderer *QvGLSLRendererSetPlain2D(void);
+Plain2DRenderer *QvGLSLRendererSetPlain2D();
 
 // Slots, numbered 1 to 13 in creation order:
 //   1 QvGLSLVariColorBillBoard3DRenderer      8 QvGLSLVariColorPerPixShading3DRenderer
@@ -33,7 +33,7 @@ const int QvGLSLRendererSetTextureSlot = 10;
 QvGLSL3DRenderer *QvGLSLRendererSet3D(int slot);
 
 // The texture renderer of slot 10, or null if it does not exist.
-QvGLSLTextureRenderer *QvGLSLRendererSetTexture(void);
+QvGLSLTextureRenderer *QvGLSLRendererSetTexture();
 
 // The program object of a slot's renderer, 0 when the slot is empty or out of
 // range.

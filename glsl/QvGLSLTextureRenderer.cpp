@@ -2,8 +2,8 @@
 
 #include "QvGLSLBuild.h"
 
+#include <cstdio>
 #include <new>
-#include <stdio.h>
 
 void QvGLSLTextureRendererCreateProgram(QvGLSLTextureRenderer *renderer)
 {
@@ -51,14 +51,17 @@ void ReserveTexture(QvGLSLTextureRenderer *renderer)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    glBindTexture(GL_TEXTURE_2D, (GLuint)previousBinding);
-    glActiveTexture((GLenum)previousUnit);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousBinding));
+    glActiveTexture(static_cast<GLenum>(previousUnit));
 
-    printf("Reserve Texture Id=%d\n", (int)renderer->reservedTextureIdent);
+    std::printf("Reserve Texture Id=%d\n", static_cast<int>(renderer->reservedTextureIdent));
 }
 
 // Uniform defaults, set with the renderer's program in use and the caller's
-// program put back afterwards.
+// program put back afterwards. The default mode places corners in window
+// pixels, which divides by the viewport size: it starts as the current
+// viewport's (1 x 1 for an empty one), never 0. The matrices start as the
+// identity, so that modes 0 and 2 never divide by a clip w of 0 either.
 void SetDefaults(const QvGLSLTextureRenderer *renderer)
 {
     GLint previousProgram = 0;
@@ -70,20 +73,23 @@ void SetDefaults(const QvGLSLTextureRenderer *renderer)
     glUniform1i(renderer->viewportOriginPos, 0);
     glUniform1f(renderer->alphaCutOffPos, 0.01f);
 
-    glUseProgram((GLuint)previousProgram);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glUniform1f(renderer->viewportWidPos, viewport[2] > 0 ? static_cast<float>(viewport[2]) : 1.0f);
+    glUniform1f(renderer->viewportHeiPos, viewport[3] > 0 ? static_cast<float>(viewport[3]) : 1.0f);
+    QvGLSLSetUniformIdentity(renderer->projectionPos);
+    QvGLSLSetUniformIdentity(renderer->modelViewPos);
+
+    glUseProgram(static_cast<GLuint>(previousProgram));
 }
 
 }  // namespace
 
-QvGLSLTextureRenderer *QvGLSLTextureRendererCreate(void)
+QvGLSLTextureRenderer *QvGLSLTextureRendererCreate()
 {
-    QvGLSLTextureRenderer *renderer = new (std::nothrow) QvGLSLTextureRenderer;
+    QvGLSLTextureRenderer *renderer = new (std::nothrow) QvGLSLTextureRenderer();  // zero-filled
     if (!renderer)
         return nullptr;
-    renderer->programIdent = 0;
-    renderer->vertexShaderIdent = 0;
-    renderer->fragmentShaderIdent = 0;
-    renderer->reservedTextureIdent = 0;
     renderer->projectionPos = -1;
     renderer->modelViewPos = -1;
     renderer->viewportWidPos = -1;
@@ -98,17 +104,17 @@ QvGLSLTextureRenderer *QvGLSLTextureRendererCreate(void)
 
     QvGLSLTextureRendererCreateProgram(renderer);
 
-    printf("projectionPos=%d\n", renderer->projectionPos);
-    printf("modelViewPos=%d\n", renderer->modelViewPos);
-    printf("viewportWidPos=%d\n", renderer->viewportWidPos);
-    printf("viewportHeiPos=%d\n", renderer->viewportHeiPos);
-    printf("texturePos=%d\n", renderer->texturePos);
-    printf("transformationTypePos=%d\n", renderer->transformationTypePos);
-    printf("viewportOriginPos=%d\n", renderer->viewportOriginPos);
-    printf("alphaCutOffPos=%d\n", renderer->alphaCutOffPos);
-    printf("vertexPos=%d\n", renderer->vertexPos);
-    printf("offsetPos=%d\n", renderer->offsetPos);
-    printf("texCoordPos=%d\n", renderer->texCoordPos);
+    std::printf("projectionPos=%d\n", renderer->projectionPos);
+    std::printf("modelViewPos=%d\n", renderer->modelViewPos);
+    std::printf("viewportWidPos=%d\n", renderer->viewportWidPos);
+    std::printf("viewportHeiPos=%d\n", renderer->viewportHeiPos);
+    std::printf("texturePos=%d\n", renderer->texturePos);
+    std::printf("transformationTypePos=%d\n", renderer->transformationTypePos);
+    std::printf("viewportOriginPos=%d\n", renderer->viewportOriginPos);
+    std::printf("alphaCutOffPos=%d\n", renderer->alphaCutOffPos);
+    std::printf("vertexPos=%d\n", renderer->vertexPos);
+    std::printf("offsetPos=%d\n", renderer->offsetPos);
+    std::printf("texCoordPos=%d\n", renderer->texCoordPos);
 
     ReserveTexture(renderer);
     SetDefaults(renderer);

@@ -40,9 +40,10 @@ extern const char *const
 // program (a failed build still yields a renderer), prints the eleven
 // locations, reserves a texture with nearest filtering ("Reserve Texture
 // Id=%d") and sets the defaults: texture unit 0, mode 1, origin 0, cut-off
-// 0.01. The caller's current program, active texture unit and unit-0 2D
+// 0.01, the current viewport's size (1 x 1 when it is empty) and identity
+// matrices. The caller's current program, active texture unit and unit-0 2D
 // binding are left as they were.
-QvGLSLTextureRenderer *QvGLSLTextureRendererCreate(void);
+QvGLSLTextureRenderer *QvGLSLTextureRendererCreate();
 
 // Creates the shaders and the program, builds them and locates every uniform
 // and attribute (called by the creator only).

@@ -1,6 +1,38 @@
-// What the framework's rules ask of a platform. One implementation per
-// platform (X11 + GLX, Win32 + WGL, and a scripted one for tests); exactly one
-// is linked into a program. Every function runs on the window thread.
+// KuBackEnd.h: what the framework's rules ask of a platform.
+//
+// How the seam works
+// - The rules (KuMainWindow.cpp, KuWindowProc.cpp, KuInputMessages.cpp,
+//   KuInputQueues.cpp, ...) are written once, over the Win32 message
+//   vocabulary of KuMessages.h, and reach the platform only through the
+//   functions below.
+// - Each back end implements all of them; exactly one is linked into a
+//   program: KuWin32*.cpp (Win32 + WGL, the real thing: messages pass
+//   straight through), KuX11*.cpp (X11 + GLX) or KuScripted*.cpp (a platform
+//   of test-controlled state). The last two have no Win32 underneath and
+//   share the Win32 behaviour they emulate (system keys, key lParams, the
+//   key state, character messages, the default window procedure) in
+//   KuEmulatedWin32.cpp.
+// - Everything runs on the window thread; the process has one window.
+//
+// The path of one key press, on X11
+//   1. The application calls KuProcessMessages (KuInputQueues.cpp), which
+//      asks KuBackEndPeekMessage for the next message (KuX11Pump.cpp).
+//   2. The back end reads the X event and turns the KeyPress into
+//      WM_KEYDOWN, or WM_SYSKEYDOWN for a system key, with Win32's lParam
+//      (KuX11Events.cpp, KuX11Keys.cpp, KuEmulatedWin32.cpp), in its own
+//      queue; taking it updates the key state as Win32 does.
+//   3. The pump hands it to KuBackEndTranslateMessage, which puts the
+//      characters the key types (KuX11Chars.cpp) in front of the back end's
+//      queue as WM_CHAR / WM_SYSCHAR, and to KuBackEndDispatchMessage, which
+//      calls KuWindowProc.
+//   4. KuWindowProc (KuInputMessages.cpp) appends the key's code to the key
+//      queue; the next pump round takes the WM_CHAR and appends the
+//      character to the character queue, each with its arrival number.
+//   5. The application takes them with KuNextInputKind, KuNextKey and
+//      KuNextChar.
+//   On Win32, steps 2 and 3 are the platform's own (PeekMessage,
+//   TranslateMessage, DispatchMessage to the window class's procedure); in
+//   the rule tests, step 2 is KuScriptPostKey.
 #pragma once
 
 #include "KuMessages.h"
@@ -19,9 +51,11 @@ bool KuBackEndRegisterClass(const char *className, std::uint32_t classStyle, con
 void KuBackEndAdjustWindowRect(int &left, int &top, int &right, int &bottom, std::uint32_t style);
 
 // Creates the window with its outer frame's top-left corner at (x, y).
-// WM_CREATE reaches KuWindowProc before this returns. Null on failure.
-KuWindowHandle KuBackEndCreateWindow(const char *className, const char *title, std::uint32_t style,
-                                     int x, int y, int outerWidth, int outerHeight);
+// WM_CREATE reaches KuWindowProc before this returns. Null on failure. The
+// application's name labels the window where the platform does that (X11's
+// WM_CLASS, which desktops match with the program's desktop entry).
+KuWindowHandle KuBackEndCreateWindow(const char *className, const char *applicationName, const char *title,
+                                     std::uint32_t style, int x, int y, int outerWidth, int outerHeight);
 
 void KuBackEndRegisterTouch(KuWindowHandle window, unsigned flags);
 std::uint32_t KuBackEndGetStyle(KuWindowHandle window);
@@ -50,13 +84,17 @@ bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context);
 // The device context that is current for OpenGL (null when none).
 KuDeviceContext KuBackEndCurrentDC();
 void KuBackEndSwapBuffers(KuDeviceContext dc);
-void *KuBackEndGetGlProcAddress(const char *name);
+// (OpenGL entry points are looked up by the renderer library itself, in
+// glsl/QvGLSLEntryPoints.cpp: the framework offers no lookup of its own.)
 
 // --- Messages ---------------------------------------------------------------
 
 // Takes the next message of any window of this thread, removing it. False
 // when the queue is empty. The key state follows the taken message.
 bool KuBackEndPeekMessage(KuMessage &message);
+// Blocks until a message can be taken (or a timer is due), at most the
+// milliseconds given; true when one can. 0 or less only looks.
+bool KuBackEndWaitMessage(int milliseconds);
 // Turns a key message just taken into character messages.
 void KuBackEndTranslateMessage(const KuMessage &message);
 // Hands a taken message to its window procedure and returns its answer.
@@ -97,4 +135,3 @@ void KuBackEndSleep(int milliseconds);
 // The full path of the running executable; false when it cannot be read.
 bool KuBackEndExecutablePath(std::string &path);
 int KuBackEndChangeDirectory(const std::string &path);
-[[noreturn]] void KuBackEndExit(int code);

@@ -2,6 +2,7 @@
 #include "KuKeyCode.h"
 #include "KuSimpleWindowInternal.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -41,8 +42,23 @@ const KuHooks &KuGetHooks()
     return state.hooks;
 }
 
+void KuSetApplicationName(const char *name)
+{
+    state.applicationName = (name && *name) ? name : KU_DEFAULT_APPLICATION_NAME;
+}
+
 void KuFatal(KuWindowHandle owner, const char *text, const char *caption)
 {
+    // On the console too, where the diagnostic lines go: with the caption
+    // the box shows, the platform's default one when none is given.
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : KU_DEFAULT_BOX_CAPTION, text);
+    std::fflush(stderr);
     KuBackEndMessageBox(owner, text, caption);
-    KuBackEndExit(1);
+    KuExit(1);
+}
+
+void KuExit(int code)
+{
+    std::fflush(stdout);
+    std::exit(code);
 }

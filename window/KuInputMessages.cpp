@@ -100,8 +100,8 @@ void OnMouse(unsigned message, KuWParam wParam, KuLParam lParam)
     e.rButton = (wParam & KU_MK_RBUTTON) ? 1 : 0;
     e.shift = (wParam & KU_MK_SHIFT) ? 1 : 0;
     e.ctrl = (wParam & KU_MK_CONTROL) ? 1 : 0;
-    e.x = std::int32_t(lParam & 0xFFFF);
-    e.y = std::int32_t((lParam >> 16) & 0xFFFF);
+    e.x = std::int32_t(KuLowWord(lParam));
+    e.y = std::int32_t(KuHighWord(lParam));
     if (e.type == KUMOUSE_MOVE && s.mouseCount > 0) {
         KuMouseEvent &last = s.mouseQueue[s.mouseCount - 1];
         if (last.type == KUMOUSE_MOVE && last.lButton == e.lButton && last.mButton == e.mButton &&
@@ -118,7 +118,7 @@ void OnMouse(unsigned message, KuWParam wParam, KuLParam lParam)
 
 void OnWheel(KuWParam wParam)
 {
-    const int d = std::int16_t(std::uint16_t((wParam >> 16) & 0xFFFF));
+    const int d = KuWheelDelta(wParam);
     if (d > 0) {
         for (int i = 0; i < (d - 1) / 120 + 1; ++i)
             KuAppendKey(KUKEY_WHEELUP);
@@ -131,7 +131,7 @@ void OnWheel(KuWParam wParam)
 void OnTouch(KuWindowHandle window, KuWParam wParam, KuLParam lParam)
 {
     KuFrameworkState &s = KuState();
-    const unsigned n = unsigned(wParam & 0xFFFF);
+    const unsigned n = KuLowWord(wParam);
     std::vector<KuTouchInput> records;
     if (KuBackEndGetTouchInputs(lParam, n, records)) {
         s.touchCount = 0;

@@ -126,7 +126,17 @@ namespace {
 
 constexpr int kVirtualKeyCount = 256;
 
-KuKeyTranslation translation;
+// The one instance. A function-local static, first reached while the tables
+// are built and before their release is registered: its destructor is thus
+// registered earlier and runs after the release. (A namespace-scope object
+// could have its destructor registered after the release, when another
+// file's static initialisation builds the tables first, and would free the
+// arrays before the release step frees them again.)
+KuKeyTranslation &Translation()
+{
+    static KuKeyTranslation translation;
+    return translation;
+}
 
 // Rows of the key table that a virtual key carries; the six codes without one
 // (NULL, PRINTSCRN, TENENTER, WHEELUP, WHEELDOWN, CONTEXT) are absent.
@@ -242,18 +252,19 @@ const KeyRow kKeyRows[] = {
     {KUKEY_LEFT_ALT, 0xA4},
     {KUKEY_RIGHT_ALT, 0xA5},};
 
+// Registered with atexit() when the tables are built, so that anything
+// registered later (the framework's exit pause) still finds them.
 void ReleaseTables()
 {
-    delete[] translation.keyToVirtualKey;
-    translation.keyToVirtualKey = nullptr;
-    delete[] translation.virtualKeyToKey;
-    translation.virtualKeyToKey = nullptr;
+    Translation().keyToVirtualKey.reset();
+    Translation().virtualKeyToKey.reset();
 }
 
 void BuildTables()
 {
-    translation.virtualKeyToKey = new int[kVirtualKeyCount]();
-    translation.keyToVirtualKey = new int[KUKEY_NUM_KEYCODES]();
+    KuKeyTranslation &translation = Translation();
+    translation.virtualKeyToKey = std::make_unique<int[]>(kVirtualKeyCount);  // all KUKEY_NULL
+    translation.keyToVirtualKey = std::make_unique<int[]>(KUKEY_NUM_KEYCODES);  // all 0
     for (const KeyRow &row : kKeyRows) {
         translation.virtualKeyToKey[row.virtualKey] = row.keyCode;
         translation.keyToVirtualKey[row.keyCode] = row.virtualKey;
@@ -270,14 +281,14 @@ const KuKeyTranslation &KuKeyTranslationTables()
 {
     static const bool built = (BuildTables(), true);
     (void)built;
-    return translation;
+    return Translation();
 }
 
 int KuVirtualKeyToKey(int virtualKey)
 {
     if (virtualKey < 0 || virtualKey >= kVirtualKeyCount)
         return KUKEY_NULL;
-    const int *table = KuKeyTranslationTables().virtualKeyToKey;
+    const int *table = KuKeyTranslationTables().virtualKeyToKey.get();
     return table ? table[virtualKey] : KUKEY_NULL;
 }
 
@@ -285,6 +296,6 @@ int KuKeyToVirtualKey(int keyCode)
 {
     if (static_cast<unsigned>(keyCode) >= static_cast<unsigned>(KUKEY_NUM_KEYCODES))
         return 0;
-    const int *table = KuKeyTranslationTables().keyToVirtualKey;
+    const int *table = KuKeyTranslationTables().keyToVirtualKey.get();
     return table ? table[keyCode] : 0;
 }

@@ -2,6 +2,8 @@
 // and the two-way translation to and from Windows virtual-key codes.
 #pragma once
 
+#include <memory>
+
 enum KuKeyCode {
     KUKEY_NULL = 0,
     KUKEY_SPACE = 1,
@@ -125,10 +127,11 @@ const char *KuKeyName(int keyCode);
 
 // The process-wide translation tables. Both arrays live on the heap and are
 // owned by the instance; they are built during static initialisation and
-// released at process exit (key-to-virtual-key first).
+// released at process exit (key-to-virtual-key first). Empty (null) once
+// released.
 struct KuKeyTranslation {
-    int *virtualKeyToKey = nullptr;  // 256 entries, indexed by virtual-key code
-    int *keyToVirtualKey = nullptr;  // KUKEY_NUM_KEYCODES entries, indexed by key code
+    std::unique_ptr<int[]> virtualKeyToKey;  // 256 entries, indexed by virtual-key code
+    std::unique_ptr<int[]> keyToVirtualKey;  // KUKEY_NUM_KEYCODES entries, indexed by key code
 };
 
 // The instance, built on first use. Building registers its release with

@@ -52,7 +52,7 @@ void KuCreateMainWindowFromOptions(const KuWindowOptions &options)
 
         const char *title = options.title ? options.title : kDefaultTitle;
         // The frame's top-left corner goes to (x, y), not to the enlarged corner.
-        s.mainWindow = KuBackEndCreateWindow(kClassName, title, style, options.x, options.y,
+        s.mainWindow = KuBackEndCreateWindow(kClassName, s.applicationName.c_str(), title, style, options.x, options.y,
                                              outerWidth, outerHeight);
         if (!s.mainWindow)
             KuFatal(nullptr, "Error! Could not open a window.", "Error!");

@@ -141,6 +141,48 @@ constexpr KuLParam KU_KF_ALTDOWN_BIT = KuLParam(1) << 29;
 constexpr KuLParam KU_KF_REPEAT_BIT = KuLParam(1) << 30;
 constexpr KuLParam KU_KF_UP_BIT = KuLParam(std::uintptr_t(1) << 31);
 
+// Bits 16-23 of a key message's lParam: the scan code; bit 24: an extended key
+// (right Ctrl and Alt, keypad Enter, the arrow and editing blocks).
+constexpr int KU_KF_SCANCODE_SHIFT = 16;
+constexpr KuLParam KU_KF_EXTENDED_BIT = KuLParam(1) << 24;
+
+// The two 16-bit halves of a message parameter, as Win32's LOWORD and HIWORD
+// read them: unsigned.
+constexpr unsigned KuLowWord(std::uintptr_t value)
+{
+    return unsigned(value & 0xFFFFu);
+}
+constexpr unsigned KuHighWord(std::uintptr_t value)
+{
+    return unsigned((value >> 16) & 0xFFFFu);
+}
+// A parameter made of two 16-bit halves (MAKELPARAM); each is cut to 16 bits.
+constexpr KuLParam KuMakeLParam(unsigned low, unsigned high)
+{
+    return KuLParam((low & 0xFFFFu) | ((high & 0xFFFFu) << 16));
+}
+constexpr KuWParam KuMakeWParam(unsigned low, unsigned high)
+{
+    return KuWParam((low & 0xFFFFu) | ((high & 0xFFFFu) << 16));
+}
+// A point (x, y) or a size (width, height) as mouse and size messages carry
+// it: x in the low half, y in the high half, negative values in two's
+// complement.
+constexpr KuLParam KuPointLParam(int x, int y)
+{
+    return KuMakeLParam(unsigned(x), unsigned(y));
+}
+// The wheel distance of WM_MOUSEWHEEL's wParam (high half, signed) in
+// multiples of 120 per notch, with the mouse-key bits in the low half.
+constexpr KuWParam KuWheelWParam(int delta, unsigned mouseKeys)
+{
+    return KuMakeWParam(mouseKeys, unsigned(delta));
+}
+constexpr int KuWheelDelta(KuWParam wParam)
+{
+    return std::int16_t(std::uint16_t(KuHighWord(wParam)));
+}
+
 // Input-method composition flags (lParam of WM_IME_COMPOSITION).
 constexpr KuLParam KU_GCS_RESULTSTR = 0x0800;
 

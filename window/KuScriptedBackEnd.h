@@ -61,6 +61,7 @@ struct KuScriptMessageBox {
 
 struct KuScriptCreatedWindow {
     std::string className;
+    std::string applicationName;
     std::string title;
     std::uint32_t style = 0;
     int x = 0;
@@ -90,6 +91,7 @@ struct KuScriptRecord {
     std::vector<KuMessage> defaultHandled;  // messages given the default handling
     std::vector<KuMessage> dispatched;      // messages the pump dispatched
     std::vector<int> sleeps;
+    std::vector<int> waits;  // the timeouts of the waits for a message
     std::vector<std::string> directoryChanges;
     std::vector<KuScriptMessageBox> messageBoxes;
 };

@@ -58,6 +58,12 @@ struct KuMouseEvent {
     std::int32_t ctrl = 0;
 };
 
+// The program's name, which labels its window where the platform does that
+// (on X11 the instance part of WM_CLASS, which desktops match with the
+// program's desktop entry). Set before the window is opened; null or empty
+// restores the default, "kusimplewindow".
+void KuSetApplicationName(const char *name);
+
 // Opens the window titled "Main Window", shown normally. Every failure ends
 // the process with exit code 1 after a message box.
 void KuCreateMainWindow(int x, int y, int width, int height, int useDoubleBuffer);
@@ -70,6 +76,11 @@ void KuClientSize(int &width, int &height);
 
 // Sleeps for a positive number of milliseconds; returns at once otherwise.
 void KuPause(int milliseconds);
+// Waits until the window has a message to take (input, a repaint, a due
+// timer) or the milliseconds have passed; 1 when something arrived, 0 when
+// the time ran out. A value of 0 or less only looks. Entries already in the
+// framework's queues do not end the wait: ask KuEventsPending first.
+int KuWaitForMessages(int milliseconds);
 // Milliseconds since the first call; keeps counting across 32-bit tick wraps.
 std::int64_t KuClockMilliseconds();
 // Milliseconds since the previous call (opening the window makes one call).
@@ -100,5 +111,8 @@ int KuNextChar();
 int KuNextMouseEvent(int &lButton, int &mButton, int &rButton, int &x, int &y);
 // 1 once after each paint request, then 0.
 int KuTakeRedrawRequest();
+// 1 while the key, character or mouse queue holds an entry or a paint
+// request waits to be taken; nothing is taken.
+int KuEventsPending();
 // 1 while the key is down and the framework's window is in front.
 int KuIsKeyDown(int keyCode);

@@ -6,6 +6,7 @@
 #include "KuSimpleWindow.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int KU_KEY_QUEUE_CAPACITY = 256;
@@ -16,6 +17,11 @@ constexpr int KU_TOUCH_POINT_CAPACITY = 64;
 constexpr int KU_PUMP_COUNTED_LIMIT = 10;
 // Pause made at process exit, before the key tables are released.
 constexpr int KU_EXIT_PAUSE_MILLISECONDS = 100;
+
+// The application's name until the program sets one (KuSetApplicationName).
+constexpr const char *KU_DEFAULT_APPLICATION_NAME = "kusimplewindow";
+// The caption a message box without one shows: the platform's default.
+constexpr const char *KU_DEFAULT_BOX_CAPTION = "Error";
 
 struct KuTouchPoint {
     std::int32_t x = 0;
@@ -30,6 +36,7 @@ struct KuFrameworkState {
     KuPalette palette = nullptr;
     int doubleBuffered = 0;
     KuHooks hooks;
+    std::string applicationName = KU_DEFAULT_APPLICATION_NAME;
 
     // KuClockMilliseconds and KuLapMilliseconds.
     std::int64_t clockLastTick = 0;
@@ -61,8 +68,11 @@ struct KuFrameworkState {
 
 KuFrameworkState &KuState();
 
-// Shows a modal box and ends the process with exit code 1.
+// Shows a modal box, its caption and text also on standard error, and ends
+// the process with exit code 1.
 [[noreturn]] void KuFatal(KuWindowHandle owner, const char *text, const char *caption);
+// Ends the process: standard output flushed, the exit steps run.
+[[noreturn]] void KuExit(int code);
 
 // Chooses and sets the pixel format, prints the granted depth and stencil
 // bits, and makes and selects the palette.

@@ -28,7 +28,7 @@ KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam,
         return KuCreateContext(window);
     case KU_WM_SIZE:
         if (s.hooks.onResize)
-            s.hooks.onResize(s.hooks.userData, unsigned(lParam & 0xFFFF), unsigned((lParam >> 16) & 0xFFFF));
+            s.hooks.onResize(s.hooks.userData, KuLowWord(lParam), KuHighWord(lParam));
         KuBackEndMakeCurrent(s.deviceContext, s.glContext);
         return 1;
     case KU_WM_PAINT:
@@ -45,7 +45,7 @@ KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam,
         return KuBackEndDefWindowProc(window, message, wParam, lParam);  // destroys the window
     case KU_WM_DESTROY:
         s.mainWindow = nullptr;
-        KuBackEndExit(1);
+        KuExit(1);
     case KU_WM_ERASEBKGND:
     case KU_WM_COMMAND:
         return 1;

@@ -1,151 +1,70 @@
 #include "KuX11Keys.h"
 
-#include "KuMessages.h"
-
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include <cstring>
+
 namespace {
 
-struct KeysymRow {
-    unsigned long keysym;
-    int virtualKey;
-    int sideKey;
-    bool extended;
+// What is known of the keyboard: the XKB name of every key code and the
+// family of each group's layout, read once per keyboard mapping.
+struct Keyboard {
+    Display *display = nullptr;
+    bool loaded = false;
+    char places[256][5] = {};
+    bool familyKnown[4] = {};
+    KuX11LayoutFamily family[4] = {};
 };
 
-// Keys that do not go by their character.
-const KeysymRow kFixedKeys[] = {
-    {XK_BackSpace, KU_VK_BACK, 0, false},
-    {XK_Tab, KU_VK_TAB, 0, false},
-    {XK_ISO_Left_Tab, KU_VK_TAB, 0, false},
-    {XK_Return, KU_VK_RETURN, 0, false},
-    {XK_KP_Enter, KU_VK_RETURN, 0, true},  // keypad Enter arrives as VK_RETURN
-    {XK_Escape, KU_VK_ESCAPE, 0, false},
-    {XK_space, KU_VK_SPACE, 0, false},
-    {XK_Shift_L, KU_VK_SHIFT, KU_VK_LSHIFT, false},
-    {XK_Shift_R, KU_VK_SHIFT, KU_VK_RSHIFT, false},
-    {XK_Control_L, KU_VK_CONTROL, KU_VK_LCONTROL, false},
-    {XK_Control_R, KU_VK_CONTROL, KU_VK_RCONTROL, true},
-    {XK_Alt_L, KU_VK_MENU, KU_VK_LMENU, false},
-    {XK_Meta_L, KU_VK_MENU, KU_VK_LMENU, false},
-    {XK_Alt_R, KU_VK_MENU, KU_VK_RMENU, true},
-    {XK_Meta_R, KU_VK_MENU, KU_VK_RMENU, true},
-    {XK_ISO_Level3_Shift, KU_VK_MENU, KU_VK_RMENU, true},
-    {XK_Pause, KU_VK_PAUSE, 0, false},
-    {XK_Break, KU_VK_PAUSE, 0, false},
-    {XK_Caps_Lock, KU_VK_CAPITAL, 0, false},
-    {XK_Eisu_toggle, KU_VK_CAPITAL, 0, false},  // JA: Caps Lock shares the Eisu key
-    {XK_Scroll_Lock, KU_VK_SCROLL, 0, false},
-    {XK_Num_Lock, KU_VK_NUMLOCK, 0, true},
-    {XK_Print, 0x2C, 0, true},
-    {XK_Insert, KU_VK_INSERT, 0, true},
-    {XK_Delete, KU_VK_DELETE, 0, true},
-    {XK_Home, KU_VK_HOME, 0, true},
-    {XK_End, KU_VK_END, 0, true},
-    {XK_Prior, KU_VK_PRIOR, 0, true},
-    {XK_Next, KU_VK_NEXT, 0, true},
-    {XK_Left, KU_VK_LEFT, 0, true},
-    {XK_Up, KU_VK_UP, 0, true},
-    {XK_Right, KU_VK_RIGHT, 0, true},
-    {XK_Down, KU_VK_DOWN, 0, true},
-    {XK_Menu, 0x5D, 0, true},
-    {XK_Super_L, 0x5B, 0, true},
-    {XK_Super_R, 0x5C, 0, true},
-    // Japanese keyboard.
-    {XK_Henkan_Mode, KU_VK_CONVERT, 0, false},
-    {XK_Henkan, KU_VK_CONVERT, 0, false},
-    {XK_Muhenkan, KU_VK_NONCONVERT, 0, false},
-    {XK_Hiragana_Katakana, KU_VK_KANA, 0, false},
-    {XK_Katakana, KU_VK_KANA, 0, false},
-    {XK_Hiragana, KU_VK_KANA, 0, false},
-    {XK_Kana_Lock, KU_VK_KANA, 0, false},
-    // Keypad, NumLock on.
-    {XK_KP_0, 0x60, 0, false},
-    {XK_KP_1, 0x61, 0, false},
-    {XK_KP_2, 0x62, 0, false},
-    {XK_KP_3, 0x63, 0, false},
-    {XK_KP_4, 0x64, 0, false},
-    {XK_KP_5, 0x65, 0, false},
-    {XK_KP_6, 0x66, 0, false},
-    {XK_KP_7, 0x67, 0, false},
-    {XK_KP_8, 0x68, 0, false},
-    {XK_KP_9, 0x69, 0, false},
-    {XK_KP_Decimal, KU_VK_DECIMAL, 0, false},
-    {XK_KP_Separator, KU_VK_DECIMAL, 0, false},
-    // Keypad operators, whatever the NumLock state.
-    {XK_KP_Divide, KU_VK_DIVIDE, 0, true},
-    {XK_KP_Multiply, KU_VK_MULTIPLY, 0, false},
-    {XK_KP_Subtract, KU_VK_SUBTRACT, 0, false},
-    {XK_KP_Add, KU_VK_ADD, 0, false},
-    // Keypad, NumLock off: the navigation keys (not extended, as on Win32).
-    {XK_KP_Insert, KU_VK_INSERT, 0, false},
-    {XK_KP_Delete, KU_VK_DELETE, 0, false},
-    {XK_KP_Home, KU_VK_HOME, 0, false},
-    {XK_KP_End, KU_VK_END, 0, false},
-    {XK_KP_Prior, KU_VK_PRIOR, 0, false},
-    {XK_KP_Next, KU_VK_NEXT, 0, false},
-    {XK_KP_Left, KU_VK_LEFT, 0, false},
-    {XK_KP_Up, KU_VK_UP, 0, false},
-    {XK_KP_Right, KU_VK_RIGHT, 0, false},
-    {XK_KP_Down, KU_VK_DOWN, 0, false},
-    {XK_KP_Begin, 0x0C, 0, false},
-};
+Keyboard keyboard;
 
-bool Fixed(unsigned long keysym, KuX11Key &key)
+void LoadPlaces(Display *display)
 {
-    if (keysym >= XK_F1 && keysym <= XK_F12) {
-        key.virtualKey = KU_VK_F1 + int(keysym - XK_F1);
-        return true;
+    if (keyboard.loaded && keyboard.display == display)
+        return;
+    keyboard = Keyboard();
+    keyboard.display = display;
+    keyboard.loaded = true;
+    XkbDescPtr description = XkbGetMap(display, 0, XkbUseCoreKbd);
+    if (!description)
+        return;
+    if (XkbGetNames(display, XkbKeyNamesMask, description) == Success && description->names &&
+        description->names->keys) {
+        for (int code = description->min_key_code; code <= description->max_key_code && code < 256; ++code)
+            std::memcpy(keyboard.places[code], description->names->keys[code].name, XkbKeyNameLength);
     }
-    for (const KeysymRow &row : kFixedKeys) {
-        if (row.keysym == keysym) {
-            key.virtualKey = row.virtualKey;
-            key.sideKey = row.sideKey;
-            key.extended = row.extended;
-            return true;
-        }
-    }
-    return false;
+    XkbFreeKeyboard(description, 0, True);
 }
 
-// Letter, digit and OEM keys by the characters on the key: the unshifted one
-// (level 0) and the shifted one (level 1). '+', ',', '-' and '.' name their
-// key on every layout; the rest go by the unshifted character.
-int ByCharacter(unsigned long level0, unsigned long level1)
+int KeycodeAt(const char *place)
 {
-    if (level0 >= XK_a && level0 <= XK_z)
-        return 0x41 + int(level0 - XK_a);
-    if (level0 >= XK_A && level0 <= XK_Z)
-        return 0x41 + int(level0 - XK_A);
-    if (level0 >= XK_0 && level0 <= XK_9)
-        return 0x30 + int(level0 - XK_0);
-    if (level0 == XK_plus || level1 == XK_plus)
-        return KU_VK_OEM_PLUS;
-    if (level0 == XK_comma)
-        return KU_VK_OEM_COMMA;
-    if (level0 == XK_minus)
-        return KU_VK_OEM_MINUS;
-    if (level0 == XK_period)
-        return KU_VK_OEM_PERIOD;
-    switch (level0) {
-    case XK_semicolon: return KU_VK_OEM_1;
-    case XK_colon: return KU_VK_OEM_1;  // JA: the colon/asterisk key
-    case XK_slash: return KU_VK_OEM_2;
-    case XK_grave: return KU_VK_OEM_3;
-    case XK_at: return KU_VK_OEM_3;  // JA: the at/grave key
-    case XK_bracketleft: return KU_VK_OEM_4;
-    case XK_backslash:
-        // JA: backslash/underscore is the key left of right Shift; the yen key
-        // (backslash/bar) is VK_OEM_5 as on US.
-        return level1 == XK_underscore ? KU_VK_OEM_102 : KU_VK_OEM_5;
-    case XK_yen: return KU_VK_OEM_5;
-    case XK_bracketright: return KU_VK_OEM_6;
-    case XK_apostrophe: return KU_VK_OEM_7;
-    case XK_asciicircum: return KU_VK_OEM_7;  // JA: the caret/tilde key
-    case XK_less: return KU_VK_OEM_102;       // the extra key of 105-key boards
-    default: return 0;
+    for (int code = 8; code < 256; ++code) {
+        if (std::strcmp(keyboard.places[code], place) == 0)
+            return code;
     }
+    return 0;
+}
+
+// QWERTZ when the key right of T types z, AZERTY when the first letter key types a.
+KuX11LayoutFamily FamilyOf(Display *display, int group)
+{
+    if (!keyboard.familyKnown[group]) {
+        auto unshifted = [&](const char *place) -> unsigned long {
+            const int code = KeycodeAt(place);
+            return code ? XkbKeycodeToKeysym(display, KeyCode(code), group, 0) : NoSymbol;
+        };
+        const unsigned long ad06 = unshifted("AD06");
+        const unsigned long ad01 = unshifted("AD01");
+        KuX11LayoutFamily family = KuX11LayoutFamily::Qwerty;
+        if (ad06 == XK_z || ad06 == XK_Z)
+            family = KuX11LayoutFamily::Qwertz;
+        else if (ad01 == XK_a || ad01 == XK_A)
+            family = KuX11LayoutFamily::Azerty;
+        keyboard.family[group] = family;
+        keyboard.familyKnown[group] = true;
+    }
+    return keyboard.family[group];
 }
 
 bool NumLockOn(Display *display, unsigned state)
@@ -189,15 +108,12 @@ KuX11Key KuX11TranslateKey(Display *display, const XKeyEvent &event)
         const bool digits = NumLockOn(display, event.state) != ((event.state & ShiftMask) != 0);
         keysym = digits ? level1 : level0;
     }
-    return KuX11KeyOfKeysyms(keysym, level0, level1);
+    LoadPlaces(display);
+    const char *place = keyboard.places[code][0] ? keyboard.places[code] : nullptr;
+    return KuX11KeyOfKeysyms(keysym, level0, level1, place, FamilyOf(display, group));
 }
 
-KuX11Key KuX11KeyOfKeysyms(unsigned long keysym, unsigned long level0, unsigned long level1)
+void KuX11ForgetKeyboard()
 {
-    KuX11Key key;
-    key.keysym = keysym;
-    if (Fixed(keysym, key))
-        return key;
-    key.virtualKey = ByCharacter(level0, level1);
-    return key;
+    keyboard.loaded = false;
 }

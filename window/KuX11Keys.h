@@ -3,17 +3,11 @@
 
 #include <X11/Xlib.h>
 
-struct KuX11Key {
-    int virtualKey = 0;  // generic virtual key (VK_SHIFT for either Shift), 0 when unknown
-    int sideKey = 0;     // left/right variant of a modifier (VK_LSHIFT ...), else 0
-    bool extended = false;  // right Ctrl/Alt, keypad Enter, the arrow block: lParam bit 24
-    unsigned long keysym = 0;  // the keysym the key stands for (NumLock applied)
-};
+#include "KuX11Keysyms.h"
 
-// The virtual key of a key that stands for keysym (NumLock already applied)
-// and carries level0 unshifted and level1 shifted.
-KuX11Key KuX11KeyOfKeysyms(unsigned long keysym, unsigned long level0, unsigned long level1);
-
-// The virtual key of a key event on the current layout (US or JA keyboards:
-// the OEM keys go by the characters on the key, as on Win32).
+// The virtual key of a key event on the current layout.
 KuX11Key KuX11TranslateKey(Display *display, const XKeyEvent &event);
+
+// Drops what is known of the keyboard (places, layout families) after its
+// mapping changed.
+void KuX11ForgetKeyboard();

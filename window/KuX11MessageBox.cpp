@@ -1,12 +1,13 @@
 // A modal message box of plain Xlib: the text, an OK button; Enter, Escape,
-// Space, a click on OK or the window manager's close ends it. The text also
-// goes to standard error, and only there when no display can be opened.
+// Space, a click on OK or the window manager's close ends it. Without a
+// display there is no box (the framework has put the text on standard error).
+#include "KuSimpleWindowInternal.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,10 +30,7 @@ std::vector<std::string> Lines(const char *text)
 
 void KuX11ShowMessageBox(Display *, Window owner, const char *text, const char *caption)
 {
-    // The platform's default caption, as a box without one shows it.
-    const char *title = caption ? caption : "Error";
-    std::fprintf(stderr, "%s: %s\n", title, text);
-    std::fflush(stderr);
+    const char *title = caption ? caption : KU_DEFAULT_BOX_CAPTION;
 
     // A connection of its own: the framework's event queue is left untouched.
     Display *display = XOpenDisplay(nullptr);

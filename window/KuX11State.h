@@ -1,4 +1,4 @@
-// State shared by the files of the X11 + GLX back end.
+// State shared by the files of the X11 + GLX back end (the files KuX11*).
 #pragma once
 
 #include "KuMessages.h"
@@ -23,12 +23,17 @@ struct KuX11Window {
     int width = 0;
     int height = 0;
     std::string title;
+    std::string applicationName;  // the instance part of WM_CLASS
     std::uint32_t style = 0;
     bool invalid = false;
     bool mapped = false;
     int format = 0;  // 1-based index into KuX11Backend::configs, 0 while none is set
     XIC inputContext = nullptr;
     bool wantsTouch = false;
+    // The largest client size the GL driver draws, known once a context was
+    // made current (0 until then).
+    int maxWidth = 0;
+    int maxHeight = 0;
 };
 
 // The pointer as the back end last learnt it. Events on the window (motion,
@@ -96,10 +101,24 @@ inline KuX11Window *KuX11WindowOf(void *handle)
     return static_cast<KuX11Window *>(handle);
 }
 
-// Turns one X event into messages in the back end's queue.
+// Turns one X event into messages in the back end's queue (KuX11Events.cpp).
 void KuX11OnEvent(XEvent &event);
+// Every press and release is a key message, as on Win32; typed says whether
+// its characters are still to come from the key (not when the input method
+// has taken the press).
+void KuX11OnKey(XKeyEvent &event, bool press, bool typed);
+// Where an event on the window saw the pointer and its buttons.
+void KuX11PointerSeen(int x, int y, unsigned state);
 // Opens the input method and the window's input context, once.
 void KuX11OpenInputMethod();
 // Asks the server where the pointer is and which buttons are down.
 void KuX11QueryPointer();
 void KuX11ShowMessageBox(Display *display, Window owner, const char *text, const char *caption);
+
+// Before the display is opened: closed descriptors 0-2 on /dev/null, SIGPIPE ignored.
+void KuX11GuardStandardStreams();
+// Xlib's handler of a lost connection: says so on standard error, exit code 1.
+[[noreturn]] int KuX11ConnectionLost(Display *display);
+// After the window's context was first made current: the largest size the
+// GL driver draws becomes the window's maximum (maxWidth, maxHeight, size hints).
+void KuX11LimitWindowSize(KuX11Window &w);

@@ -74,7 +74,7 @@ void Post(const UserEvent &e)
     case UserEvent::kEnter: KuScriptPostKey(KU_VK_RETURN, 13); break;
     case UserEvent::kEscape: KuScriptPostKey(KU_VK_ESCAPE, 27); break;
     case UserEvent::kClick: {
-        const KuLParam at = KuLParam((e.x & 0xFFFF) | ((e.y & 0xFFFF) << 16));
+        const KuLParam at = KuPointLParam(e.x, e.y);
         KuScriptPostMessage(KU_WM_LBUTTONDOWN, KU_MK_LBUTTON, at);
         KuScriptPostMessage(KU_WM_LBUTTONUP, 0, at);
         break;

@@ -451,3 +451,29 @@ TEST(RomajiConverter, WritesMatchThePlainAlgorithm)
 }
 
 } // namespace
+
+// An owner that shows nothing types without display writes and may drop
+// the chunks it has taken: the buffer and the commits are those of
+// TypeCharacter, character by character, and no slot is written.
+TEST(RomajiConverter, TypingWithoutDisplayCommitsTheSame)
+{
+    const char *const inputs[] = {"kanji", "kkya", "n,ka", "shinbun", "KYA", "Kya", "xtsuzz", "nnn"};
+    for (const char *input : inputs) {
+        SlotRecorder shown, hidden;
+        RomajiConverter withDisplay(shown.Bind());
+        RomajiConverter without(hidden.Bind());
+        MakeJaKeyboardMap(withDisplay.keyMap);
+        MakeJaKeyboardMap(without.keyMap);
+        std::vector<std::string> taken;
+        for (const char *c = input; *c; ++c) {
+            withDisplay.TypeCharacter(*c);
+            without.TypeWithoutDisplay(*c);
+            for (const std::string &chunk : without.committedChunks()) taken.push_back(chunk);
+            without.DropCommittedChunks();
+            EXPECT_EQ(without.inputBuffer(), withDisplay.inputBuffer()) << input;
+        }
+        EXPECT_EQ(taken, withDisplay.committedChunks()) << input;
+        EXPECT_TRUE(hidden.writes.empty()) << input;
+        EXPECT_TRUE(without.committedChunks().empty());
+    }
+}

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <pty.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "RunProgram.h"
@@ -169,8 +175,147 @@ TEST(ZentakuKeys, UsageAndErrors)
         {"invalid UTF-8 argument", {"ka", "k\xff"}, "", "", 2, {"\"k\\xff\"", "UTF-8", "byte 2", USAGE_LINE}},
         {"invalid UTF-8 option", {"--\xfe"}, "", "", 2, {"unknown option \"--\\xfe\"", USAGE_LINE}},
         {"overlong UTF-8", {"\xc1\xa1"}, "", "", 2, {"UTF-8", USAGE_LINE}},
+        {"wait without send", {"--wait", "1", "ka"}, "", "", 2, {"go with --send", USAGE_LINE}},
+        {"key delay without send", {"--key-delay=5", "ka"}, "", "", 2, {"go with --send", USAGE_LINE}},
+        {"negative wait", {"--send", "--wait", "-1", "ka"}, "", "", 2, {"\"-1\"", USAGE_LINE}},
+        {"wait that is no number", {"--send", "--wait=soon", "ka"}, "", "", 2, {"\"soon\"", USAGE_LINE}},
+        {"wait too long", {"--send", "--wait", "3601", "ka"}, "", "", 2, {"\"3601\"", USAGE_LINE}},
+        {"fractional key delay", {"--send", "--key-delay", "1.5", "ka"}, "", "", 2, {"\"1.5\"", USAGE_LINE}},
+        {"wait without value", {"--send", "ka", "--wait"}, "", "", 2, {"--wait needs a value", USAGE_LINE}},
     };
     for (const Case &c : cases) Check(c);
+}
+
+// Standard input is read in blocks: a line longer than any block, with a
+// character whose bytes straddle a block's end, converts as a short one.
+TEST(ZentakuKeys, LongLinesOfStandardInput)
+{
+    const std::string wide = "\xef\xbd\x8b\xef\xbd\x81";  // full-width "ka"
+    const Case cases[] = {
+        {"80,000 syllables", {}, Repeat("ka", 80000) + "\nki\n", Repeat("T\t", 79999) + "T\nG\n", 0, {}},
+        {"full-width letters across every block end", {}, Repeat(wide, 30000), Repeat("T\t", 29999) + "T\n", 0, {}},
+        {"invalid UTF-8 late in a long line", {}, "ka\n" + Repeat("ka", 40000) + "\xff\n", "T\n", 2,
+         {"line 2", "at byte 80001"}},
+        {"truncated character at the end", {}, "ka\n" + Repeat("ka", 40000) + "\xe3\x81", "T\n", 2,
+         {"line 2", "at byte 80001"}},
+    };
+    for (const Case &c : cases) Check(c);
+}
+
+TEST(ZentakuKeys, UnreadableInputIsAnError)
+{
+    RunOptions fromFolder;
+    fromFolder.inputPath = "/";
+    const ProgramResult r = RunProgram(ZENTAKU_KEYS_PATH, {}, "", fromFolder);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("cannot read standard input"), std::string::npos) << r.err;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;  // shadow memory and quarantine: limits and peaks mean nothing
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// Each chunk's keys are written as it commits, and a line that can never
+// commit keeps only what its message shows: memory stays small whatever the
+// length of a line.
+TEST(ZentakuKeys, MemoryStaysBoundedOnHugeLines)
+{
+    if (SANITIZED) GTEST_SKIP() << "the sanitizer's own memory hides the program's";
+    // The input goes to a file in pieces, so that this process stays small:
+    // a child starts as a copy of it, and its peak counts that copy.
+    struct Huge {
+        const char *what;
+        const char *start;
+        const char *repeated;
+        long times;
+        int status;
+    };
+    const Huge cases[] = {
+        {"100 MB of syllables", "", "kanji", 20 * 1000 * 1000, 0},
+        {"20 MB left pending", "chy", "ka", 10 * 1000 * 1000, 1},
+    };
+    for (const Huge &c : cases) {
+        SCOPED_TRACE(c.what);
+        char name[] = "/tmp/zentaku-huge-XXXXXX";
+        const int fd = mkstemp(name);
+        ASSERT_GE(fd, 0);
+        FILE *file = fdopen(fd, "w");
+        std::fputs(c.start, file);
+        const std::string piece = Repeat(c.repeated, 100000);
+        for (long i = 0; i < c.times / 100000; ++i) std::fputs(piece.c_str(), file);
+        std::fputs("\n", file);
+        std::fclose(file);
+        RunOptions quiet;
+        quiet.inputPath = name;
+        quiet.discardOutput = true;
+        const ProgramResult r = RunProgram(ZENTAKU_KEYS_PATH, {}, "", quiet);
+        std::remove(name);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_LE(r.maxResidentKb, 64 * 1024);
+        EXPECT_LE(r.err.size(), size_t(3) << 20);  // a message quotes at most 1 MiB of each text
+    }
+}
+
+TEST(ZentakuKeys, OutOfMemoryIsAClearError)
+{
+    if (SANITIZED) GTEST_SKIP() << "the sanitizer needs more address space than the limit";
+    // --send keeps every keystroke until all are known to be typable; with
+    // 64 MB of address space 20 MB of syllables do not fit.
+    RunOptions tight;
+    tight.addressSpaceLimit = 64ll << 20;
+    tight.discardOutput = true;
+    const ProgramResult r = RunProgram(ZENTAKU_KEYS_PATH, {"--send"}, Repeat("kakikukeko\n", 2 * 1000 * 1000), tight);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zentaku-keys: out of memory\n");
+}
+
+// On a terminal each input's keys appear as soon as its line is complete,
+// while standard input is still open.
+TEST(ZentakuKeys, TerminalGetsEachLineAtOnce)
+{
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(ZENTAKU_KEYS_PATH, ZENTAKU_KEYS_PATH, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    std::string seen;
+    auto waitFor = [&](const std::string &text) {
+        for (int i = 0; i < 100 && seen.find(text) == std::string::npos; ++i) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char buffer[256];
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0) seen.append(buffer, size_t(n));
+        }
+        return seen.find(text) != std::string::npos;
+    };
+    ASSERT_EQ(write(master, "kanji\n", 6), 6);
+    EXPECT_TRUE(waitFor("T\tY\tD\t@\r\n")) << seen;
+    ASSERT_EQ(write(master, "kyouto\n", 7), 7);
+    EXPECT_TRUE(waitFor("G\tShift+9\t4\tS\r\n")) << seen;
+    ASSERT_EQ(write(master, "\x04", 1), 1);  // end of input
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Converting needs no X library: what --send uses is loaded only to send.
+TEST(ZentakuKeys, LinksNoXLibrary)
+{
+    FILE *ldd = popen("ldd " ZENTAKU_KEYS_PATH, "r");
+    ASSERT_NE(ldd, nullptr);
+    std::string libraries;
+    char line[512];
+    while (std::fgets(line, sizeof line, ldd)) libraries += line;
+    EXPECT_EQ(pclose(ldd), 0);
+    EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libX"), std::string::npos) << libraries;
 }
 
 } // namespace

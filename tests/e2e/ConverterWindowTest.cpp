@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -265,6 +266,27 @@ TEST(ConverterProgramTest, EndsWithZeroOnExitAndOneOnClose)
         ASSERT_TRUE(c.end(*program));
         EXPECT_EQ(program->WaitExit(), c.exitCode);
     }
+}
+
+// A desktop ties the window to the menu entry by StartupWMClass, which must
+// name the window's WM_CLASS.
+TEST(ConverterProgramTest, WindowClassIsTheOneTheDesktopEntryNames)
+{
+    if (ZentakuUnderWine())
+        GTEST_SKIP() << "Wine names the window's WM_CLASS after the executable";
+    std::ifstream entry(ZENTAKU_DESKTOP_ENTRY);
+    ASSERT_TRUE(entry) << ZENTAKU_DESKTOP_ENTRY;
+    std::string named;
+    for (std::string line; std::getline(entry, line);) {
+        if (line.rfind("StartupWMClass=", 0) == 0)
+            named = line.substr(std::string("StartupWMClass=").size());
+    }
+    ASSERT_FALSE(named.empty()) << "the desktop entry names no StartupWMClass";
+    std::unique_ptr<ZentakuSession> program = StartProgram();
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->WindowClassInstance(), named);
+    ASSERT_TRUE(program->Key("Escape"));
+    EXPECT_EQ(program->WaitExit(), 0);
 }
 
 }  // namespace

@@ -136,4 +136,20 @@ TEST(StartUpOutputTest, ConsoleShowsEveryBuildInOrderAndOnlyPossiblyNormalMisses
     }
 }
 
+TEST(StartUpOutputTest, ClosedConsoleStreamNeitherHangsNorEnds)
+{
+    // Started as `zentaku >&-` or `zentaku 2>&-`: the console lines must not
+    // go into the X connection, which would then take the closed descriptor.
+    if (ZentakuUnderWine())
+        GTEST_SKIP() << "under Wine the descriptors are Wine's";
+    for (int closed : {1, 2}) {
+        SCOPED_TRACE(closed);
+        ZentakuSession session(closed);
+        ASSERT_TRUE(session.Open());
+        ASSERT_TRUE(session.Type("ka"));
+        ASSERT_TRUE(session.Key("Escape"));
+        EXPECT_EQ(session.WaitExit(), 0);
+    }
+}
+
 }  // namespace

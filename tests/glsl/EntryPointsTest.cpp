@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -206,6 +207,34 @@ TEST_F(EntryPoints, AFunctionFoundLateIsKeptFromThenOn)
     EXPECT_EQ(out, "Function glUniform1f unavailable.\nFunction glUniform1f unavailable.\n");
     EXPECT_EQ(lookups["glUniform1f"], 3);
 }
+
+// Some Windows drivers answer 1, 2, 3 or -1 instead of null for a function
+// they lack. Such an address is no function: calling it would crash, so it is
+// treated like null (reported on every call, looked up again next time).
+class DriverStandInForNull : public EntryPoints,
+                             public testing::WithParamInterface<std::intptr_t> {};
+
+TEST_P(DriverStandInForNull, CountsAsMissing)
+{
+    fakes["glUniform1f"] = reinterpret_cast<QvGLSLProcAddress>(GetParam());
+    fakes["glGetUniformLocation"] = reinterpret_cast<QvGLSLProcAddress>(GetParam());
+    GLint location = 0;
+    std::string out = CapturedStdout([&] {
+        glUniform1f(3, 0.5f);
+        glUniform1f(3, 0.5f);
+        location = glGetUniformLocation(1, "transform");
+    });
+    EXPECT_EQ(out, "Function glUniform1f unavailable.\nFunction glUniform1f unavailable.\n"
+                   "Function glGetUniformLocation unavailable.\n");
+    EXPECT_EQ(location, -1);
+    EXPECT_EQ(lookups["glUniform1f"], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DriverStandInForNull, testing::Values(1, 2, 3, -1),
+                         [](const testing::TestParamInfo<std::intptr_t> &info) {
+                             return info.param < 0 ? std::string("MinusOne")
+                                                   : "Value" + std::to_string(info.param);
+                         });
 
 // Stand-ins that record what reaches the driver.
 struct Received {

@@ -324,6 +324,39 @@ TEST_F(FontRenderer, ActivateAndDeactivate)
     EXPECT_EQ(CapturedStdout([&] { QvGLSLBitmapFontRendererActivate(renderer); }), "");
 }
 
+TEST_F(FontRenderer, DeletingAnActiveRendererDisablesItsArraysFirst)
+{
+    // A second renderer, active and with its arrays pointed at its own batch
+    // arrays by a draw, is deleted: no generic array may stay enabled on the
+    // freed record (a later draw by anyone would read freed memory).
+    QvGLSLBitmapFontRenderer *other = nullptr;
+    CapturedStdout([&] { other = QvGLSLBitmapFontRendererCreate(); });
+    ASSERT_NE(other, nullptr);
+    QvGLSLBitmapFontRendererActivate(other);
+    QvGLSLBitmapFontRendererDrawString(other, 10, 30, "AB");
+    const int arrays[] = {other->attribVertexPos, other->attribPixelOffsetPos,
+                          other->attribTexCoordPos, other->attribTexCoordRangePos};
+    for (int pos : arrays)
+        ASSERT_TRUE(VertexAttribArrayEnabled(pos)) << pos;
+
+    QvGLSLBitmapFontRendererDelete(other);
+    for (int pos : arrays)
+        EXPECT_FALSE(VertexAttribArrayEnabled(pos)) << pos;
+
+    // The survivor still draws: activation enables its own arrays again.
+    Clear();
+    QvGLSLBitmapFontRendererActivate(renderer);
+    QvGLSLBitmapFontRendererSetViewportSize(renderer, 640, 480);
+    QvGLSLBitmapFontRendererDrawString(renderer, 10, 30, "AB");
+    QvGLSLBitmapFontRendererDeactivate(renderer);
+    const TestImage image = ReadBackBuffer();
+    int inked = 0;
+    for (int y = 0; y < image.hei; ++y)
+        for (int x = 0; x < image.wid; ++x)
+            inked += image.At(x, y)[0] ? 1 : 0;
+    EXPECT_GT(inked, 0);
+}
+
 TEST_F(FontRenderer, ANullRendererIsIgnored)
 {
     glUseProgram(renderer->programIdent);

@@ -66,6 +66,21 @@ std::set<std::pair<int, int>> InkedPixels(const TestImage &image, unsigned char 
     return ink;
 }
 
+// Reports the first few pixels drawn where no glyph is, or missing where one is.
+void ExpectSameInk(const std::set<std::pair<int, int>> &ink,
+                   const std::set<std::pair<int, int>> &expected)
+{
+    int missing = 0, extra = 0;
+    for (const auto &p : expected)
+        if (!ink.count(p) && ++missing <= 3)
+            ADD_FAILURE() << "not drawn: " << p.first << "," << p.second;
+    for (const auto &p : ink)
+        if (!expected.count(p) && ++extra <= 3)
+            ADD_FAILURE() << "drawn outside the glyphs: " << p.first << "," << p.second;
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(extra, 0);
+}
+
 TEST_F(FontRenderer, TextLandsOnTheExpectedPixels)
 {
     const TextCase cases[] = {
@@ -101,15 +116,7 @@ TEST_F(FontRenderer, TextLandsOnTheExpectedPixels)
         const std::set<std::pair<int, int>> expected = ExpectedInk(c);
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(wrongColour, 0);
-        int missing = 0, extra = 0;
-        for (const auto &p : expected)
-            if (!ink.count(p) && ++missing <= 3)
-                ADD_FAILURE() << "not drawn: " << p.first << "," << p.second;
-        for (const auto &p : ink)
-            if (!expected.count(p) && ++extra <= 3)
-                ADD_FAILURE() << "drawn outside the glyphs: " << p.first << "," << p.second;
-        EXPECT_EQ(missing, 0);
-        EXPECT_EQ(extra, 0);
+        ExpectSameInk(ink, expected);
     }
     renderer->anchorAtBottom = 1;
 }
@@ -161,6 +168,9 @@ TEST_F(FontRenderer, CharactersAreDrawnInBatchesOfThirtyTwo)
         {"", {}},
     };
     QvGLSLBitmapFontRendererActivate(renderer);
+    // Wide enough for the longest case (65 cells of 12 pixels from x = 5):
+    // text past the right edge would not be drawn at all.
+    QvGLSLBitmapFontRendererSetViewportSize(renderer, 800, 480);
     for (const Case &c : cases) {
         SCOPED_TRACE("\"" + c.text + "\"");
         StartRecordingDraws();
@@ -224,6 +234,99 @@ TEST_F(FontRenderer, AnEmptyViewportDrawsNothing)
     StartRecordingDraws();
     QvGLSLBitmapFontRendererDrawString(renderer, 100, 100, "ABC");
     EXPECT_EQ(StopRecordingDraws().size(), 1u);
+}
+
+// Where the layout rules put each drawn glyph of a text at (x, y), anchored
+// at the bottom: line feed one cell down to x, tab four cells, printable
+// ASCII drawn, every other byte one cell.
+std::vector<Placement> LayOut(const std::string &text, int x, int y, int w, int h)
+{
+    std::vector<Placement> glyphs;
+    int left = x, bottom = y;
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            left = x;
+            bottom += h;
+        } else if (c == '\t') {
+            left += 4 * w;
+        } else {
+            if (33 <= c && c <= 126)
+                glyphs.push_back({ch, left, bottom});
+            left += w;
+        }
+    }
+    return glyphs;
+}
+
+// Text that reaches past the edges of the 640 x 480 window: only the glyphs
+// whose cells overlap the window are drawn, and the picture is exactly that
+// of every glyph placed by the layout rules and clipped at the edges (cells
+// cut by an edge included).
+struct EdgeCase {
+    const char *title;
+    int x, y;
+    std::string text;
+};
+
+std::string LongLine(int length)
+{
+    std::string line;
+    for (int i = 0; i < length; ++i)
+        line += static_cast<char>(33 + (i * 7) % 94);
+    return line;
+}
+
+std::string ManyLines()
+{
+    std::string text;
+    for (int j = 0; j < 40; ++j)
+        text += LongLine(30) + "\t" + LongLine(20 + j) + "\n";
+    return text;
+}
+
+TEST_F(FontRenderer, TextOutsideTheWindowIsNotDrawnAndThePictureStays)
+{
+    const EdgeCase cases[] = {
+        // 100,000 characters on one line; the 40th cell (columns 629..644) is
+        // cut by the right edge.
+        {"one long line", 5, 100, LongLine(100000)},
+        // Forty lines from above the top edge to below the bottom edge, cut
+        // at the left edge too.
+        {"lines past the top, left and bottom edges", -40, -5, ManyLines()},
+        {"a long line below the bottom edge", 5, 520, LongLine(5000)},
+    };
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 0, 20);
+    const int w = 16, h = 20;
+    for (const EdgeCase &c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::vector<Placement> glyphs = LayOut(c.text, c.x, c.y, w, h);
+        int showing = 0;
+        for (const Placement &g : glyphs)
+            if (g.left < 640 && g.left + w > 0 && g.bottom - h < 480 && g.bottom > 0)
+                ++showing;
+
+        Clear();
+        QvGLSLBitmapFontRendererActivate(renderer);
+        QvGLSLBitmapFontRendererSetViewportSize(renderer, 640, 480);
+        QvGLSLBitmapFontRendererSetColor(renderer, 10, 200, 30, 255);
+        StartRecordingDraws();
+        QvGLSLBitmapFontRendererDrawString(renderer, c.x, c.y, c.text.c_str());
+        const std::vector<RecordedDraw> draws = StopRecordingDraws();
+        QvGLSLBitmapFontRendererDeactivate(renderer);
+
+        GLsizei vertices = 0;
+        for (const RecordedDraw &d : draws)
+            vertices += d.count;
+        EXPECT_EQ(vertices, 3 * showing);
+        EXPECT_EQ(draws.size(), size_t((showing + 31) / 32));
+
+        int wrongColour = 0;
+        const std::set<std::pair<int, int>> ink =
+            InkedPixels(ReadBackBuffer(), 10, 200, 30, &wrongColour);
+        EXPECT_EQ(wrongColour, 0);
+        ExpectSameInk(ink, ExpectedInk({c.title, 20, c.x, c.y, c.text, glyphs, 1}));
+    }
 }
 
 }  // namespace

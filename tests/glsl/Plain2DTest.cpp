@@ -182,6 +182,21 @@ TEST_F(Plain2D, ActivateAndDeactivate)
     QvGLSLPlain2DRendererDelete(other);
 }
 
+TEST_F(Plain2D, DeletingAnActiveRendererDisablesItsArraysFirst)
+{
+    Plain2DRenderer *other = nullptr;
+    CapturedStdout([&] { other = QvGLSLPlain2DRendererCreate(); });
+    ASSERT_NE(other, nullptr);
+    QvGLSLPlain2DRendererActivate(other);
+    const int vertexPos = other->vertexPos, colorInPos = other->colorInPos;
+    ASSERT_TRUE(VertexAttribArrayEnabled(vertexPos));
+    ASSERT_TRUE(VertexAttribArrayEnabled(colorInPos));
+
+    QvGLSLPlain2DRendererDelete(other);
+    EXPECT_FALSE(VertexAttribArrayEnabled(vertexPos));
+    EXPECT_FALSE(VertexAttribArrayEnabled(colorInPos));
+}
+
 // Applies a column-major 4x4 matrix to (x, y, 0, 1).
 void Transform(const float m[16], float x, float y, float clip[4])
 {

@@ -150,6 +150,73 @@ TEST(TextureRendererCreation, SetsDefaultsAndLeavesTheCallersStateAlone)
     EXPECT_FLOAT_EQ(UniformFloats(p, "alphaCutOff", 1)[0], 0.01f);
 }
 
+// The default mode works in window pixels of the viewport given by the
+// uniforms viewportWid and viewportHei: they start as the viewport current at
+// creation, or 1 x 1 when it is empty, never 0 (a division by zero would put
+// every corner at infinity). The matrices start as the identity.
+struct ViewportDefaultCase {
+    const char *name;
+    int viewportWid, viewportHei;
+    float expectedWid, expectedHei;
+};
+
+class TextureRendererViewportDefaults : public testing::TestWithParam<ViewportDefaultCase> {};
+
+TEST_P(TextureRendererViewportDefaults, StartFromTheViewportAndNeverZero)
+{
+    const ViewportDefaultCase c = GetParam();
+    if (!PrepareRendererGl(c.viewportWid, c.viewportHei))
+        GTEST_SKIP() << "no X display";
+    QvGLSLTextureRenderer *created = nullptr;
+    CaptureConsole([&] { created = QvGLSLTextureRendererCreate(); });
+    ASSERT_NE(created, nullptr);
+    const std::unique_ptr<QvGLSLTextureRenderer> owned(created);
+    const GLuint p = created->programIdent;
+    EXPECT_EQ(UniformFloats(p, "viewportWid", 1)[0], c.expectedWid);
+    EXPECT_EQ(UniformFloats(p, "viewportHei", 1)[0], c.expectedHei);
+    const Matrix4 identity = IdentityMatrix();
+    for (const char *matrix : {"projection", "modelView"}) {
+        const std::vector<float> m = UniformFloats(p, matrix, 16);
+        EXPECT_EQ(std::vector<float>(identity.begin(), identity.end()), m) << matrix;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewports, TextureRendererViewportDefaults,
+                         testing::Values(ViewportDefaultCase{"HalfWindow", 320, 240, 320, 240},
+                                         ViewportDefaultCase{"Empty", 0, 0, 1, 1},
+                                         ViewportDefaultCase{"NoHeight", 200, 0, 200, 1}),
+                         [](const testing::TestParamInfo<ViewportDefaultCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(TextureRendererCreation, DrawsInWindowPixelsWithItsDefaultsAlone)
+{
+    // Nothing set after creation: a 20 x 20 quad at window pixels 100..120,
+    // 50..70 (y down) lands there, in rows 410..429 counted from the bottom.
+    if (!PrepareRendererGl())
+        GTEST_SKIP() << "no X display";
+    QvGLSLTextureRenderer *created = nullptr;
+    CaptureConsole([&] { created = QvGLSLTextureRendererCreate(); });
+    ASSERT_NE(created, nullptr);
+    const std::unique_ptr<QvGLSLTextureRenderer> owned(created);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, created->reservedTextureIdent);
+    const float white[4] = {1, 1, 1, 1};
+    glTexImage2D(GL_TEXTURE_2D, 0, rgba32f, 1, 1, 0, GL_RGBA, GL_FLOAT, white);
+    DrawWithProgram(created->programIdent, GL_TRIANGLE_FAN, 4,
+                    {{created->vertexPos, 4,
+                      {100, 50, 0, 1, 120, 50, 0, 1, 120, 70, 0, 1, 100, 70, 0, 1}},
+                     {created->offsetPos, 2, std::vector<float>(8, 0)},
+                     {created->texCoordPos, 2, {0, 0, 1, 0, 1, 1, 0, 1}}});
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_TRUE(IsDrawn(100, 410));
+    EXPECT_TRUE(IsDrawn(119, 429));
+    EXPECT_FALSE(IsDrawn(99, 420));
+    EXPECT_FALSE(IsDrawn(120, 420));
+    EXPECT_FALSE(IsDrawn(110, 409));
+    EXPECT_FALSE(IsDrawn(110, 430));
+}
+
 // Window-pixel placement: the quad's pixels in OpenGL's bottom-up rows.
 struct WindowCase {
     const char *name;

@@ -25,6 +25,16 @@ zentaku_add_test(test_glsl_shader3d_screen_facing
   LIBS testsupport_glsl_renderers
   LABELS gl)
 
+zentaku_add_test(test_glsl_shader3d_billboard
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DBillBoardPixelTest.cpp
+  LIBS testsupport_glsl_renderers
+  LABELS gl)
+
+zentaku_add_test(test_glsl_shader3d_lighting
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/Shader3DLightingPixelTest.cpp
+  LIBS testsupport_glsl_renderers
+  LABELS gl)
+
 zentaku_add_test(test_glsl_renderer_defaults
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/RendererDefaultsTest.cpp
   LIBS testsupport_glsl_renderers

@@ -3,8 +3,8 @@
 //
 //   kuwindow-probe [--title T] [--x N] [--y N] [--width N] [--height N]
 //                  [--default-title] [--single] [--show N] [--second]
-//                  [--swap-single] [--watch]
-//                  [--timeout SECONDS]
+//                  [--swap-single] [--watch] [--wait MS]
+//                  [--timeout SECONDS] [--name APPLICATION]
 //
 // Lines at start: "client W H", "folder RC", "glstate ...", "projection ...",
 // two "pixel X Y R G B", "glerror N", "ready". Then "key CODE NAME shift=S
@@ -13,7 +13,10 @@
 // queued before it has been reported, "cursor L M R X Y" gives the live cursor
 // state. With --watch, "live L M R X Y shift=S" reports the live cursor state
 // of every iteration in which the queue ran empty with other values than the
-// last report (S: KuIsKeyDown of Shift). ESC ends the probe with exit code 0; after the timeout it ends with
+// last report (S: KuIsKeyDown of Shift). With --wait, an iteration that
+// leaves nothing queued waits for the next message with KuWaitForMessages
+// (at most MS milliseconds) instead of pausing 1 ms, and reports "wait 1"
+// when a message ended the wait, "wait 0" when the time ran out. ESC ends the probe with exit code 0; after the timeout it ends with
 // exit code 3.
 #include "KuSimpleWindow.h"
 
@@ -92,6 +95,7 @@ int main(int argc, char **argv)
     bool second = false;
     bool swapSingle = false;
     bool watch = false;
+    int waitMs = 0;
     long timeoutSeconds = 60;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -102,7 +106,9 @@ int main(int argc, char **argv)
         else if (arg == "--width") { options.width = std::atoi(value); ++i; }
         else if (arg == "--height") { options.height = std::atoi(value); ++i; }
         else if (arg == "--show") { options.showMode = std::atoi(value); ++i; }
+        else if (arg == "--wait") { waitMs = std::atoi(value); ++i; }
         else if (arg == "--timeout") { timeoutSeconds = std::atol(value); ++i; }
+        else if (arg == "--name") { KuSetApplicationName(value); ++i; }
         else if (arg == "--default-title") options.title = nullptr;
         else if (arg == "--single") options.doubleBuffered = false;
         else if (arg == "--second") second = true;
@@ -186,7 +192,10 @@ int main(int argc, char **argv)
                 glFlush();
             Line("redraw");
         }
-        KuPause(1);
+        if (waitMs <= 0)
+            KuPause(1);
+        else if (!KuEventsPending())
+            Line("wait %d", KuWaitForMessages(waitMs));
     }
     return 3;
 }

@@ -115,7 +115,17 @@ bool Xdo(const std::string &args)
     return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-ProbeSession::ProbeSession(const std::vector<std::string> &args)
+bool SetLayout(const std::string &layout)
+{
+    // DISPLAY names the private server here: nothing else is touched.
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return false;
+    return std::system(("setxkbmap -display '" + std::string(display) + "' " + layout + " >/dev/null 2>&1").c_str()) ==
+           0;
+}
+
+ProbeSession::ProbeSession(const std::vector<std::string> &args, ProbeStreams streams)
 {
     std::vector<std::string> argv;
     if (ProbeUnderWine()) {
@@ -128,12 +138,26 @@ ProbeSession::ProbeSession(const std::vector<std::string> &args)
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return;
+    int orphanFds[2] = {-1, -1};
+    if (streams == ProbeStreams::StdoutReaderGone && pipe(orphanFds) != 0)
+        return;
     pid_ = fork();
     if (pid_ == 0) {
         dup2(pipeFds[1], 1);
         dup2(pipeFds[1], 2);
         close(pipeFds[0]);
         close(pipeFds[1]);
+        switch (streams) {
+        case ProbeStreams::Normal: break;
+        case ProbeStreams::StdinClosed: close(0); break;
+        case ProbeStreams::StdoutClosed: close(1); break;
+        case ProbeStreams::StderrClosed: close(2); break;
+        case ProbeStreams::StdoutReaderGone:
+            dup2(orphanFds[1], 1);
+            close(orphanFds[0]);
+            close(orphanFds[1]);
+            break;
+        }
         std::vector<char *> cargs;
         for (std::string &a : argv)
             cargs.push_back(&a[0]);
@@ -142,6 +166,10 @@ ProbeSession::ProbeSession(const std::vector<std::string> &args)
         _exit(127);
     }
     close(pipeFds[1]);
+    if (orphanFds[0] >= 0) {
+        close(orphanFds[0]);  // the reader is gone before the probe writes
+        close(orphanFds[1]);
+    }
     fd_ = pipeFds[0];
     fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
 }

@@ -18,9 +18,19 @@ bool ProbeUnderWine();
 // Runs "xdotool ARGS" and reports whether it succeeded.
 bool Xdo(const std::string &args);
 
+// How the probe's standard streams are set up. Normally standard output and
+// error both go to the session; the others start it as a careless shell
+// would: with one descriptor closed, or with standard output on a pipe whose
+// reader is already gone (standard error still reaches the session).
+enum class ProbeStreams { Normal, StdinClosed, StdoutClosed, StderrClosed, StdoutReaderGone };
+
+// Sets the X keyboard layout of the private display ("de", "us -variant
+// intl", "jp"); false when setxkbmap fails.
+bool SetLayout(const std::string &layout);
+
 class ProbeSession {
 public:
-    explicit ProbeSession(const std::vector<std::string> &args);
+    explicit ProbeSession(const std::vector<std::string> &args, ProbeStreams streams = ProbeStreams::Normal);
     ~ProbeSession();
     ProbeSession(const ProbeSession &) = delete;
     ProbeSession &operator=(const ProbeSession &) = delete;

@@ -140,7 +140,7 @@ bool ZentakuUnderWine()
     return exe && *exe;
 }
 
-ZentakuSession::ZentakuSession()
+ZentakuSession::ZentakuSession(int closedDescriptor)
 {
     std::vector<std::string> argv;
     if (ZentakuUnderWine())
@@ -161,6 +161,8 @@ ZentakuSession::ZentakuSession()
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
+    if (closedDescriptor >= 0)
+        posix_spawn_file_actions_addclose(&actions, closedDescriptor);
     std::vector<char *> cargs;
     for (std::string &a : argv)
         cargs.push_back(&a[0]);
@@ -255,6 +257,19 @@ bool ZentakuSession::CloseByWindowManager()
     const bool sent = XSendEvent(x.get(), window_, False, NoEventMask, &event) != 0;
     XFlush(x.get());
     return sent;
+}
+
+std::string ZentakuSession::WindowClassInstance()
+{
+    XConnection x;
+    std::string instance;
+    XClassHint hint{};
+    if (x.get() && window_ != 0 && XGetClassHint(x.get(), window_, &hint)) {
+        instance = hint.res_name ? hint.res_name : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return instance;
 }
 
 Picture ZentakuSession::Grab()

@@ -15,7 +15,9 @@ bool ZentakuUnderWine();
 
 class ZentakuSession {
 public:
-    ZentakuSession();
+    // closedDescriptor: 1 or 2 starts the program with that standard
+    // stream closed (as `zentaku >&-` does); -1 with both on pipes.
+    explicit ZentakuSession(int closedDescriptor = -1);
     ~ZentakuSession();
     ZentakuSession(const ZentakuSession &) = delete;
     ZentakuSession &operator=(const ZentakuSession &) = delete;
@@ -36,6 +38,8 @@ public:
     bool Click(int x, int y, int button = 1);
     // What a window manager sends when the user clicks the close box.
     bool CloseByWindowManager();
+    // The instance part of the window's WM_CLASS (after Open), "" when it has none.
+    std::string WindowClassInstance();
 
     // The client area as it is on the screen now.
     Picture Grab();

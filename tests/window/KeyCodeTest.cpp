@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <set>
 #include <string>
 
@@ -79,3 +82,21 @@ TEST(KeyCodes, NamesAreUniqueAndFixed)
 }
 
 }  // namespace
+
+// The tables are released at exit, after every at-exit step registered once
+// they exist (the framework's exit pause among them): such a step still
+// translates in both directions.
+void TranslateAtExit()
+{
+    std::fprintf(stderr, "at exit: %d %d\n", KuVirtualKeyToKey(0x41), KuKeyToVirtualKey(KUKEY_ESC));
+}
+
+TEST(KeyCodesDeathTest, TablesOutliveLaterAtExitSteps)
+{
+    EXPECT_EXIT(
+        {
+            std::atexit(TranslateAtExit);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "at exit: " + std::to_string(KUKEY_A) + " 27\n");
+}

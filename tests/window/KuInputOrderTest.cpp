@@ -64,7 +64,7 @@ TEST_F(InputOrderTest, EntriesComeOutInTheOrderTheyArrived)
     KuScriptPostKey(KU_VK_SHIFT, 0);
     KuScriptPostKey('A', 'A');
     KuScriptPostKey(KU_VK_BACK, 8);
-    KuScriptPostMessage(KU_WM_MOUSEWHEEL, KuWParam(240) << 16, Point(5, 5));
+    KuScriptPostMessage(KU_WM_MOUSEWHEEL, KuWheelWParam(240, 0), Point(5, 5));
     KuScriptSetImeResult({0xFF4B, 0xFF41}, 4);
     KuScriptPostMessage(KU_WM_IME_COMPOSITION, 0, KU_GCS_RESULTSTR);
     KuScriptPostKey(KU_VK_RETURN, 13);

@@ -336,14 +336,14 @@ TEST_F(MouseTest, WheelQueuesOneCodePerStartedNotch)
         {0, {}},
     };
     for (const Case &c : cases) {
-        const KuWParam wParam = (KuWParam(std::uint16_t(std::int16_t(c.delta))) << 16) | KU_MK_SHIFT;
+        const KuWParam wParam = KuWheelWParam(c.delta, KU_MK_SHIFT);
         EXPECT_EQ(Send(KU_WM_MOUSEWHEEL, wParam, Point(300, 300)), 1);
         EXPECT_EQ(DrainKeys(), c.keys) << c.delta;
     }
     // Only while there is room.
     for (int i = 0; i < KU_KEY_QUEUE_CAPACITY - 1; ++i)
         Send(KU_WM_KEYDOWN, 0x41, 1);
-    Send(KU_WM_MOUSEWHEEL, KuWParam(360) << 16, 0);
+    Send(KU_WM_MOUSEWHEEL, KuWheelWParam(360, 0), 0);
     const std::vector<int> keys = DrainKeys();
     ASSERT_EQ(keys.size(), std::size_t(KU_KEY_QUEUE_CAPACITY));
     EXPECT_EQ(keys.back(), KUKEY_WHEELUP);

@@ -2,6 +2,7 @@
 // with xdotool on a private X server: what a user's keys, clicks, wheel and
 // close reach the queues as, the window's size and place, the pixel-format
 // lines and the fatal boxes.
+#include "BackEndFixture.h"
 #include "ProbeSession.h"
 
 #include <gtest/gtest.h>
@@ -26,20 +27,6 @@ public:
 
 const ::testing::Environment *const displayEnvironment =
     ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
-
-std::string KeyLine(int code, const char *name)
-{
-    return "key " + std::to_string(code) + " " + name;
-}
-
-// The reported lines with the key-state columns cut off.
-std::vector<std::string> WithoutKeyState(const std::vector<std::string> &lines)
-{
-    std::vector<std::string> out;
-    for (const std::string &line : lines)
-        out.push_back(line.substr(0, line.find(" shift=")));
-    return out;
-}
 
 // "label" followed by a decimal number and nothing else.
 bool IsLabelAndNumber(const std::string &line, const std::string &label)
@@ -85,31 +72,6 @@ void SendDeleteWindow(unsigned long window)
     XSendEvent(display, window, False, NoEventMask, &event);
     XCloseDisplay(display);
 }
-
-class BackEndTest : public ::testing::Test {
-protected:
-    // Under Wine every test starts with a wineserver of its own: the server
-    // keeps the key and button state that it last saw, and a later test would
-    // read a button another test left down.
-    void TearDown() override
-    {
-        probe.reset();
-        if (ProbeUnderWine())
-            std::system("wineserver -k >/dev/null 2>&1");
-    }
-
-    // Starts the probe, finds its window and gives it the focus.
-    void Open(std::vector<std::string> args = {}, const std::string &title = "KuProbe")
-    {
-        probe.reset(new ProbeSession(args));
-        window = probe->FindWindow(title);
-        ASSERT_NE(window, 0u) << "no window titled " << title;
-        ASSERT_TRUE(probe->Focus(window));
-    }
-
-    std::unique_ptr<ProbeSession> probe;
-    unsigned long window = 0;
-};
 
 TEST_F(BackEndTest, StartUpLinesComeInOrder)
 {
@@ -177,6 +139,53 @@ TEST_F(BackEndTest, UncoveredWindowAsksForARedraw)
     XSync(display, False);
     XCloseDisplay(display);
     EXPECT_EQ(probe->WaitLine("redraw"), "redraw");
+}
+
+// Maps a window over the top-left corner of the screen and takes it away,
+// which exposes whatever lay below it.
+void CoverAndUncoverTopLeft()
+{
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 300, 300, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// With a minute's limit on every wait, the probe answers keys and paints
+// only if the wait ends when they arrive: each step below gives up after
+// half a minute.
+TEST_F(BackEndTest, WaitForMessagesEndsWhenInputOrAPaintArrives)
+{
+    Open({"--wait", "60000"});
+    ASSERT_TRUE(Xdo("key --delay 20 a b"));
+    EXPECT_EQ(WithoutKeyState(probe->UntilMarker()),
+              (std::vector<std::string>{KeyLine(12, "A"), "char 97", KeyLine(13, "B"), "char 98"}));
+    CoverAndUncoverTopLeft();
+    EXPECT_EQ(probe->WaitLine("redraw"), "redraw");
+    ASSERT_TRUE(Xdo("key Escape"));
+    EXPECT_EQ(probe->WaitExit(), 0);
+    int woken = 0;
+    for (const std::string &line : probe->Lines()) {
+        EXPECT_NE(line, "wait 0") << "a wait of a minute ran out";
+        woken += line == "wait 1" ? 1 : 0;
+    }
+    EXPECT_GE(woken, 3);  // two keys and the paint at least
+}
+
+TEST_F(BackEndTest, WaitForMessagesRunsOutWhenNothingArrives)
+{
+    Open({"--wait", "200"});
+    EXPECT_EQ(probe->WaitLine("wait 0"), "wait 0");
+    // And the program still answers afterwards.
+    ASSERT_TRUE(Xdo("key c"));
+    EXPECT_EQ(WithoutKeyState(probe->UntilMarker()), (std::vector<std::string>{KeyLine(14, "C"), "char 99"}));
 }
 
 TEST_F(BackEndTest, ResizeLeavesTheViewportToTheApplication)
@@ -313,24 +322,36 @@ TEST_F(BackEndTest, ComposedCharactersArriveOnce)
 {
     // Dead keys and the compose key: on X11 the input method composes them
     // and its committed text takes the input-method path; each character
-    // reaches the queue once.
+    // reaches the queue once. The keys themselves still queue their codes,
+    // as every key-down does on Win32 whatever the character translation
+    // makes of it. (xdotool puts dead_acute, dead_macron and Multi_key on
+    // spare key codes, keys without a place and so without a key code.)
     struct Case {
         const char *keys;
         std::vector<std::string> reported;
     };
+    const std::string e = KeyLine(16, "E");
     const std::vector<Case> cases = {
-        {"dead_acute e", {"char 233"}},
-        {"Multi_key apostrophe e", {"char 233"}},
+        {"dead_acute e", {e, "char 233"}},
+        {"Multi_key apostrophe e", {KeyLine(79, "SINGLEQUOTE"), e, "char 233"}},
         // Beyond Latin-1: X11 commits it through the input method as UTF-16;
         // Win32 types dead keys as WM_CHAR of the window's code page, which
         // has no a-macron and gives its best fit, 'a'.
-        {"dead_macron a", {ProbeUnderWine() ? "char 97" : "char 257"}},
-        {"dead_acute e dead_acute e", {"char 233", "char 233"}},
+        {"dead_macron a", {KeyLine(12, "A"), ProbeUnderWine() ? "char 97" : "char 257"}},
+        {"dead_acute e dead_acute e", {e, "char 233", e, "char 233"}},
     };
     Open();
     for (const Case &c : cases) {
         ASSERT_TRUE(Xdo(std::string("key --delay 20 ") + c.keys));
-        EXPECT_EQ(WithoutKeyState(probe->UntilMarker()), c.reported) << c.keys;
+        std::vector<std::string> expected = c.reported;
+        if (ProbeUnderWine()) {
+            // Wine composes through XIM as well and drops the key presses
+            // that the input method filtered: only the text arrives.
+            expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                          [](const std::string &l) { return l.compare(0, 4, "key ") == 0; }),
+                           expected.end());
+        }
+        EXPECT_EQ(WithoutKeyState(probe->UntilMarker()), expected) << c.keys;
     }
 }
 

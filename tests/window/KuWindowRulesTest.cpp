@@ -13,6 +13,35 @@ namespace {
 
 using OpeningTest = ScriptedWindowTest;
 
+TEST_F(OpeningTest, WindowCarriesTheApplicationNameTheProgramSet)
+{
+    struct Case {
+        const char *name;
+        bool set;
+        const char *applicationName;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"never set", false, nullptr, "kusimplewindow"},
+        {"set", true, "zentaku", "zentaku"},
+        {"set to null", true, nullptr, "kusimplewindow"},
+        {"set empty", true, "", "kusimplewindow"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KuState() = KuFrameworkState();
+        KuScriptReset();
+        if (c.set) {
+            KuSetApplicationName("another");  // the last setting counts
+            KuSetApplicationName(c.applicationName);
+        }
+        KuCreateMainWindow(10, 20, 640, 480, 1);
+        EXPECT_EQ(KuScriptRecorded().created.applicationName, c.expected);
+        // The window class stays the framework's.
+        EXPECT_EQ(KuScriptRecorded().created.className, "KuSimpleWindow_MainWindowClass");
+    }
+}
+
 TEST_F(OpeningTest, ConverterWindowIsRegisteredCreatedAndShownAsRequested)
 {
     KuCreateMainWindow(10, 20, 640, 480, 1);

@@ -3,6 +3,7 @@
 // GoogleTest first: Xlib's macros (None, Bool) would break its headers.
 #include <gtest/gtest.h>
 
+#include "KuEmulatedWin32.h"
 #include "KuKeyCode.h"
 #include "KuMessages.h"
 #include "KuX11Keys.h"
@@ -146,6 +147,82 @@ TEST(X11KeysTest, EveryKeyCodeWithAVirtualKeyHasAnX11Key)
             EXPECT_TRUE(produced[code]) << KuKeyName(code);
         }
     }
+}
+
+TEST(X11KeysTest, KeysOutsideTheTablesGoByTheirPlace)
+{
+    // The virtual keys of the German (QWERTZ), French (AZERTY), US
+    // International and Russian Windows keyboards at each key's place.
+    struct Case {
+        const char *key;
+        unsigned long level0, level1;
+        const char *place;
+        KuX11LayoutFamily family;
+        int virtualKey;
+    };
+    const KuX11LayoutFamily de = KuX11LayoutFamily::Qwertz;
+    const KuX11LayoutFamily fr = KuX11LayoutFamily::Azerty;
+    const KuX11LayoutFamily us = KuX11LayoutFamily::Qwerty;
+    const Case cases[] = {
+        {"de u-umlaut", XK_udiaeresis, XK_Udiaeresis, "AD11", de, KU_VK_OEM_1},
+        {"de o-umlaut", XK_odiaeresis, XK_Odiaeresis, "AC10", de, KU_VK_OEM_3},
+        {"de a-umlaut", XK_adiaeresis, XK_Adiaeresis, "AC11", de, KU_VK_OEM_7},
+        {"de sharp s", XK_ssharp, XK_question, "AE11", de, KU_VK_OEM_4},
+        {"de dead acute", XK_dead_acute, XK_dead_grave, "AE12", de, KU_VK_OEM_6},
+        {"de number sign", XK_numbersign, XK_apostrophe, "BKSL", de, KU_VK_OEM_2},
+        {"de dead circumflex", XK_dead_circumflex, XK_degree, "TLDE", de, KU_VK_OEM_5},
+        {"de plus", XK_plus, XK_asterisk, "AD12", de, KU_VK_OEM_PLUS},
+        {"de minus", XK_minus, XK_underscore, "AB10", de, KU_VK_OEM_MINUS},
+        {"de z", XK_z, XK_Z, "AD06", de, 'Z'},
+        {"de y", XK_y, XK_Y, "AB01", de, 'Y'},
+        {"fr ampersand/1", XK_ampersand, XK_1, "AE01", fr, '1'},
+        {"fr e-acute/2", XK_eacute, XK_2, "AE02", fr, '2'},
+        {"fr parenright", XK_parenright, XK_degree, "AE11", fr, KU_VK_OEM_4},
+        {"fr dead circumflex", XK_dead_circumflex, XK_dead_diaeresis, "AD11", fr, KU_VK_OEM_6},
+        {"fr dollar", XK_dollar, XK_sterling, "AD12", fr, KU_VK_OEM_1},
+        {"fr u-grave", XK_ugrave, XK_percent, "AC11", fr, KU_VK_OEM_3},
+        {"fr asterisk", XK_asterisk, XK_mu, "BKSL", fr, KU_VK_OEM_5},
+        {"fr comma", XK_comma, XK_question, "AB07", fr, KU_VK_OEM_COMMA},
+        {"fr semicolon", XK_semicolon, XK_period, "AB08", fr, KU_VK_OEM_PERIOD},
+        {"fr colon", XK_colon, XK_slash, "AB09", fr, KU_VK_OEM_2},
+        {"fr exclam", XK_exclam, XK_section, "AB10", fr, KU_VK_OEM_8},
+        {"fr a", XK_a, XK_A, "AD01", fr, 'A'},
+        {"fr m", XK_m, XK_M, "AC10", fr, 'M'},
+        {"us intl dead acute", XK_dead_acute, XK_dead_diaeresis, "AC11", us, KU_VK_OEM_7},
+        {"us intl dead grave", XK_dead_grave, XK_dead_tilde, "TLDE", us, KU_VK_OEM_3},
+        {"ru short i", XK_Cyrillic_shorti, XK_Cyrillic_SHORTI, "AD01", us, 'Q'},
+        {"ru zhe", XK_Cyrillic_zhe, XK_Cyrillic_ZHE, "AC10", us, KU_VK_OEM_1},
+        {"ru ha", XK_Cyrillic_ha, XK_Cyrillic_HA, "AD11", us, KU_VK_OEM_4},
+        {"no place known", XK_ssharp, XK_question, nullptr, de, 0},
+        {"not a main-block place", XK_ssharp, XK_question, "I120", us, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KuX11KeyOfKeysyms(c.level0, c.level0, c.level1, c.place, c.family).virtualKey, c.virtualKey) << c.key;
+}
+
+TEST(X11KeysTest, CtrlTypesWin32sControlCharacters)
+{
+    // A US Windows keyboard with Ctrl held (and Shift where given).
+    struct Case {
+        const char *key;
+        int virtualKey;
+        bool shift;
+        int character;  // -1: none
+    };
+    const Case cases[] = {
+        {"Ctrl+A", 'A', false, 1},           {"Ctrl+Shift+Z", 'Z', true, 26},
+        {"Ctrl+[", KU_VK_OEM_4, false, 27},  {"Ctrl+\\", KU_VK_OEM_5, false, 28},
+        {"Ctrl+]", KU_VK_OEM_6, false, 29},  {"Ctrl+BackSpace", KU_VK_BACK, false, 127},
+        {"Ctrl+Return", KU_VK_RETURN, false, 10}, {"Ctrl+Space", KU_VK_SPACE, false, 32},
+        {"Ctrl+ESC", KU_VK_ESCAPE, false, 27}, {"Ctrl+Shift+2", '2', true, 0},
+        {"Ctrl+Shift+6", '6', true, 30},     {"Ctrl+Shift+minus", KU_VK_OEM_MINUS, true, 31},
+        {"Ctrl+2", '2', false, -1},          {"Ctrl+8", '8', false, -1},
+        {"Ctrl+3", '3', false, -1},          {"Ctrl+minus", KU_VK_OEM_MINUS, false, -1},
+        {"Ctrl+Tab", KU_VK_TAB, false, -1},  {"Ctrl+semicolon", KU_VK_OEM_1, false, -1},
+        {"Ctrl+F1", KU_VK_F1, false, -1},    {"Ctrl+Shift+[", KU_VK_OEM_4, true, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KuEmuControlCharacter(c.virtualKey, c.shift), c.character) << c.key;
 }
 
 }  // namespace

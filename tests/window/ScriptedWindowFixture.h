@@ -61,7 +61,7 @@ protected:
 // lParam of a key message with the Alt key down.
 constexpr KuLParam kAltDown = 1 | KU_KF_ALTDOWN_BIT;
 
-inline KuLParam Point(unsigned x, unsigned y)
+inline KuLParam Point(int x, int y)
 {
-    return KuLParam((x & 0xFFFF) | ((y & 0xFFFF) << 16));
+    return KuPointLParam(x, y);
 }

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -37,18 +37,16 @@ struct TempFile {
 
 } // namespace
 
-ProgramResult RunProgram(const std::string &path, const std::vector<std::string> &args, const std::string &input)
+ProgramResult RunProgram(const std::string &path, const std::vector<std::string> &args, const std::string &input,
+                         const RunOptions &options)
 {
     TempFile in, out, err;
     {
         std::ofstream f(in.path, std::ios::binary);
         f << input;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.path.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.path.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.path.c_str(), O_WRONLY | O_TRUNC, 0);
+    const std::string inputPath = options.inputPath.empty() ? in.path : options.inputPath;
+    const std::string outputPath = options.discardOutput ? "/dev/null" : out.path;
 
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(path.c_str()));
@@ -56,16 +54,31 @@ ProgramResult RunProgram(const std::string &path, const std::vector<std::string>
     argv.push_back(nullptr);
 
     ProgramResult result;
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
+    const pid_t pid = fork();
+    if (pid < 0) {
         result.err = "cannot start " + path;
         return result;
     }
+    if (pid == 0) {
+        // Only async-signal-safe calls from here on.
+        const int fds[3] = {open(inputPath.c_str(), O_RDONLY), open(outputPath.c_str(), O_WRONLY | O_TRUNC),
+                            open(err.path.c_str(), O_WRONLY | O_TRUNC)};
+        for (int i = 0; i < 3; ++i) {
+            if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
+            if (fds[i] > 2) close(fds[i]);
+        }
+        if (options.addressSpaceLimit > 0) {
+            const rlimit limit{rlim_t(options.addressSpaceLimit), rlim_t(options.addressSpaceLimit)};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
+        execve(path.c_str(), argv.data(), environ);
+        _exit(127);
+    }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    result.maxResidentKb = usage.ru_maxrss;
     result.out = out.Read();
     result.err = err.Read();
     return result;

@@ -8,7 +8,6 @@
 
 #include <GL/gl.h>
 
-#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <direct.h>
@@ -86,8 +85,8 @@ void KuBackEndAdjustWindowRect(int &left, int &top, int &right, int &bottom, std
     bottom = rect.bottom;
 }
 
-KuWindowHandle KuBackEndCreateWindow(const char *className, const char *title, std::uint32_t style, int x, int y,
-                                     int outerWidth, int outerHeight)
+KuWindowHandle KuBackEndCreateWindow(const char *className, const char *, const char *title, std::uint32_t style,
+                                     int x, int y, int outerWidth, int outerHeight)
 {
     return CreateWindowExA(0, className, title, style, x, y, outerWidth, outerHeight, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
@@ -209,11 +208,6 @@ void KuBackEndSwapBuffers(KuDeviceContext dc)
     SwapBuffers(Hdc(dc));
 }
 
-void *KuBackEndGetGlProcAddress(const char *name)
-{
-    return reinterpret_cast<void *>(wglGetProcAddress(name));
-}
-
 bool KuBackEndPeekMessage(KuMessage &message)
 {
     if (!PeekMessageA(&lastMessage, nullptr, 0, 0, PM_REMOVE))
@@ -223,6 +217,17 @@ bool KuBackEndPeekMessage(KuMessage &message)
     message.wParam = KuWParam(lastMessage.wParam);
     message.lParam = KuLParam(lastMessage.lParam);
     return true;
+}
+
+bool KuBackEndWaitMessage(int milliseconds)
+{
+    // MWMO_INPUTAVAILABLE: messages an earlier peek has seen but left in the
+    // queue (the pump's limit on timer messages leaves some) end the wait
+    // too, not only new arrivals. QS_ALLINPUT covers input, posted and sent
+    // messages, paints and timers.
+    const DWORD result =
+        MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(milliseconds), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return result == WAIT_OBJECT_0;
 }
 
 void KuBackEndTranslateMessage(const KuMessage &)
@@ -317,9 +322,6 @@ void KuBackEndCloseTouchInputHandle(KuLParam handle)
 
 void KuBackEndMessageBox(KuWindowHandle owner, const char *text, const char *caption)
 {
-    // On the console too, where the diagnostic lines go.
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text);
-    std::fflush(stderr);
     MessageBoxA(Hwnd(owner), text, caption, MB_OK);
 }
 
@@ -353,10 +355,4 @@ bool KuBackEndExecutablePath(std::string &path)
 int KuBackEndChangeDirectory(const std::string &path)
 {
     return _wchdir(Wide(path).c_str()) == 0 ? 0 : -1;
-}
-
-void KuBackEndExit(int code)
-{
-    std::fflush(stdout);
-    std::exit(code);
 }

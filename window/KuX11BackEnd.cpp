@@ -1,8 +1,10 @@
-// The X11 + GLX back end: X events become the framework's messages, GLX
-// provides the pixel format and the OpenGL context, and the platform's default
-// window procedure is emulated (KuEmulatedDefaults.cpp).
+// The X11 + GLX back end's window: opening the display, creating, showing and
+// sizing the window, the input method, and the pixel format and OpenGL
+// context over GLX. The rest of the back end: KuX11Events.cpp (X events as
+// messages), KuX11Pump.cpp and KuX11Wait.cpp (the pump's side), KuX11InputState.cpp,
+// KuX11EmulatedDefaults.cpp, KuX11ProcessServices.cpp, and the emulated Win32
+// rules all back ends without Win32 share (KuEmulatedWin32.cpp).
 #include "KuBackEnd.h"
-#include "KuEmulatedDefaults.h"
 #include "KuSimpleWindowInternal.h"
 #include "KuX11Keys.h"
 #include "KuX11State.h"
@@ -15,62 +17,53 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <poll.h>
-#include <unistd.h>
 
 KuX11Backend kuX11;
 
 namespace {
 
-KuX11Backend &x = kuX11;
+KuX11Backend &x11 = kuX11;
 
 int IgnoreXError(Display *, XErrorEvent *)
 {
     return 0;  // a failed request (focus on an unviewable window, ...) is not fatal
 }
 
-int ConnectionLost(Display *)
-{
-    // The window is gone with the server: as with a destroyed window, exit code 1.
-    std::exit(1);
-}
-
 bool OpenDisplay()
 {
-    if (x.display)
+    if (x11.display)
         return true;
+    KuX11GuardStandardStreams();
     if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0)
         std::setlocale(LC_CTYPE, "");  // the input method needs the user's character set
-    x.display = XOpenDisplay(nullptr);
-    if (!x.display)
+    x11.display = XOpenDisplay(nullptr);
+    if (!x11.display)
         return false;
     XSetErrorHandler(IgnoreXError);
-    XSetIOErrorHandler(ConnectionLost);
-    x.screen = DefaultScreen(x.display);
-    x.root = RootWindow(x.display, x.screen);
-    x.wmProtocols = XInternAtom(x.display, "WM_PROTOCOLS", False);
-    x.wmDeleteWindow = XInternAtom(x.display, "WM_DELETE_WINDOW", False);
-    x.netWmName = XInternAtom(x.display, "_NET_WM_NAME", False);
-    x.netWmState = XInternAtom(x.display, "_NET_WM_STATE", False);
-    x.netWmStateMaxHorz = XInternAtom(x.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-    x.netWmStateMaxVert = XInternAtom(x.display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-    x.motifWmHints = XInternAtom(x.display, "_MOTIF_WM_HINTS", False);
-    x.utf8String = XInternAtom(x.display, "UTF8_STRING", False);
+    XSetIOErrorHandler(KuX11ConnectionLost);
+    x11.screen = DefaultScreen(x11.display);
+    x11.root = RootWindow(x11.display, x11.screen);
+    x11.wmProtocols = XInternAtom(x11.display, "WM_PROTOCOLS", False);
+    x11.wmDeleteWindow = XInternAtom(x11.display, "WM_DELETE_WINDOW", False);
+    x11.netWmName = XInternAtom(x11.display, "_NET_WM_NAME", False);
+    x11.netWmState = XInternAtom(x11.display, "_NET_WM_STATE", False);
+    x11.netWmStateMaxHorz = XInternAtom(x11.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    x11.netWmStateMaxVert = XInternAtom(x11.display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    x11.motifWmHints = XInternAtom(x11.display, "_MOTIF_WM_HINTS", False);
+    x11.utf8String = XInternAtom(x11.display, "UTF8_STRING", False);
     Bool detectable = False;
-    XkbSetDetectableAutoRepeat(x.display, True, &detectable);  // repeats without releases
+    XkbSetDetectableAutoRepeat(x11.display, True, &detectable);  // repeats without releases
     int event = 0;
     int error = 0;
-    if (XQueryExtension(x.display, "XInputExtension", &x.xiOpcode, &event, &error)) {
+    if (XQueryExtension(x11.display, "XInputExtension", &x11.xiOpcode, &event, &error)) {
         int major = 2;
         int minor = 2;
-        if (XIQueryVersion(x.display, &major, &minor) != Success || major < 2 || (major == 2 && minor < 2))
-            x.xiOpcode = -1;
+        if (XIQueryVersion(x11.display, &major, &minor) != Success || major < 2 || (major == 2 && minor < 2))
+            x11.xiOpcode = -1;
     } else {
-        x.xiOpcode = -1;
+        x11.xiOpcode = -1;
     }
     return true;
 }
@@ -78,26 +71,27 @@ bool OpenDisplay()
 void CreateXWindow(KuX11Window &w, Visual *visual, int depth)
 {
     XSetWindowAttributes attributes{};
-    w.colormap = XCreateColormap(x.display, x.root, visual, AllocNone);
+    w.colormap = XCreateColormap(x11.display, x11.root, visual, AllocNone);
     attributes.colormap = w.colormap;
     attributes.background_pixmap = None;  // never erased by the server
     attributes.border_pixel = 0;
-    x.eventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+    x11.eventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                   EnterWindowMask | LeaveWindowMask | ExposureMask | StructureNotifyMask | FocusChangeMask |
                   KeymapStateMask;
-    attributes.event_mask = x.eventMask;
-    w.xwin = XCreateWindow(x.display, x.root, w.x, w.y, unsigned(w.width), unsigned(w.height), 0, depth,
+    attributes.event_mask = x11.eventMask;
+    w.xwin = XCreateWindow(x11.display, x11.root, w.x, w.y, unsigned(w.width), unsigned(w.height), 0, depth,
                            InputOutput, visual, CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask,
                            &attributes);
 
-    XStoreName(x.display, w.xwin, w.title.c_str());
-    XChangeProperty(x.display, w.xwin, x.netWmName, x.utf8String, 8, PropModeReplace,
+    XStoreName(x11.display, w.xwin, w.title.c_str());
+    XChangeProperty(x11.display, w.xwin, x11.netWmName, x11.utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(w.title.data()), int(w.title.size()));
     XClassHint classHint;
-    classHint.res_name = const_cast<char *>("zentaku");
-    classHint.res_class = const_cast<char *>(x.className.c_str());
-    XSetClassHint(x.display, w.xwin, &classHint);
-    XSetWMProtocols(x.display, w.xwin, &x.wmDeleteWindow, 1);
+    // WM_CLASS: the application's name as the instance, the window class as the class.
+    classHint.res_name = const_cast<char *>(w.applicationName.c_str());
+    classHint.res_class = const_cast<char *>(x11.className.c_str());
+    XSetClassHint(x11.display, w.xwin, &classHint);
+    XSetWMProtocols(x11.display, w.xwin, &x11.wmDeleteWindow, 1);
 
     // The window manager is asked to keep the frame's top-left corner at x, y.
     XSizeHints *hints = XAllocSizeHints();
@@ -107,7 +101,7 @@ void CreateXWindow(KuX11Window &w, Visual *visual, int depth)
     hints->width = w.width;
     hints->height = w.height;
     hints->win_gravity = NorthWestGravity;
-    XSetWMNormalHints(x.display, w.xwin, hints);
+    XSetWMNormalHints(x11.display, w.xwin, hints);
     XFree(hints);
 
     if (w.wantsTouch)
@@ -117,7 +111,7 @@ void CreateXWindow(KuX11Window &w, Visual *visual, int depth)
 int ConfigAttribute(GLXFBConfig config, int attribute)
 {
     int value = 0;
-    glXGetFBConfigAttrib(x.display, config, attribute, &value);
+    glXGetFBConfigAttrib(x11.display, config, attribute, &value);
     return value;
 }
 
@@ -140,10 +134,10 @@ long FormatDistance(GLXFBConfig config, const KuPixelFormatDescriptor &want)
         return have < wanted ? long(wanted - have) * shortWeight : long(have - wanted);
     };
     // A visual of the screen's depth: no transparency through a compositor.
-    XVisualInfo *visual = glXGetVisualFromFBConfig(x.display, config);
+    XVisualInfo *visual = glXGetVisualFromFBConfig(x11.display, config);
     if (!visual)
         return -1;
-    long d = visual->depth != DefaultDepth(x.display, x.screen) ? 500 : 0;
+    long d = visual->depth != DefaultDepth(x11.display, x11.screen) ? 500 : 0;
     XFree(visual);
     const bool doubleBuffer = ConfigAttribute(config, GLX_DOUBLEBUFFER) != 0;
     if (doubleBuffer != ((want.dwFlags & KU_PFD_DOUBLEBUFFER) != 0))
@@ -173,7 +167,7 @@ std::vector<GLXFBConfig> ChooseConfigs(const std::vector<int> &extra)
     attributes.insert(attributes.end(), extra.begin(), extra.end());
     attributes.push_back(None);
     int count = 0;
-    GLXFBConfig *chosen = glXChooseFBConfig(x.display, x.screen, attributes.data(), &count);
+    GLXFBConfig *chosen = glXChooseFBConfig(x11.display, x11.screen, attributes.data(), &count);
     std::vector<GLXFBConfig> configs;
     if (chosen) {
         configs.assign(chosen, chosen + std::max(count, 0));
@@ -214,24 +208,24 @@ bool WaitForEvent(Window window, int type, int milliseconds)
     const std::uint32_t start = KuBackEndTickCount();
     for (;;) {
         XEvent event;
-        if (XCheckIfEvent(x.display, &event, IsEventOf, reinterpret_cast<XPointer>(&want))) {
+        if (XCheckIfEvent(x11.display, &event, IsEventOf, reinterpret_cast<XPointer>(&want))) {
             KuX11OnEvent(event);
             return true;
         }
         const int left = milliseconds - int(KuBackEndTickCount() - start);
         if (left <= 0)
             return false;
-        pollfd connection{ConnectionNumber(x.display), POLLIN, 0};
+        pollfd connection{ConnectionNumber(x11.display), POLLIN, 0};
         if (poll(&connection, 1, left) < 0 && errno != EINTR)
             return false;
-        XEventsQueued(x.display, QueuedAfterReading);  // takes in what arrived
+        XEventsQueued(x11.display, QueuedAfterReading);  // takes in what arrived
     }
 }
 
 // An EWMH window manager announces itself on the root window.
 bool WindowManagerRunning()
 {
-    const Atom check = XInternAtom(x.display, "_NET_SUPPORTING_WM_CHECK", True);
+    const Atom check = XInternAtom(x11.display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None)
         return false;
     Atom type = None;
@@ -239,7 +233,7 @@ bool WindowManagerRunning()
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
-    const bool found = XGetWindowProperty(x.display, x.root, check, 0, 1, False, XA_WINDOW, &type, &format,
+    const bool found = XGetWindowProperty(x11.display, x11.root, check, 0, 1, False, XA_WINDOW, &type, &format,
                                           &count, &after, &data) == Success &&
                        count == 1;
     if (data)
@@ -256,24 +250,24 @@ bool WindowManagerRunning()
 // before that are plain keys.
 void KuX11OpenInputMethod()
 {
-    if (x.inputMethodOpened || !x.display || !x.windowExists || !x.window.xwin)
+    if (x11.inputMethodOpened || !x11.display || !x11.windowExists || !x11.window.xwin)
         return;
-    x.inputMethodOpened = true;
+    x11.inputMethodOpened = true;
     if (!XSupportsLocale())
         return;
     XSetLocaleModifiers("");
-    x.inputMethod = XOpenIM(x.display, nullptr, nullptr, nullptr);
-    if (!x.inputMethod)
+    x11.inputMethod = XOpenIM(x11.display, nullptr, nullptr, nullptr);
+    if (!x11.inputMethod)
         return;
-    KuX11Window &w = x.window;
-    w.inputContext = XCreateIC(x.inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+    KuX11Window &w = x11.window;
+    w.inputContext = XCreateIC(x11.inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
                                w.xwin, XNFocusWindow, w.xwin, nullptr);
     if (!w.inputContext)
         return;
     long filter = 0;
     XGetICValues(w.inputContext, XNFilterEvents, &filter, nullptr);
-    XSelectInput(x.display, w.xwin, x.eventMask | filter);
-    if (x.focused)
+    XSelectInput(x11.display, w.xwin, x11.eventMask | filter);
+    if (x11.focused)
         XSetICFocus(w.inputContext);
 }
 
@@ -282,7 +276,7 @@ void KuX11OpenInputMethod()
 bool KuBackEndRegisterClass(const char *className, std::uint32_t, const char *)
 {
     // X11 has no window classes; the name becomes the window's WM_CLASS.
-    x.className = className;
+    x11.className = className;
     return true;
 }
 
@@ -291,23 +285,24 @@ void KuBackEndAdjustWindowRect(int &, int &, int &, int &, std::uint32_t)
     // The window manager adds its frame outside the client window.
 }
 
-KuWindowHandle KuBackEndCreateWindow(const char *, const char *title, std::uint32_t style, int px, int py,
-                                     int outerWidth, int outerHeight)
+KuWindowHandle KuBackEndCreateWindow(const char *, const char *applicationName, const char *title, std::uint32_t style,
+                                     int px, int py, int outerWidth, int outerHeight)
 {
-    if (x.windowExists || !OpenDisplay() || outerWidth <= 0 || outerHeight <= 0)
+    if (x11.windowExists || !OpenDisplay() || outerWidth <= 0 || outerHeight <= 0)
         return nullptr;
-    KuX11Window &w = x.window;
+    KuX11Window &w = x11.window;
     w = KuX11Window();
     w.x = px;
     w.y = py;
     w.width = outerWidth;
     w.height = outerHeight;
     w.title = title;
+    w.applicationName = applicationName;
     w.style = style;
-    x.windowExists = true;
+    x11.windowExists = true;
     KuWindowProc(&w, KU_WM_CREATE, 0, 0);
     if (!w.xwin)  // no pixel format was set: a window of the default visual
-        CreateXWindow(w, DefaultVisual(x.display, x.screen), DefaultDepth(x.display, x.screen));
+        CreateXWindow(w, DefaultVisual(x11.display, x11.screen), DefaultDepth(x11.display, x11.screen));
     return &w;
 }
 
@@ -315,7 +310,7 @@ void KuBackEndRegisterTouch(KuWindowHandle window, unsigned)
 {
     KuX11Window *w = KuX11WindowOf(window);
     w->wantsTouch = true;
-    if (x.xiOpcode < 0 || !w->xwin)
+    if (x11.xiOpcode < 0 || !w->xwin)
         return;  // no XInput 2.2: no touch, and no error
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_TouchBegin);
@@ -325,7 +320,7 @@ void KuBackEndRegisterTouch(KuWindowHandle window, unsigned)
     mask.deviceid = XIAllMasterDevices;
     mask.mask_len = sizeof bits;
     mask.mask = bits;
-    XISelectEvents(x.display, w->xwin, &mask, 1);
+    XISelectEvents(x11.display, w->xwin, &mask, 1);
 }
 
 std::uint32_t KuBackEndGetStyle(KuWindowHandle window)
@@ -344,12 +339,12 @@ void KuBackEndShowWindow(KuWindowHandle window, int showCommand)
     if (!(w->style & KU_WS_CAPTION)) {
         // Motif hints: flags = decorations, decorations = none.
         long hints[5] = {2, 0, 0, 0, 0};
-        XChangeProperty(x.display, w->xwin, x.motifWmHints, x.motifWmHints, 32, PropModeReplace,
+        XChangeProperty(x11.display, w->xwin, x11.motifWmHints, x11.motifWmHints, 32, PropModeReplace,
                         reinterpret_cast<unsigned char *>(hints), 5);
     }
     if (showCommand == KU_SW_SHOWMAXIMIZED) {
-        Atom states[2] = {x.netWmStateMaxHorz, x.netWmStateMaxVert};
-        XChangeProperty(x.display, w->xwin, x.netWmState, XA_ATOM, 32, PropModeReplace,
+        Atom states[2] = {x11.netWmStateMaxHorz, x11.netWmStateMaxVert};
+        XChangeProperty(x11.display, w->xwin, x11.netWmState, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char *>(states), 2);
     }
     const bool resizeOurselves = showCommand == KU_SW_SHOWMAXIMIZED && !WindowManagerRunning();
@@ -357,27 +352,27 @@ void KuBackEndShowWindow(KuWindowHandle window, int showCommand)
         // Nobody to honour the hint: maximised means the whole screen.
         w->x = 0;
         w->y = 0;
-        w->width = DisplayWidth(x.display, x.screen);
-        w->height = DisplayHeight(x.display, x.screen);
-        XMoveResizeWindow(x.display, w->xwin, 0, 0, unsigned(w->width), unsigned(w->height));
+        w->width = DisplayWidth(x11.display, x11.screen);
+        w->height = DisplayHeight(x11.display, x11.screen);
+        XMoveResizeWindow(x11.display, w->xwin, 0, 0, unsigned(w->width), unsigned(w->height));
     }
-    XMapWindow(x.display, w->xwin);
-    XFlush(x.display);
+    XMapWindow(x11.display, w->xwin);
+    XFlush(x11.display);
     if (resizeOurselves)  // as on Win32, showing maximised sends WM_SIZE at once
-        KuWindowProc(window, KU_WM_SIZE, 0,
-                     KuLParam((unsigned(w->width) & 0xFFFF) | ((unsigned(w->height) & 0xFFFF) << 16)));
+        KuWindowProc(window, KU_WM_SIZE, 0, KuPointLParam(w->width, w->height));
     if (WaitForEvent(w->xwin, MapNotify, 2000)) {
         // Showing a window activates it. Whether it did is asked once; from
         // here on FocusIn and FocusOut tell.
-        XSetInputFocus(x.display, w->xwin, RevertToParent, CurrentTime);
+        XSetInputFocus(x11.display, w->xwin, RevertToParent, CurrentTime);
         Window focus = 0;
         int revert = 0;
-        XGetInputFocus(x.display, &focus, &revert);
+        XGetInputFocus(x11.display, &focus, &revert);
         if (focus == PointerRoot) {  // focus follows the pointer: in front while it is inside
             KuX11QueryPointer();
-            x.focused = x.pointer.x >= 0 && x.pointer.y >= 0 && x.pointer.x < w->width && x.pointer.y < w->height;
+            const KuX11Pointer &p = x11.pointer;
+            x11.focused = p.x >= 0 && p.y >= 0 && p.x < w->width && p.y < w->height;
         } else {
-            x.focused = focus == w->xwin;
+            x11.focused = focus == w->xwin;
         }
     }
     w->invalid = true;
@@ -412,7 +407,7 @@ int KuBackEndChoosePixelFormat(KuDeviceContext, const KuPixelFormatDescriptor &r
     // Every attribute read is a call through the GL dispatch, dear over a few
     // hundred formats; the server-side filter of glXChooseFBConfig is not.
     // The formats: RGBA window formats of the main plane with an X visual.
-    x.configs = ChooseConfigs({});
+    x11.configs = ChooseConfigs({});
     const bool doubleBuffer = (request.dwFlags & KU_PFD_DOUBLEBUFFER) != 0;
     // The candidates first: the requested buffering, the requested stencil bits
     // or more. Any other format is at least this far from the request, so a
@@ -426,25 +421,25 @@ int KuBackEndChoosePixelFormat(KuDeviceContext, const KuPixelFormatDescriptor &r
     long bestDistance = -1;
     GLXFBConfig best = ClosestConfig(ChooseConfigs(narrow), request, bestDistance);
     if (!best || bestDistance >= outsideAtLeast)
-        best = ClosestConfig(x.configs, request, bestDistance);
+        best = ClosestConfig(x11.configs, request, bestDistance);
     if (!best)
         return 0;
-    const auto found = std::find(x.configs.begin(), x.configs.end(), best);
-    if (found == x.configs.end()) {
-        x.configs.push_back(best);
-        return int(x.configs.size());
+    const auto found = std::find(x11.configs.begin(), x11.configs.end(), best);
+    if (found == x11.configs.end()) {
+        x11.configs.push_back(best);
+        return int(x11.configs.size());
     }
-    return int(found - x.configs.begin()) + 1;
+    return int(found - x11.configs.begin()) + 1;
 }
 
 bool KuBackEndSetPixelFormat(KuDeviceContext dc, int format, const KuPixelFormatDescriptor &)
 {
     KuX11Window *w = KuX11WindowOf(dc);
-    if (format < 1 || format > int(x.configs.size()))
+    if (format < 1 || format > int(x11.configs.size()))
         return false;
     if (w->format != 0)
         return w->format == format;  // a window's format is set once
-    XVisualInfo *visual = glXGetVisualFromFBConfig(x.display, x.configs[std::size_t(format - 1)]);
+    XVisualInfo *visual = glXGetVisualFromFBConfig(x11.display, x11.configs[std::size_t(format - 1)]);
     if (!visual)
         return false;
     CreateXWindow(*w, visual->visual, visual->depth);
@@ -460,9 +455,9 @@ int KuBackEndGetPixelFormat(KuDeviceContext dc)
 
 bool KuBackEndDescribePixelFormat(KuDeviceContext, int format, KuPixelFormatDescriptor &out)
 {
-    if (format < 1 || format > int(x.configs.size()))
+    if (format < 1 || format > int(x11.configs.size()))
         return false;
-    const GLXFBConfig c = x.configs[std::size_t(format - 1)];
+    const GLXFBConfig c = x11.configs[std::size_t(format - 1)];
     out = KuPixelFormatDescriptor();
     out.nSize = sizeof out;
     out.nVersion = 1;
@@ -475,7 +470,7 @@ bool KuBackEndDescribePixelFormat(KuDeviceContext, int format, KuPixelFormatDesc
     out.cBlueBits = std::uint8_t(ConfigAttribute(c, GLX_BLUE_SIZE));
     out.cAlphaBits = std::uint8_t(ConfigAttribute(c, GLX_ALPHA_SIZE));
     out.cColorBits = std::uint8_t(out.cRedBits + out.cGreenBits + out.cBlueBits);
-    if (XVisualInfo *visual = glXGetVisualFromFBConfig(x.display, c)) {
+    if (XVisualInfo *visual = glXGetVisualFromFBConfig(x11.display, c)) {
         out.cRedShift = std::uint8_t(ShiftOf(visual->red_mask));
         out.cGreenShift = std::uint8_t(ShiftOf(visual->green_mask));
         out.cBlueShift = std::uint8_t(ShiftOf(visual->blue_mask));
@@ -509,7 +504,7 @@ KuGlContext KuBackEndCreateGlContext(KuDeviceContext dc)
     if (w->format == 0)
         return nullptr;
     // A legacy context is a compatibility-profile one, so the GL 1.1 calls work.
-    return glXCreateNewContext(x.display, x.configs[std::size_t(w->format - 1)], GLX_RGBA_TYPE, nullptr, True);
+    return glXCreateNewContext(x11.display, x11.configs[std::size_t(w->format - 1)], GLX_RGBA_TYPE, nullptr, True);
 }
 
 bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context)
@@ -517,77 +512,24 @@ bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context)
     KuX11Window *w = KuX11WindowOf(dc);
     if (!w || !context || !w->xwin)
         return false;
-    x.connectionUsed = true;
-    return glXMakeCurrent(x.display, w->xwin, static_cast<GLXContext>(context)) == True;
+    x11.connectionUsed = true;
+    const bool made = glXMakeCurrent(x11.display, w->xwin, static_cast<GLXContext>(context)) == True;
+    if (made && w->maxWidth == 0)
+        KuX11LimitWindowSize(*w);
+    return made;
 }
 
 KuDeviceContext KuBackEndCurrentDC()
 {
     const GLXDrawable drawable = glXGetCurrentDrawable();
-    return (x.windowExists && drawable != 0 && drawable == x.window.xwin) ? &x.window : nullptr;
+    return (x11.windowExists && drawable != 0 && drawable == x11.window.xwin) ? &x11.window : nullptr;
 }
 
 void KuBackEndSwapBuffers(KuDeviceContext dc)
 {
     if (dc) {
-        glXSwapBuffers(x.display, KuX11WindowOf(dc)->xwin);
-        x.presented = true;
-        x.connectionUsed = true;
+        glXSwapBuffers(x11.display, KuX11WindowOf(dc)->xwin);
+        x11.presented = true;
+        x11.connectionUsed = true;
     }
-}
-
-void *KuBackEndGetGlProcAddress(const char *name)
-{
-    return reinterpret_cast<void *>(glXGetProcAddressARB(reinterpret_cast<const GLubyte *>(name)));
-}
-
-// --- Process services -------------------------------------------------------
-
-void KuBackEndMessageBox(KuWindowHandle owner, const char *text, const char *caption)
-{
-    const Window ownerWindow = (owner && x.windowExists) ? KuX11WindowOf(owner)->xwin : 0;
-    KuX11ShowMessageBox(x.display, ownerWindow, text, caption);
-}
-
-std::uint32_t KuBackEndTickCount()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::uint64_t ms = std::uint64_t(now.tv_sec) * 1000u + std::uint64_t(now.tv_nsec) / 1000000u;
-    return std::uint32_t(ms);  // folded to 32 bits like the Win32 tick count
-}
-
-void KuBackEndSleep(int milliseconds)
-{
-    timespec request{milliseconds / 1000, long(milliseconds % 1000) * 1000000L};
-    timespec remaining{};
-    while (nanosleep(&request, &remaining) != 0 && errno == EINTR)
-        request = remaining;
-}
-
-bool KuBackEndExecutablePath(std::string &path)
-{
-    std::string buffer(256, '\0');
-    for (;;) {
-        const ssize_t length = readlink("/proc/self/exe", &buffer[0], buffer.size());
-        if (length < 0)
-            return false;
-        if (std::size_t(length) < buffer.size()) {
-            buffer.resize(std::size_t(length));
-            path = buffer;
-            return true;
-        }
-        buffer.resize(buffer.size() * 2);  // possibly cut: read again with more room
-    }
-}
-
-int KuBackEndChangeDirectory(const std::string &path)
-{
-    return ::chdir(path.c_str()) == 0 ? 0 : -1;
-}
-
-void KuBackEndExit(int code)
-{
-    std::fflush(stdout);
-    std::exit(code);
 }

@@ -1,12 +1,12 @@
-// The scripted back end: a platform made of test-controlled state.
+// The scripted back end: a platform made of test-controlled state, with the
+// Win32 behaviour it lacks emulated as on X11 (KuEmulatedWin32.cpp).
 #include "KuBackEnd.h"
-#include "KuEmulatedDefaults.h"
+#include "KuEmulatedWin32.h"
 #include "KuScriptedBackEnd.h"
 #include "KuSimpleWindowInternal.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <unistd.h>
 
@@ -106,10 +106,11 @@ void KuScriptPostMessage(unsigned message, KuWParam wParam, KuLParam lParam)
 
 void KuScriptPostKey(int virtualKey, int charCode, KuLParam lParam)
 {
-    const bool system = virtualKey == KU_VK_F10 || ((lParam & KU_KF_ALTDOWN_BIT) && !S().keyDown[KU_VK_CONTROL]);
+    const bool system =
+        KuEmuIsSystemKey(virtualKey, (lParam & KU_KF_ALTDOWN_BIT) != 0, S().keyDown[KU_VK_CONTROL]);
     ScriptedMessage m;
     m.message.window = Window();
-    m.message.message = system ? KU_WM_SYSKEYDOWN : KU_WM_KEYDOWN;
+    m.message.message = KuEmuKeyMessage(true, system);
     m.message.wParam = KuWParam(virtualKey);
     m.message.lParam = lParam;
     m.translatedChar = charCode;
@@ -168,13 +169,13 @@ void KuBackEndAdjustWindowRect(int &left, int &top, int &right, int &bottom, std
     bottom += KU_SCRIPT_FRAME_BOTTOM;
 }
 
-KuWindowHandle KuBackEndCreateWindow(const char *className, const char *title, std::uint32_t style, int x, int y,
-                                     int outerWidth, int outerHeight)
+KuWindowHandle KuBackEndCreateWindow(const char *className, const char *applicationName, const char *title,
+                                     std::uint32_t style, int x, int y, int outerWidth, int outerHeight)
 {
     if (S().createFails)
         return nullptr;
     Script &s = S();
-    s.record.created = {className, title, style, x, y, outerWidth, outerHeight};
+    s.record.created = {className, applicationName, title, style, x, y, outerWidth, outerHeight};
     s.windowX = x;
     s.windowY = y;
     s.clientWidth = outerWidth - KU_SCRIPT_FRAME_LEFT - KU_SCRIPT_FRAME_RIGHT;
@@ -258,7 +259,6 @@ bool KuBackEndMakeCurrent(KuDeviceContext, KuGlContext)
 
 KuDeviceContext KuBackEndCurrentDC() { return &deviceContextObject; }
 void KuBackEndSwapBuffers(KuDeviceContext) { ++S().record.swaps; }
-void *KuBackEndGetGlProcAddress(const char *) { return nullptr; }
 
 bool KuBackEndPeekMessage(KuMessage &message)
 {
@@ -271,21 +271,22 @@ bool KuBackEndPeekMessage(KuMessage &message)
     return true;
 }
 
+bool KuBackEndWaitMessage(int milliseconds)
+{
+    // Returns at once, so that tests never depend on time passing.
+    S().record.waits.push_back(milliseconds);
+    return !S().queue.empty();
+}
+
 void KuBackEndTranslateMessage(const KuMessage &message)
 {
     Script &s = S();
     if (s.currentChar == 0)
         return;
-    const bool system = message.message == KU_WM_SYSKEYDOWN;
-    if (message.message != KU_WM_KEYDOWN && !system)
+    const std::vector<KuMessage> characters = KuEmuCharacterMessages(message, {KuWParam(s.currentChar)});
+    if (characters.empty())
         return;
-    // Character messages go to the front: they follow their key at once.
-    ScriptedMessage m;
-    m.message.window = message.window;
-    m.message.message = system ? KU_WM_SYSCHAR : KU_WM_CHAR;
-    m.message.wParam = KuWParam(s.currentChar);
-    m.message.lParam = message.lParam;
-    s.queue.push_front(m);
+    KuEmuPostInFront(s.queue, characters);
     s.currentChar = 0;
 }
 
@@ -398,10 +399,4 @@ int KuBackEndChangeDirectory(const std::string &path)
 {
     S().record.directoryChanges.push_back(path);
     return ::chdir(path.c_str()) == 0 ? 0 : -1;
-}
-
-void KuBackEndExit(int code)
-{
-    std::fflush(stdout);
-    std::exit(code);
 }

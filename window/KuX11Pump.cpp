@@ -1,0 +1,97 @@
+// The X11 back end's side of the message pump: X events are read into the
+// back end's own queue (KuX11Events.cpp turns them into messages) and taken
+// from it one message at a time; translation and dispatch as on Win32.
+#include "KuBackEnd.h"
+#include "KuEmulatedWin32.h"
+#include "KuSimpleWindowInternal.h"
+#include "KuX11Chars.h"
+#include "KuX11State.h"
+
+#include <poll.h>
+
+namespace {
+
+KuX11Backend &x11 = kuX11;
+
+// True when no event can be waiting: nothing in Xlib's queue, nothing sent or
+// asked since the connection was last read in full (a round trip may leave
+// events in the library's buffers) and no byte on the socket. XPending reads
+// the socket twice per call, a good part of an idle loop's cost; this is one
+// poll. Every 16th idle pump reads in full all the same.
+bool ConnectionQuiet()
+{
+    if (x11.connectionUsed || XNextRequest(x11.display) != x11.requestAtLastRead ||
+        XEventsQueued(x11.display, QueuedAlready) > 0 || ++x11.quietPumps >= 16) {
+        x11.connectionUsed = false;
+        x11.quietPumps = 0;
+        return false;
+    }
+    pollfd connection{ConnectionNumber(x11.display), POLLIN, 0};
+    return poll(&connection, 1, 0) == 0;
+}
+
+}  // namespace
+
+bool KuBackEndPeekMessage(KuMessage &message)
+{
+    if (!x11.display || !x11.windowExists)
+        return false;
+    // The input method opens once the first frame is out, or at the second
+    // pump of a program that presents none by then.
+    if (!x11.inputMethodOpened && (x11.presented || x11.pumpedOnce))
+        KuX11OpenInputMethod();
+    const bool quiet = x11.posted.empty() && ConnectionQuiet();
+    while (!quiet && x11.posted.empty() && XPending(x11.display) > 0) {
+        XEvent event;
+        XNextEvent(x11.display, &event);
+        // Xlib's own input method clears the key code of a press that ends a
+        // composition (and puts it back as the composed text): a copy keeps it.
+        XEvent original = event;
+        if (XFilterEvent(&event, None)) {
+            // The input method takes the text; the key still goes down and
+            // up, as on Win32 whatever becomes of the characters.
+            if ((original.type == KeyPress || original.type == KeyRelease) && original.xkey.keycode != 0)
+                KuX11OnKey(original.xkey, original.type == KeyPress, false);
+            continue;
+        }
+        KuX11OnEvent(event);
+    }
+    if (!x11.posted.empty()) {
+        x11.current = x11.posted.front();
+        x11.posted.pop_front();
+        KuEmuFollowKeyState(x11.keyState, x11.current.message, x11.current.sideKey);
+        message = x11.current.message;
+        return true;
+    }
+    if (x11.window.invalid && x11.window.mapped) {
+        x11.current = KuX11Pending();
+        x11.current.message.window = &x11.window;
+        x11.current.message.message = KU_WM_PAINT;
+        message = x11.current.message;
+        return true;
+    }
+    x11.requestAtLastRead = XNextRequest(x11.display);
+    x11.pumpedOnce = true;
+    x11.pointer.queriedThisPump = false;  // the pump is through: the next live read asks again
+    return false;
+}
+
+void KuBackEndTranslateMessage(const KuMessage &message)
+{
+    if (!x11.current.hasKeyEvent ||
+        (message.message != KU_WM_KEYDOWN && message.message != KU_WM_SYSKEYDOWN))
+        return;
+    const std::vector<std::uint16_t> units = KuX11TypedCharacters(x11.display, x11.window.inputContext,
+                                                                   x11.current.keyEvent, int(message.wParam & 0xFF));
+    KuEmuPostInFront(x11.posted, KuEmuCharacterMessages(message, std::vector<KuWParam>(units.begin(), units.end())));
+}
+
+KuLResult KuBackEndDispatchMessage(const KuMessage &message)
+{
+    return KuWindowProc(message.window, message.message, message.wParam, message.lParam);
+}
+
+KuLResult KuBackEndDefWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam)
+{
+    return KuEmulatedDefWindowProc(window, message, wParam, lParam);
+}

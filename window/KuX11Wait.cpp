@@ -1,0 +1,54 @@
+// The X11 back end's wait for the next message: a poll on the connection,
+// once nothing is left in the back end's own queue or in Xlib's.
+#include "KuBackEnd.h"
+#include "KuX11State.h"
+
+#include <cerrno>
+#include <poll.h>
+
+namespace {
+
+KuX11Backend &x11 = kuX11;
+
+// A message can be taken without reading the connection: one the back end
+// has queued, a paint of the mapped, exposed window, or the input method's
+// opening that the next pump makes.
+bool MessageWithoutReading()
+{
+    if (!x11.posted.empty())
+        return true;
+    if (x11.window.invalid && x11.window.mapped)
+        return true;
+    return !x11.inputMethodOpened && (x11.presented || x11.pumpedOnce);
+}
+
+}  // namespace
+
+bool KuBackEndWaitMessage(int milliseconds)
+{
+    if (!x11.display || !x11.windowExists) {
+        // No window, so no message can come: the time passes all the same.
+        if (milliseconds > 0)
+            KuBackEndSleep(milliseconds);
+        return false;
+    }
+    if (MessageWithoutReading())
+        return true;
+    // The requests still buffered (the frame just presented among them) go
+    // out before the wait, and events that a round trip has already read
+    // into the library's queues count as arrived: the socket no longer shows
+    // them.
+    if (XEventsQueued(x11.display, QueuedAfterFlush) > 0)
+        return true;
+    pollfd connection{ConnectionNumber(x11.display), POLLIN, 0};
+    const std::uint32_t start = KuBackEndTickCount();
+    for (;;) {
+        const int left = milliseconds - int(KuBackEndTickCount() - start);
+        const int ready = poll(&connection, 1, left > 0 ? left : 0);
+        // Readable, or the connection broke: either way the next pump sees to it.
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR || left <= 0)
+            return false;
+    }
+}
