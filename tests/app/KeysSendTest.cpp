@@ -206,6 +206,31 @@ TEST_F(SendTest, KeysSentAreTheKeysShown)
     }
 }
 
+// On a jp keymap the probe receives the key codes that a Japanese Windows
+// layout gives the keys at the kana's places (the X11 back end translates
+// as that layout does): the "@" key right of P is VK_OEM_3 (TILDA), the
+// "[" key VK_OEM_4 (LBRACKET), the ":" key VK_OEM_1 (SEMICOLON), the ";"
+// key VK_OEM_PLUS (PLUS), the "^" key VK_OEM_7 (SINGLEQUOTE) and the "]"
+// key VK_OEM_6 (RBRACKET). Under Wine this is SendInput's scan codes read
+// through Wine's Japanese layout.
+TEST(SendJpLayout, TheProbeReceivesTheJapaneseLayoutsKeys)
+{
+    ASSERT_EQ(std::system("setxkbmap -display \"$DISPLAY\" jp"), 0);  // this test's own server
+    {
+        ProbeSession probe({});
+        const unsigned long window = probe.FindWindow("KuProbe");
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(probe.Focus(window));
+        // ga: か, ゛; pa: は, ゜; ke: け; re: れ; he: へ; mu: む.
+        const ProgramResult r =
+            Keys({"--send", "--wait", "0", "--key-delay", "5", "ga", "pa", "ke", "re", "he", "mu"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Received(probe.UntilMarker()), Expected("T TILDA F LBRACKET SEMICOLON PLUS SINGLEQUOTE RBRACKET"));
+    }
+    if (ProbeUnderWine()) std::system("wineserver -k >/dev/null 2>&1");
+    std::system("setxkbmap -display \"$DISPLAY\" us");
+}
+
 // Starts zentaku-keys, interrupts it after `ms` as Ctrl-C would, and
 // returns its exit status and standard error.
 ProgramResult Interrupted(const std::vector<std::string> &args, int ms)
