@@ -8,14 +8,18 @@
 #include <string>
 #include <vector>
 
-// One PC key to press, named by its Win32 virtual key (the framework's
-// numbering, KuKeyToVirtualKey of a key code).
+// The keys of a JA keyboard that the key maps name by their legend rather
+// than by their place: the yen key (left of BackSpace), the "\ ろ" key
+// (right of "/") and the "]" key (right of ":"). Every other key code names
+// the key at its place on a US keyboard.
+enum class JaKey { Other, Yen, Ro, BracketRight };
+
+// One PC key to press: the key at the place its virtual key (the
+// framework's numbering, KuKeyToVirtualKey of a key code) has on a US
+// keyboard, or `jaKey`, whatever characters the current keymap puts there.
 struct PcKeyPress {
     int virtualKey = 0;
-    // The FM-7 key on a JA keyboard's "\ ろ" key (right of "/"), which the
-    // key map gives the same key code as the yen key: press the key with
-    // that legend where the keyboard has one, else the virtual key's key.
-    bool roKey = false;
+    JaKey jaKey = JaKey::Other;
     bool shift = false;
 };
 
@@ -24,7 +28,7 @@ public:
     virtual ~KeySender() = default;
 
     // Finds the physical key of `press` in the current keyboard layout.
-    // False when the layout has no such key.
+    // False when the keyboard has no key there.
     virtual bool Find(const PcKeyPress &press) = 0;
 
     // Presses (down) or releases (up) the key of a press found before, or

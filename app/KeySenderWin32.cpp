@@ -1,14 +1,41 @@
-// The Windows key sender: SendInput with the virtual key and the scan code
-// that the current keyboard layout gives it, so that programs reading either
-// (an emulator that maps keys by position reads the scan code) see the key.
+// The Windows key sender: SendInput with the scan code of the key at the
+// wanted place of the keyboard (set 1, as a US keyboard numbers its keys),
+// whatever characters the current layout gives that key: emulators map PC
+// keys to FM-7 keys by their place and read the scan code. The virtual key
+// that the current layout gives the scan code goes with it, for programs
+// that read that.
 #include "KeySender.h"
 
 #include <windows.h>
 
 namespace {
 
-// Scan code of the JA keyboard's "\ ろ" key (right of "/").
+// Scan codes of the JA keyboard's own keys: the yen key (left of
+// BackSpace), the "\ ろ" key (right of "/"), and the key right of ":",
+// which is the backslash key of a US keyboard.
+constexpr UINT YEN_KEY_SCAN_CODE = 0x7D;
 constexpr UINT RO_KEY_SCAN_CODE = 0x73;
+constexpr UINT BACKSLASH_KEY_SCAN_CODE = 0x2B;
+
+struct PlaceRow {
+    int virtualKey;  // on a US keyboard
+    UINT scanCode;
+};
+
+// The main block of a US keyboard: the keys whose characters, and so whose
+// virtual keys, differ between layouts.
+const PlaceRow kPlaces[] = {
+    {VK_OEM_3, 0x29}, {'1', 0x02}, {'2', 0x03}, {'3', 0x04}, {'4', 0x05}, {'5', 0x06}, {'6', 0x07},
+    {'7', 0x08}, {'8', 0x09}, {'9', 0x0A}, {'0', 0x0B}, {VK_OEM_MINUS, 0x0C}, {VK_OEM_PLUS, 0x0D},
+    {'Q', 0x10}, {'W', 0x11}, {'E', 0x12}, {'R', 0x13}, {'T', 0x14}, {'Y', 0x15}, {'U', 0x16},
+    {'I', 0x17}, {'O', 0x18}, {'P', 0x19}, {VK_OEM_4, 0x1A}, {VK_OEM_6, 0x1B},
+    {'A', 0x1E}, {'S', 0x1F}, {'D', 0x20}, {'F', 0x21}, {'G', 0x22}, {'H', 0x23}, {'J', 0x24},
+    {'K', 0x25}, {'L', 0x26}, {VK_OEM_1, 0x27}, {VK_OEM_7, 0x28}, {VK_OEM_5, BACKSLASH_KEY_SCAN_CODE},
+    {VK_OEM_102, 0x56},
+    {'Z', 0x2C}, {'X', 0x2D}, {'C', 0x2E}, {'V', 0x2F}, {'B', 0x30}, {'N', 0x31}, {'M', 0x32},
+    {VK_OEM_COMMA, 0x33}, {VK_OEM_PERIOD, 0x34}, {VK_OEM_2, 0x35},
+    {VK_LSHIFT, 0x2A},
+};
 
 bool Extended(int vk)
 {
@@ -22,37 +49,68 @@ bool Extended(int vk)
     }
 }
 
+// A key of the current layout: its scan code, and the virtual key the
+// layout gives it.
+struct LayoutKey {
+    UINT scanCode = 0;
+    int virtualKey = 0;
+    bool extended = false;
+};
+
+LayoutKey ByScanCode(UINT scanCode)
+{
+    LayoutKey key;
+    key.scanCode = scanCode;
+    key.virtualKey = int(MapVirtualKeyW(scanCode, MAPVK_VSC_TO_VK));
+    return key;
+}
+
+// The JA key where the layout has one (a virtual key for its scan code),
+// else the backslash key.
+LayoutKey JaKeyOr(UINT scanCode)
+{
+    const LayoutKey key = ByScanCode(scanCode);
+    return key.virtualKey != 0 ? key : ByScanCode(BACKSLASH_KEY_SCAN_CODE);
+}
+
+LayoutKey KeyOf(int virtualKey, JaKey jaKey)
+{
+    switch (jaKey) {
+    case JaKey::Yen: return JaKeyOr(YEN_KEY_SCAN_CODE);
+    case JaKey::Ro: return JaKeyOr(RO_KEY_SCAN_CODE);
+    case JaKey::BracketRight: return ByScanCode(BACKSLASH_KEY_SCAN_CODE);
+    case JaKey::Other: break;
+    }
+    for (const PlaceRow &row : kPlaces) {
+        if (row.virtualKey == virtualKey) return ByScanCode(row.scanCode);
+    }
+    // Keys outside the main block are the same on every layout.
+    LayoutKey key;
+    key.virtualKey = virtualKey;
+    key.scanCode = virtualKey > 0 ? MapVirtualKeyW(UINT(virtualKey), MAPVK_VK_TO_VSC) : 0;
+    key.extended = Extended(virtualKey);
+    return key;
+}
+
+bool Send(const LayoutKey &key, bool down)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = WORD(key.virtualKey);
+    input.ki.wScan = WORD(key.scanCode);
+    input.ki.dwFlags = KEYEVENTF_SCANCODE | (down ? 0 : KEYEVENTF_KEYUP) | (key.extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    return SendInput(1, &input, sizeof input) == 1;
+}
+
 class Win32KeySender : public KeySender {
 public:
-    bool Find(const PcKeyPress &press) override { return ScanCode(VirtualKeyOf(press)) != 0; }
+    bool Find(const PcKeyPress &press) override { return KeyOf(press.virtualKey, press.jaKey).scanCode != 0; }
 
-    bool Key(const PcKeyPress &press, bool down) override { return Send(VirtualKeyOf(press), down); }
+    bool Key(const PcKeyPress &press, bool down) override { return Send(KeyOf(press.virtualKey, press.jaKey), down); }
 
-    bool Shift(bool down) override { return Send(VK_LSHIFT, down); }
+    bool Shift(bool down) override { return Send(KeyOf(VK_LSHIFT, JaKey::Other), down); }
 
     void Flush() override {}
-
-private:
-    static UINT ScanCode(int vk) { return vk > 0 ? MapVirtualKeyW(UINT(vk), MAPVK_VK_TO_VSC) : 0; }
-
-    // The ろ key is VK_OEM_102 on a Japanese layout; elsewhere that virtual
-    // key is another key (the ISO key left of Z), so the key map's own key
-    // is pressed instead.
-    static int VirtualKeyOf(const PcKeyPress &press)
-    {
-        if (press.roKey && ScanCode(VK_OEM_102) == RO_KEY_SCAN_CODE) return VK_OEM_102;
-        return press.virtualKey;
-    }
-
-    static bool Send(int vk, bool down)
-    {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = WORD(vk);
-        input.ki.wScan = WORD(ScanCode(vk));
-        input.ki.dwFlags = (down ? 0 : KEYEVENTF_KEYUP) | (Extended(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
-        return SendInput(1, &input, sizeof input) == 1;
-    }
 };
 
 }  // namespace

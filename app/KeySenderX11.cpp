@@ -1,7 +1,11 @@
-// The X11 key sender: XTest presses the keycode that the X11 back end would
-// translate to the wanted virtual key in the current keymap. libX11 and
-// libXtst are loaded here, when the first sender is opened, so that
-// zentaku-keys converts on machines without any X library.
+// The X11 key sender: XTest presses the keycode of the key at the wanted
+// place of the keyboard, found by its XKB key name ("AD11" is the key right
+// of P), whatever characters the current keymap gives that key: emulators
+// map PC keys to FM-7 keys by their place. Keys outside the main block
+// (space, Enter, function and cursor keys), whose keysyms are the same on
+// every keymap, are found by the X11 back end's translation of their
+// keysyms. libX11 and libXtst are loaded here, when the first sender is
+// opened, so that zentaku-keys converts on machines without any X library.
 #include "KeySender.h"
 
 #include "KuMessages.h"
@@ -15,6 +19,10 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -26,6 +34,9 @@ struct XApi {
     decltype(&XDisplayKeycodes) displayKeycodes = nullptr;
     decltype(&XkbKeycodeToKeysym) keycodeToKeysym = nullptr;
     decltype(&XkbGetState) getState = nullptr;
+    decltype(&XkbGetMap) getMap = nullptr;
+    decltype(&XkbGetNames) getNames = nullptr;
+    decltype(&XkbFreeKeyboard) freeKeyboard = nullptr;
     decltype(&XSync) sync = nullptr;
     decltype(&XTestQueryExtension) testQueryExtension = nullptr;
     decltype(&XTestFakeKeyEvent) testFakeKeyEvent = nullptr;
@@ -56,14 +67,45 @@ bool LoadApi(XApi &api, std::string &error)
            Resolve(x11, "XCloseDisplay", api.closeDisplay, error) &&
            Resolve(x11, "XDisplayKeycodes", api.displayKeycodes, error) &&
            Resolve(x11, "XkbKeycodeToKeysym", api.keycodeToKeysym, error) &&
-           Resolve(x11, "XkbGetState", api.getState, error) && Resolve(x11, "XSync", api.sync, error) &&
+           Resolve(x11, "XkbGetState", api.getState, error) && Resolve(x11, "XkbGetMap", api.getMap, error) &&
+           Resolve(x11, "XkbGetNames", api.getNames, error) &&
+           Resolve(x11, "XkbFreeKeyboard", api.freeKeyboard, error) && Resolve(x11, "XSync", api.sync, error) &&
            Resolve(xtst, "XTestQueryExtension", api.testQueryExtension, error) &&
            Resolve(xtst, "XTestFakeKeyEvent", api.testFakeKeyEvent, error);
 }
 
+// The XKB key name of every keycode, aliases included ("AC12" is BKSL on
+// most keymaps); the lowest keycode of each name. Empty when the server
+// gives no names.
+std::map<std::string, unsigned> ReadPlaces(const XApi &api, Display *display)
+{
+    std::map<std::string, unsigned> places;
+    XkbDescPtr xkb = api.getMap(display, 0, XkbUseCoreKbd);
+    if (xkb == nullptr) return places;
+    if (api.getNames(display, XkbKeyNamesMask | XkbKeyAliasesMask, xkb) == Success && xkb->names != nullptr &&
+        xkb->names->keys != nullptr) {
+        auto name = [](const char *text) { return std::string(text, strnlen(text, XkbKeyNameLength)); };
+        for (int keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode) {
+            const std::string place = name(xkb->names->keys[keycode].name);
+            if (!place.empty()) places.emplace(place, unsigned(keycode));
+        }
+        for (int i = 0; xkb->names->key_aliases != nullptr && i < xkb->names->num_key_aliases; ++i) {
+            const XkbKeyAliasRec &alias = xkb->names->key_aliases[i];
+            const auto real = places.find(name(alias.real));
+            if (real != places.end()) places.emplace(name(alias.alias), real->second);
+        }
+    }
+    api.freeKeyboard(xkb, 0, True);
+    return places;
+}
+
 class X11KeySender : public KeySender {
 public:
-    X11KeySender(const XApi &api, Display *display) : api_(api), display_(display) { ReadKeymap(); }
+    X11KeySender(const XApi &api, Display *display, std::map<std::string, unsigned> places)
+        : api_(api), display_(display), places_(std::move(places))
+    {
+        ReadKeymap();
+    }
     ~X11KeySender() override
     {
         api_.sync(display_, False);
@@ -80,50 +122,80 @@ public:
 
     bool Shift(bool down) override
     {
-        PcKeyPress shift;
-        shift.virtualKey = KU_VK_LSHIFT;
-        return Key(shift, down);
+        unsigned keycode = Place("LFSH");
+        if (keycode == 0) keycode = byVirtualKey_[KU_VK_LSHIFT];
+        return keycode != 0 && api_.testFakeKeyEvent(display_, keycode, down ? True : False, CurrentTime);
     }
 
     void Flush() override { api_.sync(display_, False); }
 
 private:
-    // Every keycode of the keymap's current group, translated as the back
-    // end translates a key event: the lowest keycode of each virtual key
-    // (and of each left/right modifier) is the one pressed.
+    // Keysyms of the keymap's current group, the group's own or else the
+    // first group's.
+    unsigned long Keysym(unsigned keycode, int level) const
+    {
+        const unsigned long keysym = api_.keycodeToKeysym(display_, KeyCode(keycode), group_, level);
+        return keysym != NoSymbol ? keysym : api_.keycodeToKeysym(display_, KeyCode(keycode), 0, level);
+    }
+
+    // Every keycode translated as the back end translates a key event: the
+    // lowest keycode of each virtual key (and of each left/right modifier).
     void ReadKeymap()
     {
         int minKeycode = 0, maxKeycode = 0;
         api_.displayKeycodes(display_, &minKeycode, &maxKeycode);
         XkbStateRec state{};
-        const int group = api_.getState(display_, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+        group_ = api_.getState(display_, XkbUseCoreKbd, &state) == Success ? state.group : 0;
         for (int keycode = minKeycode; keycode <= maxKeycode; ++keycode) {
-            const KeyCode code = KeyCode(keycode);
-            unsigned long level0 = api_.keycodeToKeysym(display_, code, group, 0);
-            unsigned long level1 = api_.keycodeToKeysym(display_, code, group, 1);
-            if (level0 == NoSymbol) level0 = api_.keycodeToKeysym(display_, code, 0, 0);
-            if (level1 == NoSymbol) level1 = api_.keycodeToKeysym(display_, code, 0, 1);
-            const KuX11Key key = KuX11KeyOfKeysyms(level0, level0, level1);
+            const unsigned long level0 = Keysym(unsigned(keycode), 0);
+            const KuX11Key key = KuX11KeyOfKeysyms(level0, level0, Keysym(unsigned(keycode), 1));
             for (int vk : {key.virtualKey, key.sideKey}) {
                 if (vk > 0 && vk < int(byVirtualKey_.size()) && byVirtualKey_[size_t(vk)] == 0)
                     byVirtualKey_[size_t(vk)] = unsigned(keycode);
             }
-            // The JA keyboard's "\ ろ" key carries backslash and underscore.
-            if (level0 == XK_backslash && level1 == XK_underscore && roKey_ == 0) roKey_ = unsigned(keycode);
         }
+    }
+
+    unsigned Place(const char *name) const
+    {
+        const auto place = places_.find(name);
+        return place == places_.end() ? 0 : place->second;
+    }
+
+    // The key at a place that only some keyboards have, when the keymap
+    // gives it a character.
+    unsigned PlaceWithKeysym(const char *name) const
+    {
+        const unsigned keycode = Place(name);
+        return keycode != 0 && Keysym(keycode, 0) != NoSymbol ? keycode : 0;
     }
 
     unsigned KeycodeOf(const PcKeyPress &press) const
     {
-        if (press.roKey && roKey_ != 0) return roKey_;
+        switch (press.jaKey) {
+        case JaKey::Yen:
+            if (const unsigned yen = PlaceWithKeysym("AE13")) return yen;
+            return Place("BKSL");
+        case JaKey::Ro:
+            if (const unsigned ro = PlaceWithKeysym("AB11")) return ro;
+            return Place("BKSL");
+        case JaKey::BracketRight:
+            // The key right of ":" on a JA keyboard, the backslash key on
+            // a US one: scan code 0x2B on both.
+            return Place("BKSL");
+        case JaKey::Other:
+            break;
+        }
+        if (const char *place = KuX11UsPlaceOfVirtualKey(press.virtualKey)) return Place(place);
         if (press.virtualKey <= 0 || press.virtualKey >= int(byVirtualKey_.size())) return 0;
         return byVirtualKey_[size_t(press.virtualKey)];
     }
 
     XApi api_;
     Display *display_;
+    std::map<std::string, unsigned> places_;
+    int group_ = 0;
     std::array<unsigned, 256> byVirtualKey_{};
-    unsigned roKey_ = 0;
 };
 
 }  // namespace
@@ -151,5 +223,11 @@ std::unique_ptr<KeySender> OpenKeySender(std::string &error)
         error = std::string("the X display \"") + name + "\" has no XTEST extension, which pressing keys needs";
         return nullptr;
     }
-    return std::unique_ptr<KeySender>(new X11KeySender(api, display));
+    std::map<std::string, unsigned> places = ReadPlaces(api, display);
+    if (places.empty()) {
+        api.closeDisplay(display);
+        error = std::string("the X display \"") + name + "\" gives no XKB key names, which finding the keys needs";
+        return nullptr;
+    }
+    return std::unique_ptr<KeySender>(new X11KeySender(api, display, std::move(places)));
 }

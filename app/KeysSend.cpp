@@ -13,9 +13,22 @@
 
 namespace {
 
-// The FM-7 key of ろ, which the JA key map puts on the same key code as the
-// yen key (35): a JA keyboard has its own key for it, right of "/".
+// The FM-7 keys that the JA key map puts on a key code shared with another
+// FM-7 key, though a JA keyboard has a key of its own for each: the long
+// vowel (the yen key, which shares KUKEY_BACKSLASH with ろ), ろ (the "\ ろ"
+// key right of "/") and む (the "]" key right of ":", which shares
+// KUKEY_RBRACKET with the semi-voiced mark on the key right of "@").
+constexpr int32_t FM7_KEY_YEN = 35;
+constexpr int32_t FM7_KEY_MU = 63;
 constexpr int32_t FM7_KEY_RO = 75;
+
+JaKey JaKeyOf(const SendKeystroke &k)
+{
+    if (k.pcKey == KUKEY_BACKSLASH && k.fm7Key == FM7_KEY_YEN) return JaKey::Yen;
+    if (k.pcKey == KUKEY_BACKSLASH && k.fm7Key == FM7_KEY_RO) return JaKey::Ro;
+    if (k.pcKey == KUKEY_RBRACKET && k.fm7Key == FM7_KEY_MU) return JaKey::BracketRight;
+    return JaKey::Other;
+}
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -71,7 +84,7 @@ PcKeyPress PressOf(const SendKeystroke &k)
 {
     PcKeyPress press;
     press.virtualKey = KuKeyToVirtualKey(k.pcKey);
-    press.roKey = k.fm7Key == FM7_KEY_RO;
+    press.jaKey = JaKeyOf(k);
     press.shift = k.shift;
     return press;
 }

@@ -210,6 +210,19 @@ int KuX11PlaceVirtualKey(const char *place, KuX11LayoutFamily family)
     return 0;
 }
 
+const char *KuX11UsPlaceOfVirtualKey(int virtualKey)
+{
+    if (virtualKey <= 0)
+        return nullptr;
+    for (const PlaceRow &row : kPlaces) {
+        if (std::strcmp(row.place, "AE13") == 0 || std::strcmp(row.place, "AB11") == 0)
+            continue;
+        if (row.qwerty == virtualKey)
+            return row.place;
+    }
+    return nullptr;
+}
+
 KuX11Key KuX11KeyOfKeysyms(unsigned long keysym, unsigned long level0, unsigned long level1, const char *place,
                            KuX11LayoutFamily family)
 {

@@ -21,6 +21,12 @@ enum class KuX11LayoutFamily { Qwerty, Qwertz, Azerty };
 // "TLDE", ...) on a layout of that family; 0 for other places.
 int KuX11PlaceVirtualKey(const char *place, KuX11LayoutFamily family);
 
+// The XKB place of the main-block key that carries the virtual key on a US
+// keyboard ("AD11" for VK_OEM_4, "AE01" for '1', ...); null for virtual keys
+// outside the main block. The yen key (AE13) and the backslash/underscore
+// key (AB11) of Japanese keyboards are no US keys and are never the answer.
+const char *KuX11UsPlaceOfVirtualKey(int virtualKey);
+
 // The virtual key of a key that stands for keysym (NumLock already applied)
 // and carries level0 unshifted and level1 shifted, at an XKB place (null
 // when unknown) on a layout of the family. Letters go by their character;

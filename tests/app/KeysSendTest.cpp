@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -205,6 +206,31 @@ TEST_F(SendTest, KeysSentAreTheKeysShown)
     }
 }
 
+// On a jp keymap the probe receives the key codes that a Japanese Windows
+// layout gives the keys at the kana's places (the X11 back end translates
+// as that layout does): the "@" key right of P is VK_OEM_3 (TILDA), the
+// "[" key VK_OEM_4 (LBRACKET), the ":" key VK_OEM_1 (SEMICOLON), the ";"
+// key VK_OEM_PLUS (PLUS), the "^" key VK_OEM_7 (SINGLEQUOTE) and the "]"
+// key VK_OEM_6 (RBRACKET). Under Wine this is SendInput's scan codes read
+// through Wine's Japanese layout.
+TEST(SendJpLayout, TheProbeReceivesTheJapaneseLayoutsKeys)
+{
+    ASSERT_EQ(std::system("setxkbmap -display \"$DISPLAY\" jp"), 0);  // this test's own server
+    {
+        ProbeSession probe({});
+        const unsigned long window = probe.FindWindow("KuProbe");
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(probe.Focus(window));
+        // ga: か, ゛; pa: は, ゜; ke: け; re: れ; he: へ; mu: む.
+        const ProgramResult r =
+            Keys({"--send", "--wait", "0", "--key-delay", "5", "ga", "pa", "ke", "re", "he", "mu"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Received(probe.UntilMarker()), Expected("T TILDA F LBRACKET SEMICOLON PLUS SINGLEQUOTE RBRACKET"));
+    }
+    if (ProbeUnderWine()) std::system("wineserver -k >/dev/null 2>&1");
+    std::system("setxkbmap -display \"$DISPLAY\" us");
+}
+
 // Starts zentaku-keys, interrupts it after `ms` as Ctrl-C would, and
 // returns its exit status and standard error.
 ProgramResult Interrupted(const std::vector<std::string> &args, int ms)
@@ -260,50 +286,146 @@ TEST_F(SendTest, CtrlCStopsWithNothingHeld)
     EXPECT_NE(std::find(after.begin(), after.end(), "char 97"), after.end());
 }
 
-// The JA map gives the yen key's FM-7 key (35, the long vowel) and ろ (75)
-// the same PC key code, but a JA keyboard has two keys there: the yen key
-// by BackSpace and the "\ ろ" key by the right Shift. With a jp keymap each
-// keystroke presses the key that carries its legend. The receiver is a
-// plain Xlib window that reports X keycodes; the expected keysyms are those
-// of xkeyboard-config's jp layouts.
-TEST(SendJpKeymap, YenAndRoPressTheirOwnKeys)
-{
-    if (KeysUnderWine()) GTEST_SKIP() << "the keymap question is X11's";
-    struct Case {
-        const char *variant;
-        const char *yenKey;  // level 0 and 1 of the key left of BackSpace
-    };
-    const Case cases[] = {{"", "backslash bar"}, {"-variant OADG109A", "yen bar"}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.variant);
-        // Only this test's own server: StartPrivateDisplay set DISPLAY.
-        ASSERT_EQ(std::system((std::string("setxkbmap -display \"$DISPLAY\" jp ") + c.variant).c_str()), 0);
-        Display *display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
-        XSelectInput(display, window, KeyPressMask | ExposureMask);
-        XMapWindow(display, window);
-        for (XEvent e; XWindowEvent(display, window, ExposureMask, &e), e.type != Expose;) {}
-        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-        XSync(display, False);
+// A plain Xlib window, focused, that records each key pressed in it as the
+// X keyboard describes that key: its XKB key name (its place on the
+// keyboard) and its unshifted and shifted keysyms.
+class KeyReceiver {
+public:
+    KeyReceiver()
+    {
+        display_ = XOpenDisplay(nullptr);
+        if (display_ == nullptr) return;
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 100, 100, 0, 0, 0);
+        XSelectInput(display_, window_, KeyPressMask | ExposureMask);
+        XMapWindow(display_, window_);
+        for (XEvent e; XWindowEvent(display_, window_, ExposureMask, &e), e.type != Expose;) {}
+        XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
+        XSync(display_, False);
+    }
+    ~KeyReceiver()
+    {
+        if (display_) XCloseDisplay(display_);
+    }
+    bool Open() const { return display_ != nullptr; }
 
-        const ProgramResult r = RunProgram(ZENTAKU_KEYS_PATH, {"--send", "--wait", "0", "--key-delay", "5", "-", "ro", "-"}, "");
-        EXPECT_EQ(r.status, 0) << r.err;
-        std::vector<std::string> pressed;  // the keysyms of each key pressed
-        pollfd p{ConnectionNumber(display), POLLIN, 0};
-        while (pressed.size() < 3 && (XPending(display) || poll(&p, 1, 2000) > 0)) {
+    struct Press {
+        std::string place, level0, level1;
+    };
+
+    // The keys pressed: until `count` have come or none for two seconds,
+    // then any that follow within a tenth of a second.
+    std::vector<Press> Presses(size_t count)
+    {
+        XkbDescPtr xkb = XkbGetMap(display_, 0, XkbUseCoreKbd);
+        XkbGetNames(display_, XkbKeyNamesMask, xkb);
+        std::vector<Press> pressed;
+        pollfd p{ConnectionNumber(display_), POLLIN, 0};
+        while (XPending(display_) || poll(&p, 1, pressed.size() < count ? 2000 : 100) > 0) {
             XEvent e;
-            XNextEvent(display, &e);
+            XNextEvent(display_, &e);
             if (e.type != KeyPress) continue;
             const KeyCode code = KeyCode(e.xkey.keycode);
-            const char *level0 = XKeysymToString(XkbKeycodeToKeysym(display, code, 0, 0));
-            const char *level1 = XKeysymToString(XkbKeycodeToKeysym(display, code, 0, 1));
-            pressed.push_back(std::string(level0 ? level0 : "?") + " " + (level1 ? level1 : "?"));
+            const char *level0 = XKeysymToString(XkbKeycodeToKeysym(display_, code, 0, 0));
+            const char *level1 = XKeysymToString(XkbKeycodeToKeysym(display_, code, 0, 1));
+            pressed.push_back({std::string(xkb->names->keys[code].name, strnlen(xkb->names->keys[code].name, XkbKeyNameLength)),
+                               level0 ? level0 : "?", level1 ? level1 : "?"});
         }
-        EXPECT_EQ(pressed, (std::vector<std::string>{c.yenKey, "backslash underscore", c.yenKey}));
-        XCloseDisplay(display);
+        XkbFreeKeyboard(xkb, 0, True);
+        return pressed;
     }
-    std::system("setxkbmap -display \"$DISPLAY\" us");
+
+private:
+    Display *display_ = nullptr;
+    Window window_ = 0;
+};
+
+// Sets this test's own server's keymap: StartPrivateDisplay set DISPLAY.
+bool SetKeymap(const std::string &layout)
+{
+    return std::system(("setxkbmap -display \"$DISPLAY\" " + layout).c_str()) == 0;
+}
+
+class SendKeymapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (KeysUnderWine()) GTEST_SKIP() << "the keymap question is X11's";
+    }
+    void TearDown() override { SetKeymap("us"); }
+
+    // Sends the inputs into a plain receiver and returns the keys pressed.
+    std::vector<KeyReceiver::Press> Send(const std::vector<std::string> &inputs, size_t expected)
+    {
+        KeyReceiver receiver;
+        EXPECT_TRUE(receiver.Open());
+        if (!receiver.Open()) return {};
+        std::vector<std::string> args{"--send", "--wait", "0", "--key-delay", "5"};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        const ProgramResult r = RunProgram(ZENTAKU_KEYS_PATH, args, "");
+        EXPECT_EQ(r.status, 0) << r.err;
+        return receiver.Presses(expected);
+    }
+};
+
+// Emulators map PC keys to FM-7 keys by their place, so each kana's key is
+// pressed at the place the kana has on the FM-7's JIS keyboard, whatever
+// characters the PC's keymap gives that key. The places, in XKB's names,
+// and the legends there come from the JIS kana layout and from the
+// Japanese and US keyboards: は = F; ゜ = "[", the key right of "@"; か =
+// T; ゛ = "@", right of P; け = ":", right of ";"; れ = ";", right of L;
+// へ = "^", left of the yen key; む = "]", right of ":" (where a US
+// keyboard has its backslash key); き = G, small ょ = Shift+9.
+TEST_F(SendKeymapTest, KeysArePressedByTheirPlaceOnEveryKeymap)
+{
+    struct Key {
+        const char *place, *jpLegend, *usLegend;  // level 0 of each keymap
+    };
+    const Key expected[] = {
+        {"AC04", "f", "f"}, {"AD12", "bracketleft", "bracketright"},
+        {"AD05", "t", "t"}, {"AD11", "at", "bracketleft"},
+        {"AC11", "colon", "apostrophe"},
+        {"AC10", "semicolon", "semicolon"},
+        {"AE12", "asciicircum", "equal"},
+        {"BKSL", "bracketright", "backslash"},
+        {"AC05", "g", "g"}, {"LFSH", "Shift_L", "Shift_L"}, {"AE09", "9", "9"},
+    };
+    for (const char *keymap : {"jp", "us"}) {
+        SCOPED_TRACE(keymap);
+        ASSERT_TRUE(SetKeymap(keymap));
+        std::vector<std::string> want, got;
+        for (const Key &k : expected)
+            want.push_back(std::string(k.place) + " " + (std::string(keymap) == "jp" ? k.jpLegend : k.usLegend));
+        for (const KeyReceiver::Press &p : Send({"pa", "ga", "ke", "re", "he", "mu", "kyo"}, want.size()))
+            got.push_back(p.place + " " + p.level0);
+        EXPECT_EQ(got, want);
+    }
+}
+
+// The JA map gives the yen key's FM-7 key (35, the long vowel) and ろ (75)
+// the same PC key code, but a JA keyboard has two keys there: the yen key
+// by BackSpace (AE13) and the "\ ろ" key by the right Shift (AB11). With a
+// jp keymap each keystroke presses the key that carries its legend; the
+// expected keysyms are those of xkeyboard-config's jp layouts. A US keymap
+// has neither key, and both go to its backslash key.
+TEST_F(SendKeymapTest, YenAndRoPressTheirOwnKeys)
+{
+    struct Case {
+        const char *keymap;
+        const char *yenKey, *roKey;  // place, level 0 and 1
+    };
+    const Case cases[] = {
+        {"jp", "AE13 backslash bar", "AB11 backslash underscore"},
+        {"jp -variant OADG109A", "AE13 yen bar", "AB11 backslash underscore"},
+        {"us", "BKSL backslash bar", "BKSL backslash bar"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keymap);
+        ASSERT_TRUE(SetKeymap(c.keymap));
+        std::vector<std::string> got;
+        for (const KeyReceiver::Press &p : Send({"-", "ro", "-"}, 3))
+            got.push_back(p.place + " " + p.level0 + " " + p.level1);
+        EXPECT_EQ(got, (std::vector<std::string>{c.yenKey, c.roKey, c.yenKey}));
+    }
 }
 
 TEST(SendFailures, NoDisplayIsAClearFailure)

@@ -225,4 +225,30 @@ TEST(X11KeysTest, CtrlTypesWin32sControlCharacters)
         EXPECT_EQ(KuEmuControlCharacter(c.virtualKey, c.shift), c.character) << c.key;
 }
 
+TEST(X11KeysTest, UsPlaceOfEachMainBlockVirtualKey)
+{
+    // Where a US keyboard carries each virtual key, in XKB's names for the
+    // places: the rows counted from the space bar (AB just above it), the
+    // keys counted from the left.
+    struct Case {
+        int virtualKey;
+        const char *place;  // null: outside the main block
+    };
+    const Case cases[] = {
+        {'Q', "AD01"}, {'P', "AD10"}, {'A', "AC01"}, {'L', "AC09"}, {'Z', "AB01"}, {'M', "AB07"},
+        {'1', "AE01"}, {'9', "AE09"}, {'0', "AE10"},
+        {KU_VK_OEM_3, "TLDE"}, {KU_VK_OEM_MINUS, "AE11"}, {KU_VK_OEM_PLUS, "AE12"},
+        {KU_VK_OEM_4, "AD11"}, {KU_VK_OEM_6, "AD12"}, {KU_VK_OEM_5, "BKSL"},
+        {KU_VK_OEM_1, "AC10"}, {KU_VK_OEM_7, "AC11"},
+        {KU_VK_OEM_COMMA, "AB08"}, {KU_VK_OEM_PERIOD, "AB09"}, {KU_VK_OEM_2, "AB10"},
+        {KU_VK_OEM_102, "LSGT"},
+        {KU_VK_F1, nullptr}, {KU_VK_SPACE, nullptr}, {KU_VK_LSHIFT, nullptr}, {KU_VK_RETURN, nullptr},
+        {0, nullptr}, {-1, nullptr},
+    };
+    for (const Case &c : cases) {
+        const char *place = KuX11UsPlaceOfVirtualKey(c.virtualKey);
+        EXPECT_STREQ(place, c.place) << c.virtualKey;
+    }
+}
+
 }  // namespace
