@@ -123,24 +123,6 @@ TEST_F(BackEndTest, ContextIsCurrentWithTheInitialDrawingState)
     }
 }
 
-TEST_F(BackEndTest, UncoveredWindowAsksForARedraw)
-{
-    Open();
-    probe->UntilMarker();  // the paints of the opening are reported by now
-    Display *display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    const Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 300, 300, 0, CopyFromParent,
-                                       InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-    XMapRaised(display, cover);
-    XSync(display, False);
-    XDestroyWindow(display, cover);
-    XSync(display, False);
-    XCloseDisplay(display);
-    EXPECT_EQ(probe->WaitLine("redraw"), "redraw");
-}
-
 // Maps a window over the top-left corner of the screen and takes it away,
 // which exposes whatever lay below it.
 void CoverAndUncoverTopLeft()
@@ -156,6 +138,14 @@ void CoverAndUncoverTopLeft()
     XDestroyWindow(display, cover);
     XSync(display, False);
     XCloseDisplay(display);
+}
+
+TEST_F(BackEndTest, UncoveredWindowAsksForARedraw)
+{
+    Open();
+    probe->UntilMarker();  // the paints of the opening are reported by now
+    CoverAndUncoverTopLeft();
+    EXPECT_EQ(probe->WaitLine("redraw"), "redraw");
 }
 
 // With a minute's limit on every wait, the probe answers keys and paints
