@@ -114,15 +114,16 @@ void DrawGroup::AddText(const Widget &widget, int x, const char *text, Colour co
     // the position when anchored at the bottom, below it otherwise; every
     // byte is at most four cells wide (a tab), and after a line feed the
     // text goes on further down. With rows counted from the bottom of the
-    // window it could be anywhere.
+    // window it could be anywhere. One pixel more all round.
     const long long w = font->fontWid;
     const long long h = font->fontHei;
     const std::size_t length = std::strlen(text);
     const bool tabs = std::memchr(text, '\t', length) != nullptr;
     const bool lineFeeds = std::memchr(text, '\n', length) != nullptr;
     const long long everywhere = 1LL << 40;
-    Extent extent{x - 1LL, y - h - 1, x + (tabs ? 4 : 1) * w * static_cast<long long>(length) + 1,
-                  lineFeeds ? everywhere : y + h + 1};
+    const long long top = font->anchorAtBottom ? y - h : y;
+    Extent extent{x - 1LL, top - 1, x + (tabs ? 4 : 1) * w * static_cast<long long>(length) + 1,
+                  lineFeeds ? everywhere : top + h + 1};
     if (font->viewportOrigin != 0)
         extent = {-everywhere, -everywhere, everywhere, everywhere};
     texts_[textCount_++] = {x, y, text, colour, extent};
