@@ -373,6 +373,7 @@ TEST_F(TavikDraw, APanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
         const char *name;
         std::function<void(Tavik::Panel &)> build;
         bool overlapping;  // some text and some later frame share pixels
+        int anchorAtBottom = 1;  // of the font renderer while the case draws
     };
     const Case cases[] = {
         {"the converter's window", [](Tavik::Panel &p) {
@@ -404,6 +405,10 @@ TEST_F(TavikDraw, APanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
              p.AddText(8, 300, 100, 32, "X\t\t\tYYYY");
              CheckedBox(p, 180, 296, 100, 40, "", Rgb{255, 0, 0});
          }, true},
+        {"text anchored at its top edge reaches down into a box", [](Tavik::Panel &p) {
+             p.AddText(8, 300, 100, 32, "MMMM");
+             CheckedBox(p, 0, 332, 200, 40, "", Rgb{255, 0, 0});
+         }, true, 0},
         {"labels in several colours between boxes", [](Tavik::Panel &p) {
              Tavik::Text *red = p.AddText(8, 8, 300, 32, "red");
              red->r = 255;
@@ -431,6 +436,8 @@ TEST_F(TavikDraw, APanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
         SCOPED_TRACE(c.name);
         Tavik::Panel panel;
         c.build(panel);
+        QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+        font->anchorAtBottom = c.anchorAtBottom;
 
         Clear();
         for (const auto &widget : panel.widgets)
@@ -444,13 +451,14 @@ TEST_F(TavikDraw, APanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
                 (*widget)->Draw();
             Frame reversed;
             reversed.Read();
-            ASSERT_NE(reversed.Pixels(), oneByOne.Pixels()) << "the order does not show";
+            ASSERT_TRUE(reversed.Pixels() != oneByOne.Pixels()) << "the order does not show";
         }
 
         Clear();
         panel.Draw();
         Frame grouped;
         grouped.Read();
+        font->anchorAtBottom = 1;
         EXPECT_TRUE(grouped.Pixels() == oneByOne.Pixels());
         EXPECT_EQ(QvGLSLRendererSetPlain2D()->activated, 0);
         EXPECT_EQ(QvGLSLDefaultBitmapFontRenderer()->activated, 0);
