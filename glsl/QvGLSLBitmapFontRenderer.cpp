@@ -397,17 +397,14 @@ void QvGLSLBitmapFontRendererSetViewportSize(QvGLSLBitmapFontRenderer *renderer,
     renderer->viewportHei = hei;
 }
 
-void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int x, int y,
-                                        const char *text)
-{
-    if (!renderer)
-        return;
-    if (!text)
-        text = "";
-    const std::size_t length = std::strlen(text);
-    const float posX = static_cast<float>(x);
-    const float posY = static_cast<float>(y);
+namespace {
 
+// What every draw needs before its first batch: window coordinates on, the
+// atlas bound on unit 0 (left bound afterwards) and the attributes on the
+// batch arrays. False when the viewport is empty: it has no pixel scale, the
+// vertex stage would divide by zero, so nothing is drawn.
+bool PrepareToDraw(QvGLSLBitmapFontRenderer *renderer)
+{
     if (renderer->windowCoord != 1) {
         glUniform1i(renderer->uniformWindowCoordPos, 1);
         renderer->windowCoord = 1;
@@ -425,18 +422,24 @@ void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int 
     glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordRangePos), 4, GL_FLOAT,
                           GL_FALSE, 0, renderer->texCoordRangeBuf);
 
-    // An empty viewport (minimised window) has no pixel scale: the vertex
-    // stage would divide by zero, so nothing is drawn.
-    if (renderer->viewportWid <= 0 || renderer->viewportHei <= 0)
-        return;
+    return renderer->viewportWid > 0 && renderer->viewportHei > 0;
+}
 
-    // Text wholly outside the viewport makes no pixels: each character's
-    // triangle is cut back to its cell, and a cell past an edge has no pixel
-    // inside. Such text is neither batched nor drawn, so a long line costs
-    // what shows, not what it holds: past the right edge the rest of the line
-    // is passed over up to its line feed, and below the bottom edge the text
-    // ends (later lines lie lower still). Everything that does show is drawn
-    // exactly as before.
+// Lays out one text at (x, y) and appends the characters that show to the
+// batch, which already holds n of them; every batch that fills up is drawn.
+// Returns how many characters the batch holds afterwards.
+//
+// Text wholly outside the viewport makes no pixels: each character's triangle
+// is cut back to its cell, and a cell past an edge has no pixel inside. Such
+// text is neither batched nor drawn, so a long line costs what shows, not
+// what it holds: past the right edge the rest of the line is passed over up
+// to its line feed, and below the bottom edge the text ends (later lines lie
+// lower still). Everything that does show is drawn exactly as before.
+int BatchText(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text, int n)
+{
+    const std::size_t length = std::strlen(text);
+    const float posX = static_cast<float>(x);
+    const float posY = static_cast<float>(y);
     const long long w = renderer->fontWid;
     const long long h = renderer->fontHei;
     const long long left = x;
@@ -444,7 +447,6 @@ void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int 
     long long cx = 0;
     long long ly = renderer->anchorAtBottom ? 0 : -h;
     LinePlace line = PlaceOfLine(renderer, y, ly);
-    int n = 0;
     const char *p = text;
     const char *const end = text + length;
     while (p < end && line != LinePlace::after) {
@@ -474,6 +476,36 @@ void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int 
         }
         cx += w;
     }
+    return n;
+}
+
+}  // namespace
+
+void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int x, int y,
+                                        const char *text)
+{
+    if (!renderer)
+        return;
+    if (!PrepareToDraw(renderer))
+        return;
+    const int n = BatchText(renderer, x, y, text ? text : "", 0);
+    if (n > 0)
+        glDrawArrays(GL_TRIANGLES, 0, 3 * n);
+}
+
+void QvGLSLBitmapFontRendererDrawTexts(QvGLSLBitmapFontRenderer *renderer,
+                                       const QvGLSLBitmapFontText texts[], int count)
+{
+    if (!renderer)
+        return;
+    if (!PrepareToDraw(renderer))
+        return;
+    // The texts fill the batch one after the other: every vertex carries its
+    // own text's position, and the batch is drawn in the order the characters
+    // went in, so sharing it changes no pixel and saves a draw call per text.
+    int n = 0;
+    for (int i = 0; i < count; ++i)
+        n = BatchText(renderer, texts[i].x, texts[i].y, texts[i].text ? texts[i].text : "", n);
     if (n > 0)
         glDrawArrays(GL_TRIANGLES, 0, 3 * n);
 }

@@ -82,6 +82,20 @@ void QvGLSLBitmapFontRendererSetViewportSize(QvGLSLBitmapFontRenderer *renderer,
 // zero.
 void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int x, int y,
                                         const char *text);
+// One text of a group drawn together: a NUL-terminated text (null draws
+// nothing) with the bottom-left corner of its first line at window pixel
+// (x, y).
+struct QvGLSLBitmapFontText {
+    int x;
+    int y;
+    const char *text;
+};
+// Draws the texts in order in the current colour, each exactly as
+// DrawString would draw it, with one difference: the characters of all the
+// texts share the batches, so a group of short texts costs one draw call per
+// 32 characters of the whole group instead of at least one per text.
+void QvGLSLBitmapFontRendererDrawTexts(QvGLSLBitmapFontRenderer *renderer,
+                                       const QvGLSLBitmapFontText texts[], int count);
 // Current cell size; 1 for a null renderer.
 int QvGLSLBitmapFontRendererFontWidth(const QvGLSLBitmapFontRenderer *renderer);
 int QvGLSLBitmapFontRendererFontHeight(const QvGLSLBitmapFontRenderer *renderer);

@@ -1,21 +1,20 @@
 // Drawing of the widgets with the shared Plain 2D renderer (frames, fill of a
-// checked box) and the process-wide bitmap font renderer (texts). Each Draw
-// activates and deactivates the renderers it uses, so nothing stays active
-// between widgets and they can be drawn in any order.
-#include "TavikCheckBox.h"
-#include "TavikPushButton.h"
-#include "TavikText.h"
+// checked box) and the process-wide bitmap font renderer (texts). A widget
+// drawn on its own activates and deactivates the renderers it uses, so
+// nothing stays active between widgets and they can be drawn in any order; a
+// panel draws runs of widgets as one group with the same picture.
+#include "TavikDrawGroup.h"
 #include "TavikTextPlacement.h"
 
 #include "QvGLSLBitmapFontRenderer.h"
 #include "QvGLSLPlain2DRenderer.h"
 #include "QvGLSLRendererSet.h"
 
+#include <cstring>
+#include <typeinfo>
+
 namespace Tavik {
 namespace {
-
-// Where the text goes horizontally.
-enum class TextAlign { Label, Centred };
 
 // The frame's closed outline as four float points.
 void FramePoints(const Widget &w, float points[8])
@@ -29,69 +28,175 @@ void FramePoints(const Widget &w, float points[8])
         points[i] = corners[i];
 }
 
-// The blue outline, with the widget colour (alpha ignored) filled in first
-// when `filled`. Without the shared 2D renderer there is nothing to draw with,
-// and the frame is left out rather than handing a null renderer on.
-void DrawFrame(const Widget &w, bool filled)
-{
-    Plain2DRenderer *plain = QvGLSLRendererSetPlain2D();
-    if (!plain)
-        return;
-    float points[8];
-    FramePoints(w, points);
-    QvGLSLPlain2DRendererActivate(plain);
-    QvGLSLPlain2DRendererSetWindowTransform(plain, 1);
-    if (filled) {
-        QvGLSLPlain2DRendererSetColor(plain, w.r / 255.0f, w.g / 255.0f, w.b / 255.0f, 1.0f);
-        QvGLSLPlain2DRendererDraw(plain, GL_TRIANGLE_FAN, 4, points);
-    }
-    QvGLSLPlain2DRendererSetColor(plain, 0.0f, 0.0f, 1.0f, 1.0f);
-    QvGLSLPlain2DRendererDraw(plain, GL_LINE_LOOP, 4, points);
-    QvGLSLPlain2DRendererDeactivate(plain);
-}
-
 unsigned char Byte(int component)
 {
     return static_cast<unsigned char>(component);
 }
 
-// The widget's text in its colour, or with red, green and blue inverted.
-void DrawWidgetText(const Widget &w, TextAlign align, bool inverted)
+bool Overlap(long long aLow, long long aHigh, long long bLow, long long bHigh)
 {
-    QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
-    if (!font)
-        return;  // no font renderer yet: setting its colour would need one
-    QvGLSLBitmapFontRendererActivate(font);
-    const int fh = QvGLSLBitmapFontRendererFontHeight(font);
-    const int fw = QvGLSLBitmapFontRendererFontWidth(font);
-    if (inverted)
-        QvGLSLBitmapFontRendererSetColor(font, Byte(255 - w.r), Byte(255 - w.g), Byte(255 - w.b), Byte(w.a));
-    else
-        QvGLSLBitmapFontRendererSetColor(font, Byte(w.r), Byte(w.g), Byte(w.b), Byte(w.a));
-    const int textLen = static_cast<int>(w.text.size());
-    const int tx = align == TextAlign::Label ? LabelTextX(w.x) : CenteredTextX(w.x, w.wid, textLen, fw);
-    const int ty = TextBaselineY(w.y, w.hei, fh);
-    QvGLSLBitmapFontRendererDrawString(font, tx, ty, w.text.c_str());
-    QvGLSLBitmapFontRendererDeactivate(font);
+    return aLow <= bHigh && bLow <= aHigh;
 }
 
 }  // namespace
 
+bool DrawGroup::Add(const Widget &widget)
+{
+    const std::type_info &kind = typeid(widget);
+    if (kind == typeid(Text))
+        AddLabel(static_cast<const Text &>(widget));
+    else if (kind == typeid(PushButton))
+        AddButton(static_cast<const PushButton &>(widget));
+    else if (kind == typeid(CheckBox))
+        AddCheckBox(static_cast<const CheckBox &>(widget));
+    else
+        return false;
+    return true;
+}
+
+void DrawGroup::AddLabel(const Text &label)
+{
+    AddText(label, LabelTextX(label.x), label.text.c_str(),
+            {Byte(label.r), Byte(label.g), Byte(label.b), Byte(label.a)});
+}
+
+// The blue outline, and its text centred in the text colour.
+void DrawGroup::AddButton(const PushButton &button)
+{
+    AddFrame(button, false);
+    const int fw = QvGLSLBitmapFontRendererFontWidth(QvGLSLDefaultBitmapFontRenderer());
+    const int textLen = static_cast<int>(button.text.size());
+    AddText(button, CenteredTextX(button.x, button.wid, textLen, fw), button.text.c_str(),
+            {Byte(button.r), Byte(button.g), Byte(button.b), Byte(button.a)});
+}
+
+// Checked: filled with the widget colour (alpha ignored) under the blue
+// outline, the text with red, green and blue inverted. Unchecked: a button.
+void DrawGroup::AddCheckBox(const CheckBox &box)
+{
+    AddFrame(box, box.checked);
+    const int fw = QvGLSLBitmapFontRendererFontWidth(QvGLSLDefaultBitmapFontRenderer());
+    const int textLen = static_cast<int>(box.text.size());
+    const Colour colour = box.checked
+                              ? Colour{Byte(255 - box.r), Byte(255 - box.g), Byte(255 - box.b), Byte(box.a)}
+                              : Colour{Byte(box.r), Byte(box.g), Byte(box.b), Byte(box.a)};
+    AddText(box, CenteredTextX(box.x, box.wid, textLen, fw), box.text.c_str(), colour);
+}
+
+void DrawGroup::AddFrame(const Widget &widget, bool filled)
+{
+    // The outline's pixels lie within one pixel of the rectangle (a line on
+    // a pixel edge lands on either side); the fill lies inside it.
+    const long long left = static_cast<long long>(widget.x) - 1;
+    const long long top = static_cast<long long>(widget.y) - 1;
+    const long long right = static_cast<long long>(widget.x) + widget.wid + 1;
+    const long long bottom = static_cast<long long>(widget.y) + widget.hei + 1;
+    bool touchesText = frameCount_ == CAPACITY;
+    for (int i = 0; i < textCount_ && !touchesText; ++i) {
+        const Extent &e = texts_[i].extent;
+        touchesText = Overlap(left, right, e.left, e.right) && Overlap(top, bottom, e.top, e.bottom);
+    }
+    if (touchesText)
+        Flush();
+    frames_[frameCount_++] = {&widget, filled};
+}
+
+void DrawGroup::AddText(const Widget &widget, int x, const char *text, Colour colour)
+{
+    const QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    if (!font)
+        return;  // no font renderer yet: nothing to draw the text with
+    if (textCount_ == CAPACITY)
+        Flush();
+    const int y = TextBaselineY(widget.y, widget.hei, QvGLSLBitmapFontRendererFontHeight(font));
+
+    // Where the text may put pixels: its first line is one cell high, above
+    // the position when anchored at the bottom, below it otherwise; every
+    // byte is at most four cells wide (a tab), and after a line feed the
+    // text goes on further down. With rows counted from the bottom of the
+    // window it could be anywhere. One pixel more all round.
+    const long long w = font->fontWid;
+    const long long h = font->fontHei;
+    const std::size_t length = std::strlen(text);
+    const bool tabs = std::memchr(text, '\t', length) != nullptr;
+    const bool lineFeeds = std::memchr(text, '\n', length) != nullptr;
+    const long long everywhere = 1LL << 40;
+    const long long top = font->anchorAtBottom ? y - h : y;
+    Extent extent{x - 1LL, top - 1, x + (tabs ? 4 : 1) * w * static_cast<long long>(length) + 1,
+                  lineFeeds ? everywhere : top + h + 1};
+    if (font->viewportOrigin != 0)
+        extent = {-everywhere, -everywhere, everywhere, everywhere};
+    texts_[textCount_++] = {x, y, text, colour, extent};
+}
+
+void DrawGroup::Flush()
+{
+    DrawFrames();
+    DrawTexts();
+    frameCount_ = 0;
+    textCount_ = 0;
+}
+
+void DrawGroup::DrawFrames()
+{
+    Plain2DRenderer *plain = QvGLSLRendererSetPlain2D();
+    if (frameCount_ == 0 || !plain)
+        return;  // without the shared 2D renderer the frames are left out
+    QvGLSLPlain2DRendererActivate(plain);
+    QvGLSLPlain2DRendererSetWindowTransform(plain, 1);
+    for (int i = 0; i < frameCount_; ++i) {
+        const Widget &w = *frames_[i].widget;
+        float points[8];
+        FramePoints(w, points);
+        if (frames_[i].filled) {
+            QvGLSLPlain2DRendererSetColor(plain, w.r / 255.0f, w.g / 255.0f, w.b / 255.0f, 1.0f);
+            QvGLSLPlain2DRendererDraw(plain, GL_TRIANGLE_FAN, 4, points);
+        }
+        QvGLSLPlain2DRendererSetColor(plain, 0.0f, 0.0f, 1.0f, 1.0f);
+        QvGLSLPlain2DRendererDraw(plain, GL_LINE_LOOP, 4, points);
+    }
+    QvGLSLPlain2DRendererDeactivate(plain);
+}
+
+void DrawGroup::DrawTexts()
+{
+    QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    if (textCount_ == 0 || !font)
+        return;
+    QvGLSLBitmapFontRendererActivate(font);
+    QvGLSLBitmapFontText run[CAPACITY];
+    for (int first = 0; first < textCount_;) {
+        const Colour c = texts_[first].colour;
+        QvGLSLBitmapFontRendererSetColor(font, c.r, c.g, c.b, c.a);
+        int n = 0;
+        for (; first + n < textCount_; ++n) {
+            const TextPart &t = texts_[first + n];
+            if (t.colour.r != c.r || t.colour.g != c.g || t.colour.b != c.b || t.colour.a != c.a)
+                break;
+            run[n] = {t.x, t.y, t.text};
+        }
+        QvGLSLBitmapFontRendererDrawTexts(font, run, n);
+        first += n;
+    }
+    QvGLSLBitmapFontRendererDeactivate(font);
+}
+
 void Text::Draw()
 {
-    DrawWidgetText(*this, TextAlign::Label, false);
+    DrawGroup group;
+    group.AddLabel(*this);
 }
 
 void PushButton::Draw()
 {
-    DrawFrame(*this, false);
-    DrawWidgetText(*this, TextAlign::Centred, false);
+    DrawGroup group;
+    group.AddButton(*this);
 }
 
 void CheckBox::Draw()
 {
-    DrawFrame(*this, checked);
-    DrawWidgetText(*this, TextAlign::Centred, checked);
+    DrawGroup group;
+    group.AddCheckBox(*this);
 }
 
 }  // namespace Tavik

@@ -1,5 +1,7 @@
 #include "TavikPanel.h"
 
+#include "TavikDrawGroup.h"
+
 namespace Tavik {
 
 Panel::~Panel() = default;
@@ -37,13 +39,20 @@ CheckBox *Panel::AddCheckBox(int x, int y, int wid, int hei, const char *text)
 
 void Panel::Draw()
 {
-    // Walk by index and hold a reference, so a widget stays alive for its
-    // whole Draw whatever that Draw does to the list.
+    // Widgets of the toolkit's own classes are drawn in groups (the same
+    // picture, far fewer activations and draw calls); a widget of any other
+    // class draws itself, after everything before it. Walk by index and hold
+    // a reference, so a widget stays alive for its whole Draw whatever that
+    // Draw does to the list; the group is drawn before any such Draw runs.
+    DrawGroup group;
     for (size_t i = 0; i < widgets.size(); ++i) {
         std::shared_ptr<Widget> widget = widgets[i];
-        if (widget && !widget->hidden)
-            widget->Draw();
+        if (!widget || widget->hidden || group.Add(*widget))
+            continue;
+        group.Flush();
+        widget->Draw();
     }
+    group.Flush();
     needRedraw = false;
 }
 

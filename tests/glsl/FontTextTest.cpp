@@ -329,4 +329,60 @@ TEST_F(FontRenderer, TextOutsideTheWindowIsNotDrawnAndThePictureStays)
     }
 }
 
+// Several texts drawn together: each lands where DrawString would put it,
+// and their characters fill the batches one after the other, so the draws
+// are those of one text holding every character that shows.
+TEST_F(FontRenderer, TextsDrawnTogetherShareTheBatches)
+{
+    struct Group {
+        const char *title;
+        std::vector<QvGLSLBitmapFontText> texts;
+    };
+    static const std::string longLine = LongLine(3000);
+    std::vector<QvGLSLBitmapFontText> labels;
+    for (int n = 0; n < 40; ++n)
+        labels.push_back({8 + 160 * (n / 10), 40 + 40 * (n % 10), n % 3 ? "ab" : "Shift+0"});
+    const Group groups[] = {
+        {"forty short labels", labels},
+        {"line feeds, tabs, empty and null texts", {{10, 30, "A\nB"}, {100, 30, ""}, {200, 30, nullptr},
+                                                   {300, 30, "C\tD"}, {5, 300, "E F G"}}},
+        {"a long line, text below the window and text after it",
+         {{16, 130, longLine.c_str()}, {5, 520, "never shown"}, {30, 200, "shown"}}},
+        {"thirty-two characters in two texts", {{0, 100, "0123456789abcdef"}, {0, 200, "ghijklmnopqrstuv"}}},
+        {"no texts", {}},
+    };
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 0, 20);
+    const int w = 16, h = 20;
+    for (const Group &g : groups) {
+        SCOPED_TRACE(g.title);
+        std::vector<Placement> glyphs;
+        for (const QvGLSLBitmapFontText &t : g.texts) {
+            for (const Placement &p : LayOut(t.text ? t.text : "", t.x, t.y, w, h))
+                if (p.left < 640 && p.left + w > 0 && p.bottom - h < 480 && p.bottom > 0)
+                    glyphs.push_back(p);
+        }
+        std::vector<GLsizei> counts(glyphs.size() / 32, 96);
+        if (glyphs.size() % 32)
+            counts.push_back(GLsizei(3 * (glyphs.size() % 32)));
+
+        Clear();
+        QvGLSLBitmapFontRendererActivate(renderer);
+        QvGLSLBitmapFontRendererSetViewportSize(renderer, 640, 480);
+        QvGLSLBitmapFontRendererSetColor(renderer, 10, 200, 30, 255);
+        StartRecordingDraws();
+        QvGLSLBitmapFontRendererDrawTexts(renderer, g.texts.data(), int(g.texts.size()));
+        const std::vector<RecordedDraw> draws = StopRecordingDraws();
+        QvGLSLBitmapFontRendererDeactivate(renderer);
+
+        ASSERT_EQ(draws.size(), counts.size());
+        for (size_t i = 0; i < draws.size(); ++i)
+            EXPECT_EQ(draws[i].count, counts[i]);
+        int wrongColour = 0;
+        const std::set<std::pair<int, int>> ink =
+            InkedPixels(ReadBackBuffer(), 10, 200, 30, &wrongColour);
+        EXPECT_EQ(wrongColour, 0);
+        ExpectSameInk(ink, ExpectedInk({g.title, 20, 0, 0, "", glyphs, 1}));
+    }
+}
+
 }  // namespace

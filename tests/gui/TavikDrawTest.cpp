@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -47,6 +49,7 @@ public:
         glReadBuffer(GL_BACK);
         glReadPixels(0, 0, kWid, kHei, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     }
+    const std::vector<uint8_t> &Pixels() const { return pixels_; }
     Rgb At(int x, int y) const
     {
         const size_t i = (static_cast<size_t>(kHei - 1 - y) * kWid + x) * 4;
@@ -295,6 +298,171 @@ TEST_F(TavikDraw, DrawingLeavesNoRendererActive)
     EXPECT_EQ(out, "");  // no double-activation warning
     EXPECT_EQ(QvGLSLRendererSetPlain2D()->activated, 0);
     EXPECT_EQ(QvGLSLDefaultBitmapFontRenderer()->activated, 0);
+}
+
+// A widget of the application's own: a green rectangle drawn with the shared
+// 2D renderer.
+struct GreenBlock : Tavik::Widget {
+    void Draw() override
+    {
+        Plain2DRenderer *plain = QvGLSLRendererSetPlain2D();
+        const float l = float(x), t = float(y), r = float(x + wid), b = float(y + hei);
+        const float points[8] = {l, t, r, t, r, b, l, b};
+        QvGLSLPlain2DRendererActivate(plain);
+        QvGLSLPlain2DRendererSetWindowTransform(plain, 1);
+        QvGLSLPlain2DRendererSetColor(plain, 0.0f, 1.0f, 0.0f, 1.0f);
+        QvGLSLPlain2DRendererDraw(plain, GL_TRIANGLE_FAN, 4, points);
+        QvGLSLPlain2DRendererDeactivate(plain);
+    }
+};
+
+// A label class of the application's own: its text over a green block.
+struct BlockedLabel : Tavik::Text {
+    void Draw() override
+    {
+        GreenBlock block;
+        block.x = x;
+        block.y = y;
+        block.wid = wid;
+        block.hei = hei;
+        block.Draw();
+        Tavik::Text::Draw();
+    }
+};
+
+template <class W>
+W *AddWidget(Tavik::Panel &panel, int x, int y, int wid, int hei, const char *text)
+{
+    auto widget = std::make_shared<W>();
+    widget->x = x;
+    widget->y = y;
+    widget->wid = wid;
+    widget->hei = hei;
+    widget->text = text;
+    widget->panelNeedRedraw = &panel.needRedraw;
+    panel.widgets.push_back(widget);
+    return widget.get();
+}
+
+Tavik::CheckBox *CheckedBox(Tavik::Panel &panel, int x, int y, int wid, int hei, const char *text,
+                            Rgb fill)
+{
+    Tavik::CheckBox *box = panel.AddCheckBox(x, y, wid, hei, text);
+    box->SetCheck(true);
+    box->r = fill.r;
+    box->g = fill.g;
+    box->b = fill.b;
+    return box;
+}
+
+std::string LongLine(int length)
+{
+    std::string line;
+    for (int i = 0; i < length; ++i)
+        line += char('a' + i % 26);
+    return line;
+}
+
+// A panel draws its widgets in groups; the picture must be the one of drawing
+// every visible widget on its own, in list order. The cases where a later
+// frame covers part of an earlier text show it: drawn in the other order
+// they give another picture.
+TEST_F(TavikDraw, APanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Tavik::Panel &)> build;
+        bool overlapping;  // some text and some later frame share pixels
+        int anchorAtBottom = 1;  // of the font renderer while the case draws
+    };
+    const Case cases[] = {
+        {"the converter's window", [](Tavik::Panel &p) {
+             p.AddText(8, 8, 400, 32, "Zentaku");
+             p.AddText(8, 40, 400, 32, "FM-7 kana keys from romaji");
+             p.AddText(8, 72, 400, 32, "n");
+             p.AddText(8, 104, 400, 32, LongLine(3000).c_str());
+             const char *keys[] = {"0", "Q", "Shift+0", "@", "F", "", "-", "Y"};
+             for (int n = 0; n < 32; ++n)
+                 p.AddText(8 + 160 * (n / 8), 138 + 32 * (n % 8), 640, 32, keys[n % 8]);
+             p.AddCheckBox(8, 394, 248, 32, "US Keyboard");
+             p.AddCheckBox(320, 394, 248, 32, "JA Keyboard")->SetCheck(true);
+             p.AddPushButton(8, 428, 248, 32, "CLEAR(ENTER)");
+             p.AddPushButton(320, 428, 248, 32, "EXIT(ESC)");
+         }, false},
+        {"a label's text under a later box", [](Tavik::Panel &p) {
+             p.AddText(0, 100, 400, 32, "MMMMMMMMMMMMMMMMMMMM");
+             CheckedBox(p, 60, 96, 120, 40, "", Rgb{255, 0, 0});
+         }, true},
+        {"a button's text overflowing into the next button", [](Tavik::Panel &p) {
+             p.AddPushButton(100, 200, 60, 32, "OVERFLOWING TEXT");
+             CheckedBox(p, 170, 200, 100, 32, "box", Rgb{0, 128, 0});
+         }, true},
+        {"line feeds carry a label's text down into a box", [](Tavik::Panel &p) {
+             p.AddText(8, 300, 100, 32, "A\nB\nCCCCCCCC\nD");
+             CheckedBox(p, 0, 344, 200, 40, "", Rgb{255, 0, 0});
+         }, true},
+        {"tabs carry a label's text right into a box", [](Tavik::Panel &p) {
+             p.AddText(8, 300, 100, 32, "X\t\t\tYYYY");
+             CheckedBox(p, 180, 296, 100, 40, "", Rgb{255, 0, 0});
+         }, true},
+        {"text anchored at its top edge reaches down into a box", [](Tavik::Panel &p) {
+             p.AddText(8, 300, 100, 32, "MMMM");
+             CheckedBox(p, 0, 332, 200, 40, "", Rgb{255, 0, 0});
+         }, true, 0},
+        {"labels in several colours between boxes", [](Tavik::Panel &p) {
+             Tavik::Text *red = p.AddText(8, 8, 300, 32, "red");
+             red->r = 255;
+             red->b = 0;
+             p.AddText(8, 40, 300, 32, "blue");
+             Tavik::Text *grey = p.AddText(8, 72, 300, 32, "grey, half alpha");
+             grey->r = grey->g = grey->b = 128;
+             grey->a = 128;
+             CheckedBox(p, 8, 110, 200, 32, "inverted", Rgb{40, 80, 120});
+             p.AddText(300, 110, 300, 32, "after the box");
+             p.AddCheckBox(8, 150, 200, 32, "plain");
+         }, false},
+        {"a widget of another class between labels", [](Tavik::Panel &p) {
+             p.AddText(0, 100, 400, 32, "under the block");
+             AddWidget<GreenBlock>(p, 40, 100, 100, 32, "");
+             p.AddText(60, 100, 400, 32, "over the block");
+         }, true},
+        {"a class derived from a label draws itself", [](Tavik::Panel &p) {
+             p.AddText(0, 100, 400, 32, "under");
+             AddWidget<BlockedLabel>(p, 40, 100, 200, 32, "blocked");
+             p.AddText(0, 200, 400, 32, "after");
+         }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tavik::Panel panel;
+        c.build(panel);
+        QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+        font->anchorAtBottom = c.anchorAtBottom;
+
+        Clear();
+        for (const auto &widget : panel.widgets)
+            widget->Draw();
+        Frame oneByOne;
+        oneByOne.Read();
+
+        if (c.overlapping) {
+            Clear();
+            for (auto widget = panel.widgets.rbegin(); widget != panel.widgets.rend(); ++widget)
+                (*widget)->Draw();
+            Frame reversed;
+            reversed.Read();
+            ASSERT_TRUE(reversed.Pixels() != oneByOne.Pixels()) << "the order does not show";
+        }
+
+        Clear();
+        panel.Draw();
+        Frame grouped;
+        grouped.Read();
+        font->anchorAtBottom = 1;
+        EXPECT_TRUE(grouped.Pixels() == oneByOne.Pixels());
+        EXPECT_EQ(QvGLSLRendererSetPlain2D()->activated, 0);
+        EXPECT_EQ(QvGLSLDefaultBitmapFontRenderer()->activated, 0);
+    }
 }
 
 }  // namespace

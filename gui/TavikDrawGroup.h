@@ -1,0 +1,73 @@
+// Tavik, inside the toolkit: widgets drawn as one group.
+#pragma once
+
+#include "TavikCheckBox.h"
+#include "TavikPushButton.h"
+#include "TavikText.h"
+
+namespace Tavik {
+
+// Gathers the frames and the texts of a run of widgets and draws them with
+// one activation of each renderer: first every frame, in order, with the 2D
+// renderer, then every text, in order, with the font renderer, one colour
+// upload per run of texts in the same colour and the characters of a run
+// sharing the font renderer's batches. Drawn one widget at a time the same
+// picture costs two activations and two or three draw calls per widget.
+//
+// The picture is that of drawing each widget in turn: frames keep their
+// order and texts keep theirs, and a frame is only moved in front of an
+// earlier widget's text when the two cannot share a pixel. A widget whose
+// frame could touch a text already gathered makes the group draw what it
+// holds first.
+class DrawGroup {
+public:
+    DrawGroup() = default;
+    DrawGroup(const DrawGroup &) = delete;
+    DrawGroup &operator=(const DrawGroup &) = delete;
+    ~DrawGroup() { Flush(); }
+
+    // Adds a widget of one of the toolkit's own classes exactly (Text,
+    // PushButton, CheckBox) and returns true; returns false for any other
+    // class, derived ones included, whose own Draw must then be called after
+    // Flush.
+    bool Add(const Widget &widget);
+
+    void AddLabel(const Text &label);
+    void AddButton(const PushButton &button);
+    void AddCheckBox(const CheckBox &box);
+
+    // Draws everything gathered and empties the group.
+    void Flush();
+
+private:
+    static constexpr int CAPACITY = 64;
+
+    struct Frame {
+        const Widget *widget;
+        bool filled;  // a checked box: the widget colour fills the rectangle
+    };
+    struct Extent {   // window pixels a text may cover, edges included
+        long long left, top, right, bottom;
+    };
+    struct Colour {
+        unsigned char r, g, b, a;
+    };
+    struct TextPart {
+        int x, y;  // bottom-left corner of the first line
+        const char *text;
+        Colour colour;
+        Extent extent;
+    };
+
+    void AddFrame(const Widget &widget, bool filled);
+    void AddText(const Widget &widget, int x, const char *text, Colour colour);
+    void DrawFrames();
+    void DrawTexts();
+
+    Frame frames_[CAPACITY];
+    TextPart texts_[CAPACITY];
+    int frameCount_ = 0;
+    int textCount_ = 0;
+};
+
+}  // namespace Tavik
