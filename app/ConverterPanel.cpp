@@ -56,17 +56,10 @@ namespace {
 void HandleKey(ConverterPanel &panel, int key)
 {
     switch (key) {
-    case KUKEY_ESC:
-        panel.exitRequested = true;
-        break;
-    case KUKEY_ENTER:
-        panel.converter.Clear();
-        break;
-    case KUKEY_BS:
-        panel.converter.Backspace();
-        break;
-    default:
-        break;
+    case KUKEY_ESC: panel.exitRequested = true; break;
+    case KUKEY_ENTER: panel.converter.Clear(); break;
+    case KUKEY_BS: panel.converter.Backspace(); break;
+    default: break;
     }
 }
 
@@ -104,15 +97,9 @@ void ProcessFrameInput(ConverterPanel &panel)
     for (int kind = KuNextInputKind(); kind != KUINPUT_NONE && !taken[kind]; kind = KuNextInputKind()) {
         taken[kind] = true;
         switch (kind) {
-        case KUINPUT_KEY:
-            HandleKey(panel, KuNextKey());
-            break;
-        case KUINPUT_MOUSE:
-            HandleMouseEvent(panel);
-            break;
-        case KUINPUT_CHAR:
-            panel.converter.TypeCharacter(KuNextChar());
-            break;
+        case KUINPUT_KEY: HandleKey(panel, KuNextKey()); break;
+        case KUINPUT_MOUSE: HandleMouseEvent(panel); break;
+        case KUINPUT_CHAR: panel.converter.TypeCharacter(KuNextChar()); break;
         }
     }
 }

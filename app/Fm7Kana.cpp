@@ -21,8 +21,8 @@ std::vector<int32_t> Codes(const char *utf8)
 // punctuation) each one stands for.
 const std::vector<int32_t> &HalfWidthForms()
 {
-    static const std::vector<int32_t> forms =
-        Codes("。「」、・をぁぃぅぇぉゃゅょっーあいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわん");
+    static const std::vector<int32_t> forms = Codes("。「」、・をぁぃぅぇぉゃゅょっーあいうえおかきくけこさしすせそたち"
+                                                    "つてとなにぬねのはひふへほまみむめもやゆよらりるれろわん");
     return forms;
 }
 
@@ -48,19 +48,27 @@ const MarkedKana &SemiVoiced()
 // as ゛ and ゜; 0 when `code` is no kana.
 int32_t PlainForm(int32_t code)
 {
-    if (code >= 0x3041 && code <= 0x3096) return code;         // hiragana
-    if (code >= 0x30A1 && code <= 0x30F6) return code - 0x60;  // katakana
+    if (code >= 0x3041 && code <= 0x3096)
+        return code;  // hiragana
+    if (code >= 0x30A1 && code <= 0x30F6)
+        return code - 0x60;  // katakana
     switch (code) {
-    case 0x3001: case 0x3002: case 0x300C: case 0x300D: case 0x30FB: case 0x30FC:
-        return code;  // 、。「」・ー
-    case 0x3099: case 0x309B: case 0xFF9E:
-        return VOICED_MARK;
-    case 0x309A: case 0x309C: case 0xFF9F:
-        return SEMI_VOICED_MARK;
-    default:
-        break;
+    case 0x3001:
+    case 0x3002:
+    case 0x300C:
+    case 0x300D:
+    case 0x30FB:
+    case 0x30FC: return code;  // 、。「」・ー
+    case 0x3099:
+    case 0x309B:
+    case 0xFF9E: return VOICED_MARK;
+    case 0x309A:
+    case 0x309C:
+    case 0xFF9F: return SEMI_VOICED_MARK;
+    default: break;
     }
-    if (code >= 0xFF61 && code <= 0xFF9D) return HalfWidthForms()[size_t(code - 0xFF61)];
+    if (code >= 0xFF61 && code <= 0xFF9D)
+        return HalfWidthForms()[size_t(code - 0xFF61)];
     return 0;
 }
 
@@ -87,7 +95,8 @@ bool Unmarked(int32_t kana, int32_t &plain, int32_t &mark)
 {
     for (const MarkedKana *table : {&Voiced(), &SemiVoiced()}) {
         for (size_t i = 0; i < table->marked.size(); ++i) {
-            if (table->marked[i] != kana) continue;
+            if (table->marked[i] != kana)
+                continue;
             plain = table->plain[i];
             mark = table == &Voiced() ? VOICED_MARK : SEMI_VOICED_MARK;
             return true;
@@ -101,21 +110,29 @@ int32_t Marked(int32_t plain, int32_t mark)
 {
     const MarkedKana &table = mark == VOICED_MARK ? Voiced() : SemiVoiced();
     for (size_t i = 0; i < table.plain.size(); ++i) {
-        if (table.plain[i] == plain) return table.marked[i];
+        if (table.plain[i] == plain)
+            return table.marked[i];
     }
     return 0;
 }
 
-int32_t Katakana(int32_t plain) { return plain >= 0x3041 && plain <= 0x3096 ? plain + 0x60 : plain; }
+int32_t Katakana(int32_t plain)
+{
+    return plain >= 0x3041 && plain <= 0x3096 ? plain + 0x60 : plain;
+}
 
-int32_t Hiragana(int32_t kana) { return kana >= 0x30A1 && kana <= 0x30F6 ? kana - 0x60 : kana; }
+int32_t Hiragana(int32_t kana)
+{
+    return kana >= 0x30A1 && kana <= 0x30F6 ? kana - 0x60 : kana;
+}
 
-} // namespace
+}  // namespace
 
 bool Fm7KanaKeySteps(int32_t code, std::vector<KeyStep> &steps)
 {
     const int32_t plain = PlainForm(code);
-    if (plain == 0) return false;
+    if (plain == 0)
+        return false;
     KeyStep step;
     if (KeyOf(plain, step)) {
         steps.push_back(step);
@@ -123,7 +140,8 @@ bool Fm7KanaKeySteps(int32_t code, std::vector<KeyStep> &steps)
     }
     int32_t unmarked = 0, mark = 0;
     KeyStep markStep;
-    if (!Unmarked(plain, unmarked, mark) || !KeyOf(unmarked, step) || !KeyOf(mark, markStep)) return false;
+    if (!Unmarked(plain, unmarked, mark) || !KeyOf(unmarked, step) || !KeyOf(mark, markStep))
+        return false;
     steps.push_back(step);
     steps.push_back(markStep);
     return true;
@@ -138,7 +156,8 @@ bool IsKanaVoicingMark(int32_t code)
 std::string KatakanaOf(const std::string &text)
 {
     std::vector<int32_t> codes;
-    if (!DecodeUtf8(text, codes)) return text;
+    if (!DecodeUtf8(text, codes))
+        return text;
     std::vector<int32_t> shown;
     for (int32_t code : codes) {
         const int32_t plain = PlainForm(code);
@@ -152,6 +171,7 @@ std::string KatakanaOf(const std::string &text)
         shown.push_back(plain != 0 ? Katakana(plain) : code);
     }
     std::string out;
-    for (int32_t code : shown) out += EncodeUtf8(code);
+    for (int32_t code : shown)
+        out += EncodeUtf8(code);
     return out;
 }

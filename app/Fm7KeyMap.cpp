@@ -15,7 +15,7 @@ void Apply(Fm7KeyMap &map, const Fm7KeyMapWrite *writes, int count)
     }
 }
 
-} // namespace
+}  // namespace
 
 void ResetFm7KeyMap(Fm7KeyMap &map)
 {
@@ -39,6 +39,7 @@ const char *GetFm7KeyLabel(const Fm7KeyMap &map, int32_t keyNumber)
 {
     // Taken as unsigned, so negative numbers land above 100 too.
     const uint32_t index = uint32_t(keyNumber);
-    if (index >= uint32_t(FM7_KEY_COUNT)) return nullptr;
+    if (index >= uint32_t(FM7_KEY_COUNT))
+        return nullptr;
     return map[index].label;
 }

@@ -25,27 +25,75 @@ struct PlaceRow {
 // The main block of a US keyboard: the keys whose characters, and so whose
 // virtual keys, differ between layouts.
 const PlaceRow kPlaces[] = {
-    {VK_OEM_3, 0x29}, {'1', 0x02}, {'2', 0x03}, {'3', 0x04}, {'4', 0x05}, {'5', 0x06}, {'6', 0x07},
-    {'7', 0x08}, {'8', 0x09}, {'9', 0x0A}, {'0', 0x0B}, {VK_OEM_MINUS, 0x0C}, {VK_OEM_PLUS, 0x0D},
-    {'Q', 0x10}, {'W', 0x11}, {'E', 0x12}, {'R', 0x13}, {'T', 0x14}, {'Y', 0x15}, {'U', 0x16},
-    {'I', 0x17}, {'O', 0x18}, {'P', 0x19}, {VK_OEM_4, 0x1A}, {VK_OEM_6, 0x1B},
-    {'A', 0x1E}, {'S', 0x1F}, {'D', 0x20}, {'F', 0x21}, {'G', 0x22}, {'H', 0x23}, {'J', 0x24},
-    {'K', 0x25}, {'L', 0x26}, {VK_OEM_1, 0x27}, {VK_OEM_7, 0x28}, {VK_OEM_5, BACKSLASH_KEY_SCAN_CODE},
+    {VK_OEM_3, 0x29},
+    {'1', 0x02},
+    {'2', 0x03},
+    {'3', 0x04},
+    {'4', 0x05},
+    {'5', 0x06},
+    {'6', 0x07},
+    {'7', 0x08},
+    {'8', 0x09},
+    {'9', 0x0A},
+    {'0', 0x0B},
+    {VK_OEM_MINUS, 0x0C},
+    {VK_OEM_PLUS, 0x0D},
+    {'Q', 0x10},
+    {'W', 0x11},
+    {'E', 0x12},
+    {'R', 0x13},
+    {'T', 0x14},
+    {'Y', 0x15},
+    {'U', 0x16},
+    {'I', 0x17},
+    {'O', 0x18},
+    {'P', 0x19},
+    {VK_OEM_4, 0x1A},
+    {VK_OEM_6, 0x1B},
+    {'A', 0x1E},
+    {'S', 0x1F},
+    {'D', 0x20},
+    {'F', 0x21},
+    {'G', 0x22},
+    {'H', 0x23},
+    {'J', 0x24},
+    {'K', 0x25},
+    {'L', 0x26},
+    {VK_OEM_1, 0x27},
+    {VK_OEM_7, 0x28},
+    {VK_OEM_5, BACKSLASH_KEY_SCAN_CODE},
     {VK_OEM_102, 0x56},
-    {'Z', 0x2C}, {'X', 0x2D}, {'C', 0x2E}, {'V', 0x2F}, {'B', 0x30}, {'N', 0x31}, {'M', 0x32},
-    {VK_OEM_COMMA, 0x33}, {VK_OEM_PERIOD, 0x34}, {VK_OEM_2, 0x35},
+    {'Z', 0x2C},
+    {'X', 0x2D},
+    {'C', 0x2E},
+    {'V', 0x2F},
+    {'B', 0x30},
+    {'N', 0x31},
+    {'M', 0x32},
+    {VK_OEM_COMMA, 0x33},
+    {VK_OEM_PERIOD, 0x34},
+    {VK_OEM_2, 0x35},
     {VK_LSHIFT, 0x2A},
 };
 
 bool Extended(int vk)
 {
     switch (vk) {
-    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_DIVIDE: case VK_NUMLOCK:
-    case VK_RCONTROL: case VK_RMENU:
-        return true;
-    default:
-        return false;
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_DIVIDE:
+    case VK_NUMLOCK:
+    case VK_RCONTROL:
+    case VK_RMENU: return true;
+    default: return false;
     }
 }
 
@@ -82,7 +130,8 @@ LayoutKey KeyOf(int virtualKey, JaKey jaKey)
     case JaKey::Other: break;
     }
     for (const PlaceRow &row : kPlaces) {
-        if (row.virtualKey == virtualKey) return ByScanCode(row.scanCode);
+        if (row.virtualKey == virtualKey)
+            return ByScanCode(row.scanCode);
     }
     // Keys outside the main block are the same on every layout.
     LayoutKey key;

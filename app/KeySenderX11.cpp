@@ -46,7 +46,8 @@ template <typename F>
 bool Resolve(void *library, const char *name, F &function, std::string &error)
 {
     function = reinterpret_cast<F>(dlsym(library, name));
-    if (!function) error = std::string("cannot find ") + name + " in the X libraries";
+    if (!function)
+        error = std::string("cannot find ") + name + " in the X libraries";
     return function != nullptr;
 }
 
@@ -81,18 +82,21 @@ std::map<std::string, unsigned> ReadPlaces(const XApi &api, Display *display)
 {
     std::map<std::string, unsigned> places;
     XkbDescPtr xkb = api.getMap(display, 0, XkbUseCoreKbd);
-    if (xkb == nullptr) return places;
+    if (xkb == nullptr)
+        return places;
     if (api.getNames(display, XkbKeyNamesMask | XkbKeyAliasesMask, xkb) == Success && xkb->names != nullptr &&
         xkb->names->keys != nullptr) {
         auto name = [](const char *text) { return std::string(text, strnlen(text, XkbKeyNameLength)); };
         for (int keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode) {
             const std::string place = name(xkb->names->keys[keycode].name);
-            if (!place.empty()) places.emplace(place, unsigned(keycode));
+            if (!place.empty())
+                places.emplace(place, unsigned(keycode));
         }
         for (int i = 0; xkb->names->key_aliases != nullptr && i < xkb->names->num_key_aliases; ++i) {
             const XkbKeyAliasRec &alias = xkb->names->key_aliases[i];
             const auto real = places.find(name(alias.real));
-            if (real != places.end()) places.emplace(name(alias.alias), real->second);
+            if (real != places.end())
+                places.emplace(name(alias.alias), real->second);
         }
     }
     api.freeKeyboard(xkb, 0, True);
@@ -123,7 +127,8 @@ public:
     bool Shift(bool down) override
     {
         unsigned keycode = Place("LFSH");
-        if (keycode == 0) keycode = byVirtualKey_[KU_VK_LSHIFT];
+        if (keycode == 0)
+            keycode = byVirtualKey_[KU_VK_LSHIFT];
         return keycode != 0 && api_.testFakeKeyEvent(display_, keycode, down ? True : False, CurrentTime);
     }
 
@@ -174,20 +179,23 @@ private:
     {
         switch (press.jaKey) {
         case JaKey::Yen:
-            if (const unsigned yen = PlaceWithKeysym("AE13")) return yen;
+            if (const unsigned yen = PlaceWithKeysym("AE13"))
+                return yen;
             return Place("BKSL");
         case JaKey::Ro:
-            if (const unsigned ro = PlaceWithKeysym("AB11")) return ro;
+            if (const unsigned ro = PlaceWithKeysym("AB11"))
+                return ro;
             return Place("BKSL");
         case JaKey::BracketRight:
             // The key right of ":" on a JA keyboard, the backslash key on
             // a US one: scan code 0x2B on both.
             return Place("BKSL");
-        case JaKey::Other:
-            break;
+        case JaKey::Other: break;
         }
-        if (const char *place = KuX11UsPlaceOfVirtualKey(press.virtualKey)) return Place(place);
-        if (press.virtualKey <= 0 || press.virtualKey >= int(byVirtualKey_.size())) return 0;
+        if (const char *place = KuX11UsPlaceOfVirtualKey(press.virtualKey))
+            return Place(place);
+        if (press.virtualKey <= 0 || press.virtualKey >= int(byVirtualKey_.size()))
+            return 0;
         return byVirtualKey_[size_t(press.virtualKey)];
     }
 
@@ -204,7 +212,8 @@ std::unique_ptr<KeySender> OpenKeySender(std::string &error)
 {
     static XApi api;
     static bool loaded = false;
-    if (!loaded && !LoadApi(api, error)) return nullptr;
+    if (!loaded && !LoadApi(api, error))
+        return nullptr;
     loaded = true;
 
     const char *name = std::getenv("DISPLAY");

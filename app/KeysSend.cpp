@@ -24,9 +24,12 @@ constexpr int32_t FM7_KEY_RO = 75;
 
 JaKey JaKeyOf(const SendKeystroke &k)
 {
-    if (k.pcKey == KUKEY_BACKSLASH && k.fm7Key == FM7_KEY_YEN) return JaKey::Yen;
-    if (k.pcKey == KUKEY_BACKSLASH && k.fm7Key == FM7_KEY_RO) return JaKey::Ro;
-    if (k.pcKey == KUKEY_RBRACKET && k.fm7Key == FM7_KEY_MU) return JaKey::BracketRight;
+    if (k.pcKey == KUKEY_BACKSLASH && k.fm7Key == FM7_KEY_YEN)
+        return JaKey::Yen;
+    if (k.pcKey == KUKEY_BACKSLASH && k.fm7Key == FM7_KEY_RO)
+        return JaKey::Ro;
+    if (k.pcKey == KUKEY_RBRACKET && k.fm7Key == FM7_KEY_MU)
+        return JaKey::BracketRight;
     return JaKey::Other;
 }
 
@@ -52,7 +55,8 @@ bool Pause(long ms)
     const clock::time_point end = clock::now() + std::chrono::milliseconds(ms);
     while (!interrupted) {
         const clock::time_point now = clock::now();
-        if (now >= end) return true;
+        if (now >= end)
+            return true;
         std::this_thread::sleep_for(std::min<clock::duration>(end - now, std::chrono::milliseconds(20)));
     }
     return false;
@@ -61,8 +65,10 @@ bool Pause(long ms)
 // Counts the wait down on standard error, one number per second.
 bool CountDown(double seconds, size_t count)
 {
-    if (seconds <= 0) return !interrupted;
-    std::fprintf(stderr, "zentaku-keys: typing %zu keystroke%s into the focused window in", count, count == 1 ? "" : "s");
+    if (seconds <= 0)
+        return !interrupted;
+    std::fprintf(stderr, "zentaku-keys: typing %zu keystroke%s into the focused window in", count,
+                 count == 1 ? "" : "s");
     long remaining = long(std::ceil(seconds * 1000));
     bool done = true;
     while (remaining > 0) {
@@ -104,8 +110,10 @@ int SendKeystrokes(const std::vector<SendKeystroke> &keystrokes, const SendTimin
     for (size_t i = 0; i < keystrokes.size(); ++i) {
         presses.push_back(PressOf(keystrokes[i]));
         if (!sender->Find(presses.back())) {
-            std::fprintf(stderr, "zentaku-keys: keystroke %zu, %s, has no key in the current keyboard layout; nothing was sent\n",
-                         i + 1, Describe(keystrokes[i]).c_str());
+            std::fprintf(
+                stderr,
+                "zentaku-keys: keystroke %zu, %s, has no key in the current keyboard layout; nothing was sent\n", i + 1,
+                Describe(keystrokes[i]).c_str());
             return 1;
         }
     }
@@ -133,18 +141,25 @@ int SendKeystrokes(const std::vector<SendKeystroke> &keystrokes, const SendTimin
             return Pause(timing.keyDelayMs);
         };
         bool go = true;
-        if (press.shift) go = step(sender->Shift(true), shiftDown, true);
-        if (go) go = step(sender->Key(press, true), keyDown, true);
-        if (go) go = step(sender->Key(press, false), keyDown, false);
-        if (go && press.shift) go = step(sender->Shift(false), shiftDown, false);
-        if (go) continue;
+        if (press.shift)
+            go = step(sender->Shift(true), shiftDown, true);
+        if (go)
+            go = step(sender->Key(press, true), keyDown, true);
+        if (go)
+            go = step(sender->Key(press, false), keyDown, false);
+        if (go && press.shift)
+            go = step(sender->Shift(false), shiftDown, false);
+        if (go)
+            continue;
         // Interrupted or refused in the middle: nothing stays held.
-        if (keyDown) sender->Key(press, false);
-        if (shiftDown) sender->Shift(false);
+        if (keyDown)
+            sender->Key(press, false);
+        if (shiftDown)
+            sender->Shift(false);
         sender->Flush();
         if (refused) {
-            std::fprintf(stderr, "zentaku-keys: the system refused the key input at keystroke %zu of %zu, %s\n", sent + 1,
-                         presses.size(), Describe(keystrokes[sent]).c_str());
+            std::fprintf(stderr, "zentaku-keys: the system refused the key input at keystroke %zu of %zu, %s\n",
+                         sent + 1, presses.size(), Describe(keystrokes[sent]).c_str());
             status = 2;
         } else {
             std::fprintf(stderr, "zentaku-keys: interrupted after %zu of %zu keystrokes\n", sent, presses.size());

@@ -26,8 +26,10 @@ void ForEachKeystroke(const Fm7KeyMap &map, const std::vector<RomajiEntry> &chun
     for (size_t chunk = 0; chunk < chunkEntries.size(); ++chunk) {
         for (const KeyStep &step : chunkEntries[chunk].steps) {
             const std::string text = KeystrokeText(map, step);
-            if (text.empty()) continue;
-            if (!visit(chunk, text)) return;
+            if (text.empty())
+                continue;
+            if (!visit(chunk, text))
+                return;
         }
     }
 }

@@ -6,27 +6,31 @@ RomajiConverter::RomajiConverter(RomajiDisplaySlots displaySlots) : slots(std::m
 
 void RomajiConverter::Write(const DisplaySlot &slot, const std::string &text) const
 {
-    if (slot) slot(text);
+    if (slot)
+        slot(text);
 }
 
 int32_t RomajiCharacter(int32_t code)
 {
     // U+FF01..U+FF5E are the full-width forms of '!'..'~', in the same order.
-    if (code >= 0xFF01 && code <= 0xFF5E) code = code - 0xFF01 + '!';
+    if (code >= 0xFF01 && code <= 0xFF5E)
+        code = code - 0xFF01 + '!';
     return code >= '!' && code <= '~' ? code : 0;
 }
 
 void RomajiConverter::TypeCharacter(int32_t code)
 {
     const int32_t ascii = RomajiCharacter(code);
-    if (ascii == 0) return;
+    if (ascii == 0)
+        return;
     inputBuffer_.push_back(char(ascii));
     Refresh();
 }
 
 void RomajiConverter::TypeWithoutDisplay(int32_t code)
 {
-    if (code <= 32) return;
+    if (code <= 32)
+        return;
     inputBuffer_.push_back(char(uint32_t(code) & 0xFFu));
     CommitCheck();
 }
@@ -43,7 +47,8 @@ void RomajiConverter::PopChunk()
 
 void RomajiConverter::Backspace()
 {
-    if (inputBuffer_.empty() && !committedChunks_.empty()) PopChunk();
+    if (inputBuffer_.empty() && !committedChunks_.empty())
+        PopChunk();
     if (!inputBuffer_.empty()) {
         inputBuffer_.pop_back();
         Write(slots.echoText, inputBuffer_);
@@ -60,7 +65,8 @@ void RomajiConverter::Clear()
     inputBuffer_.clear();
     Write(slots.echoText, inputBuffer_);
     const std::string empty;
-    for (const DisplaySlot &slot : slots.keystrokeTexts) Write(slot, empty);
+    for (const DisplaySlot &slot : slots.keystrokeTexts)
+        Write(slot, empty);
 }
 
 void RomajiConverter::DropCommittedChunks()
@@ -89,14 +95,16 @@ void RomajiConverter::CommitCheck()
     // refresh commits at most two chunks.
     for (int commits = 0; commits < 2; ++commits) {
         const RomajiEntry entry = FindRomaji(inputBuffer_);
-        if (entry.romaji[0] == '\0') return;
+        if (entry.romaji[0] == '\0')
+            return;
         const char last = inputBuffer_.back();
         committedChunks_.push_back(inputBuffer_);
         chunkEntries_.push_back(entry);
         committedLineText_ += CommittedChunkText(inputBuffer_, entry);
         committedLineText_ += ' ';
         inputBuffer_.clear();
-        if (!entry.keepLastChar) return;
+        if (!entry.keepLastChar)
+            return;
         inputBuffer_.push_back(last);
     }
 }
@@ -113,7 +121,8 @@ void RomajiConverter::Refresh()
         return slot < KEYSTROKE_SLOT_COUNT;
     });
     const std::string empty;
-    for (; slot < KEYSTROKE_SLOT_COUNT; ++slot) Write(slots.keystrokeTexts[size_t(slot)], empty);
+    for (; slot < KEYSTROKE_SLOT_COUNT; ++slot)
+        Write(slots.keystrokeTexts[size_t(slot)], empty);
 
     Write(slots.committedLine, committedLineText_);
     Write(slots.echoText, inputBuffer_);
@@ -121,6 +130,7 @@ void RomajiConverter::Refresh()
 
 std::string CommittedChunkText(const std::string &chunk, const RomajiEntry &entry)
 {
-    if (entry.keepLastChar && !chunk.empty()) return chunk.substr(0, chunk.size() - 1);
+    if (entry.keepLastChar && !chunk.empty())
+        return chunk.substr(0, chunk.size() - 1);
     return chunk;
 }

@@ -14,7 +14,7 @@ constexpr int KEYSTROKE_SLOT_COUNT = 32;
 using DisplaySlot = std::function<void(const std::string &)>;
 
 struct RomajiDisplaySlots {
-    DisplaySlot echoText;       // the pending input
-    DisplaySlot committedLine;  // the committed chunks, each followed by a blank
+    DisplaySlot echoText;                                          // the pending input
+    DisplaySlot committedLine;                                     // the committed chunks, each followed by a blank
     std::array<DisplaySlot, KEYSTROKE_SLOT_COUNT> keystrokeTexts;  // slots 0..31
 };

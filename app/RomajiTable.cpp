@@ -13,7 +13,8 @@ std::string CapitalsOf(const char *romaji)
 {
     std::string text(romaji);
     for (char &c : text) {
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
     }
     return text;
 }
@@ -25,7 +26,8 @@ constexpr size_t PACKED_BYTES = 7;
 uint64_t Packed(const char *text, size_t length)
 {
     uint64_t key = 0;
-    for (size_t i = 0; i < length; ++i) key = (key << 8) | uint8_t(text[i]);
+    for (size_t i = 0; i < length; ++i)
+        key = (key << 8) | uint8_t(text[i]);
     return (key << 8) | length;
 }
 
@@ -49,14 +51,16 @@ struct RomajiIndex {
 
     void Add(const std::string &text, int entry)
     {
-        if (text.empty()) return;  // the empty text is never accepted
+        if (text.empty())
+            return;  // the empty text is never accepted
         if (text.size() > PACKED_BYTES) {
             longer.emplace(text, entry);  // emplace keeps an earlier entry
             return;
         }
         const uint64_t key = Packed(text.data(), text.size());
         for (size_t i = Home(key);; i = (i + 1) & (SLOTS - 1)) {
-            if (slots[i].key == key) return;  // first match in table order wins
+            if (slots[i].key == key)
+                return;  // first match in table order wins
             if (slots[i].key == 0) {
                 slots[i] = Slot{key, entry};
                 return;
@@ -76,15 +80,18 @@ struct RomajiIndex {
 
     int Find(const std::string &text) const
     {
-        if (text.empty()) return -1;
+        if (text.empty())
+            return -1;
         if (text.size() > PACKED_BYTES) {
             auto found = longer.find(text);
             return found == longer.end() ? -1 : found->second;
         }
         const uint64_t key = Packed(text.data(), text.size());
         for (size_t i = Home(key);; i = (i + 1) & (SLOTS - 1)) {
-            if (slots[i].key == key) return slots[i].entry;
-            if (slots[i].key == 0) return -1;
+            if (slots[i].key == key)
+                return slots[i].entry;
+            if (slots[i].key == 0)
+                return -1;
         }
     }
 };
@@ -95,15 +102,17 @@ const RomajiIndex &Index()
     return index;
 }
 
-} // namespace
+}  // namespace
 
 RomajiEntry FindRomaji(const std::string &text)
 {
     const RomajiIndex &index = Index();
     // A pending buffer can grow without limit; don't hash it when no entry is
     // that long.
-    if (text.size() > index.longest) return RomajiEntry{};
+    if (text.size() > index.longest)
+        return RomajiEntry{};
     const int entry = index.Find(text);
-    if (entry < 0) return RomajiEntry{};
+    if (entry < 0)
+        return RomajiEntry{};
     return romajiTable[entry];
 }

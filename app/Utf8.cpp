@@ -23,8 +23,10 @@ Utf8Decoder::Result Utf8Decoder::Feed(uint8_t byte, int32_t &code)
         return Result::Bad;
     }
     code_ = (code_ << 6) | (byte & 0x3Fu);
-    if (--need_ > 0) return Result::More;
-    if (code_ < lowest_ || code_ > 0x10FFFF || (code_ >= 0xD800 && code_ <= 0xDFFF)) return Result::Bad;
+    if (--need_ > 0)
+        return Result::More;
+    if (code_ < lowest_ || code_ > 0x10FFFF || (code_ >= 0xD800 && code_ <= 0xDFFF))
+        return Result::Bad;
     code = int32_t(code_);
     return Result::Code;
 }
@@ -35,17 +37,21 @@ bool DecodeUtf8(const std::string &bytes, std::vector<int32_t> &codes, size_t *b
     Utf8Decoder decoder;
     size_t start = 0;  // first byte of the sequence being decoded
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (!decoder.InSequence()) start = i;
+        if (!decoder.InSequence())
+            start = i;
         int32_t code = 0;
         const Utf8Decoder::Result result = decoder.Feed(uint8_t(bytes[i]), code);
         if (result == Utf8Decoder::Result::Bad) {
-            if (badOffset) *badOffset = start;
+            if (badOffset)
+                *badOffset = start;
             return false;
         }
-        if (result == Utf8Decoder::Result::Code) codes.push_back(code);
+        if (result == Utf8Decoder::Result::Code)
+            codes.push_back(code);
     }
     if (decoder.InSequence()) {
-        if (badOffset) *badOffset = start;
+        if (badOffset)
+            *badOffset = start;
         return false;
     }
     return true;

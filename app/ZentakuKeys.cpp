@@ -36,28 +36,27 @@
 
 namespace {
 
-const char USAGE[] =
-    "usage: zentaku-keys [--layout ja|us] [--chunks] [--kana] [ROMAJI ...]\n"
-    "       zentaku-keys --send [--layout ja|us] [--wait SECONDS] [--key-delay MS] [ROMAJI ...]\n"
-    "Shows which PC keys type the kana of each ROMAJI on a Fujitsu FM-7.\n"
-    "ROMAJI may hold kana too (hiragana, katakana, half-width katakana),\n"
-    "typed as they are: \"kanjiかな\".\n"
-    "Without ROMAJI arguments, each line of standard input is one input.\n"
-    "  --layout ja|us   the PC keyboard: JA (the default) or US\n"
-    "  --chunks         one line per committed chunk: the chunk, then its keys;\n"
-    "                   an empty line after each input\n"
-    "  --kana           the kana typed, in katakana: a line after each input's\n"
-    "                   keys, or with --chunks a column after each chunk\n"
-    "  --send           also press the keys, in order, in the window that has the\n"
-    "                   keyboard focus (the emulator's); nothing else is pressed\n"
-    "  --wait SECONDS   with --send: time to click into that window first (3)\n"
-    "  --key-delay MS   with --send: pause after each key press and release (30)\n"
-    "  --help           show this help\n"
-    "  --               all further arguments are ROMAJI, even if they begin with -\n"
-    "Output: one line per input, the keys of all its keystrokes separated by tabs.\n"
-    "Exit status: 0 done, 1 an input was left pending or holds a character the\n"
-    "FM-7 cannot type, or a key to send does not exist, 2 bad usage, invalid\n"
-    "UTF-8, unreadable input or no way to send keys.\n";
+const char USAGE[] = "usage: zentaku-keys [--layout ja|us] [--chunks] [--kana] [ROMAJI ...]\n"
+                     "       zentaku-keys --send [--layout ja|us] [--wait SECONDS] [--key-delay MS] [ROMAJI ...]\n"
+                     "Shows which PC keys type the kana of each ROMAJI on a Fujitsu FM-7.\n"
+                     "ROMAJI may hold kana too (hiragana, katakana, half-width katakana),\n"
+                     "typed as they are: \"kanjiかな\".\n"
+                     "Without ROMAJI arguments, each line of standard input is one input.\n"
+                     "  --layout ja|us   the PC keyboard: JA (the default) or US\n"
+                     "  --chunks         one line per committed chunk: the chunk, then its keys;\n"
+                     "                   an empty line after each input\n"
+                     "  --kana           the kana typed, in katakana: a line after each input's\n"
+                     "                   keys, or with --chunks a column after each chunk\n"
+                     "  --send           also press the keys, in order, in the window that has the\n"
+                     "                   keyboard focus (the emulator's); nothing else is pressed\n"
+                     "  --wait SECONDS   with --send: time to click into that window first (3)\n"
+                     "  --key-delay MS   with --send: pause after each key press and release (30)\n"
+                     "  --help           show this help\n"
+                     "  --               all further arguments are ROMAJI, even if they begin with -\n"
+                     "Output: one line per input, the keys of all its keystrokes separated by tabs.\n"
+                     "Exit status: 0 done, 1 an input was left pending or holds a character the\n"
+                     "FM-7 cannot type, or a key to send does not exist, 2 bad usage, invalid\n"
+                     "UTF-8, unreadable input or no way to send keys.\n";
 
 // Longest text a message quotes of an input or of its pending part; longer
 // ones are cut there, marked "...".
@@ -84,7 +83,8 @@ struct Options {
 std::string Printable(const std::string &text, bool asciiOnly)
 {
     std::vector<int32_t> codes;
-    if (!DecodeUtf8(text, codes)) asciiOnly = true;
+    if (!DecodeUtf8(text, codes))
+        asciiOnly = true;
     std::string out;
     for (char c : text) {
         const unsigned char b = static_cast<unsigned char>(c);
@@ -116,12 +116,15 @@ int UsageError(const std::string &message)
 
 bool ParseNumber(const std::string &text, double low, double high, bool integer, double &value)
 {
-    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') return false;
+    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ')
+        return false;
     char *end = nullptr;
     errno = 0;
     const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !(v >= low && v <= high)) return false;
-    if (integer && text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (errno != 0 || *end != '\0' || !(v >= low && v <= high))
+        return false;
+    if (integer && text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     value = v;
     return true;
 }
@@ -187,7 +190,8 @@ std::string ParseArguments(int argc, char **argv, Options &options)
             return "unknown option \"" + Printable(arg, false) + "\"";
         }
     }
-    if (options.timingGiven && !options.send) return "--wait and --key-delay go with --send";
+    if (options.timingGiven && !options.send)
+        return "--wait and --key-delay go with --send";
     return std::string();
 }
 
@@ -229,7 +233,8 @@ public:
     explicit InputTyper(const Options &options) : options_(options)
     {
         converter_.SelectKeyboard(options.layout);
-        for (const RomajiEntry &entry : romajiTable) longest_ = std::max(longest_, std::strlen(entry.romaji));
+        for (const RomajiEntry &entry : romajiTable)
+            longest_ = std::max(longest_, std::strlen(entry.romaji));
     }
 
     void Begin()
@@ -249,8 +254,10 @@ public:
     void Type(int32_t code)
     {
         ++character_;
-        if (code == ' ' || code == '\t' || code == '\r' || code == 0x3000) return;
-        if (code >= 0xFF01 && code <= 0xFF5E) code -= 0xFEE0;  // full-width ASCII
+        if (code == ' ' || code == '\t' || code == '\r' || code == 0x3000)
+            return;
+        if (code >= 0xFF01 && code <= 0xFF5E)
+            code -= 0xFEE0;  // full-width ASCII
         std::vector<KeyStep> steps;
         if (code > ' ' && code < 0x7F) {
             TypeRomaji(code);
@@ -273,12 +280,15 @@ public:
         FlushKana();
         // The line of all keys, or the empty line after the chunks' lines.
         held_ += '\n';
-        if (options_.kana && !options_.chunks) held_ += kanaLine_ + '\n';
+        if (options_.kana && !options_.chunks)
+            held_ += kanaLine_ + '\n';
         Write();
-        if (interactive) std::fflush(stdout);
+        if (interactive)
+            std::fflush(stdout);
         if (problemCount_ > problems_.size())
             problems_.push_back("and " + std::to_string(problemCount_ - problems_.size()) + " more problems");
-        for (const std::string &problem : problems_) Message("\"" + input.Show(false) + "\": " + problem);
+        for (const std::string &problem : problems_)
+            Message("\"" + input.Show(false) + "\": " + problem);
         return problemCount_ == 0;
     }
 
@@ -303,14 +313,16 @@ private:
             return;
         }
         converter_.TypeWithoutDisplay(code);
-        if (!converter_.committedChunks().empty()) TakeChunks();
+        if (!converter_.committedChunks().empty())
+            TakeChunks();
         dead_ = converter_.inputBuffer().size() > longest_;
     }
 
     // Romaji left in the buffer ends as a problem; the next starts afresh.
     void EndRomaji()
     {
-        if (converter_.inputBuffer().empty()) return;
+        if (converter_.inputBuffer().empty())
+            return;
         MessageText pending;
         pending.Add(converter_.inputBuffer().data(), converter_.inputBuffer().size());
         pending.text += overflow_.text;
@@ -346,7 +358,8 @@ private:
 
     void FlushKana()
     {
-        if (!hasKana_) return;
+        if (!hasKana_)
+            return;
         hasKana_ = false;
         Emit(kana_.text, kana_.kana, kana_.steps.data(), kana_.steps.size());
     }
@@ -370,25 +383,32 @@ private:
     {
         if (options_.chunks) {
             held_ += text;
-            if (options_.kana) held_ += '\t' + kana;
+            if (options_.kana)
+                held_ += '\t' + kana;
         } else if (options_.kana) {
             kanaLine_ += kana;
         }
         for (size_t i = 0; i < stepCount; ++i) {
             const std::string key = KeystrokeText(converter_.keyMap, steps[i]);
-            if (key.empty()) continue;
-            if (options_.chunks || !firstKey_) held_ += '\t';
+            if (key.empty())
+                continue;
+            if (options_.chunks || !firstKey_)
+                held_ += '\t';
             held_ += key;
             firstKey_ = false;
-            if (options_.send) Collect(text, steps[i], key);
+            if (options_.send)
+                Collect(text, steps[i], key);
         }
-        if (options_.chunks) held_ += '\n';
-        if (held_.size() > HELD_OUTPUT_LIMIT) Write();
+        if (options_.chunks)
+            held_ += '\n';
+        if (held_.size() > HELD_OUTPUT_LIMIT)
+            Write();
     }
 
     void Problem(const std::string &text)
     {
-        if (++problemCount_ <= PROBLEM_LIMIT) problems_.push_back(text);
+        if (++problemCount_ <= PROBLEM_LIMIT)
+            problems_.push_back(text);
     }
 
     void Collect(const std::string &chunk, const KeyStep &step, const std::string &text)
@@ -441,21 +461,23 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
     MessageText line;
     long long lineNumber = 1;
     unsigned long long offset = 0, start = 0;  // in the line: this byte, the sequence's first
-    char sequence[4];  // the bytes of the character being decoded
+    char sequence[4];                          // the bytes of the character being decoded
     size_t sequenceLength = 0;
     bool lineOpen = false;
     for (;;) {
         // A plain read returns what is there, so that a terminal's line is
         // answered before the next one is typed.
         const long n = long(ZENTAKU_READ(0, block, sizeof block));
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             const int error = errno;
             typer.Abandon();
             Message(std::string("cannot read standard input: ") + std::strerror(error));
             return 2;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         for (size_t i = 0; i < size_t(n); ++i) {
             if (!lineOpen) {
                 typer.Begin();
@@ -478,14 +500,16 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
                 typer.Type(int32_t(c));
                 continue;
             }
-            if (!decoder.InSequence()) start = offset, sequenceLength = 0;
-            if (sequenceLength < sizeof sequence) sequence[sequenceLength++] = c;
+            if (!decoder.InSequence())
+                start = offset, sequenceLength = 0;
+            if (sequenceLength < sizeof sequence)
+                sequence[sequenceLength++] = c;
             int32_t code = 0;
             const Utf8Decoder::Result result = c == '\n' ? Utf8Decoder::Result::Bad : decoder.Feed(uint8_t(c), code);
             if (result == Utf8Decoder::Result::Bad) {
                 typer.Abandon();
-                return UsageError("line " + std::to_string(lineNumber) + " of standard input is not valid UTF-8 (at byte " +
-                                  std::to_string(start + 1) + ")");
+                return UsageError("line " + std::to_string(lineNumber) +
+                                  " of standard input is not valid UTF-8 (at byte " + std::to_string(start + 1) + ")");
             }
             ++offset;
             if (result == Utf8Decoder::Result::Code) {
@@ -510,7 +534,8 @@ int Run(int argc, char **argv)
 {
     Options options;
     const std::string error = ParseArguments(argc, argv, options);
-    if (!error.empty()) return UsageError(error);
+    if (!error.empty())
+        return UsageError(error);
     if (options.help) {
         std::fputs(USAGE, stdout);
         return std::fflush(stdout) == 0 ? 0 : 2;
@@ -521,8 +546,8 @@ int Run(int argc, char **argv)
     for (size_t i = 0; i < options.inputs.size(); ++i) {
         size_t bad = 0;
         if (!DecodeUtf8(options.inputs[i], argumentCodes[i], &bad)) {
-            return UsageError("argument \"" + Printable(options.inputs[i], false) +
-                              "\" is not valid UTF-8 (at byte " + std::to_string(bad + 1) + ")");
+            return UsageError("argument \"" + Printable(options.inputs[i], false) + "\" is not valid UTF-8 (at byte " +
+                              std::to_string(bad + 1) + ")");
         }
     }
 
@@ -536,20 +561,23 @@ int Run(int argc, char **argv)
     if (!options.inputs.empty()) {
         for (size_t i = 0; i < options.inputs.size(); ++i) {
             typer.Begin();
-            for (int32_t code : argumentCodes[i]) typer.Type(code);
+            for (int32_t code : argumentCodes[i])
+                typer.Type(code);
             MessageText input;
             input.Add(options.inputs[i].data(), options.inputs[i].size());
             allCommitted &= typer.End(input);
         }
     } else {
         const int status = TypeStandardInput(typer, allCommitted);
-        if (status != 0) return status;
+        if (status != 0)
+            return status;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         Message("cannot write the output");
         return 2;
     }
-    if (!options.send) return allCommitted ? 0 : 1;
+    if (!options.send)
+        return allCommitted ? 0 : 1;
 
     if (!allCommitted) {
         Message("input is left pending; nothing was sent");

@@ -44,7 +44,8 @@ void BM_Keystroke(benchmark::State &state)
         converter.Backspace();
         benchmark::DoNotOptimize(texts.line.data());
     }
-    if (converter.committedChunks().size() != size_t(state.range(0))) state.SkipWithError("history changed size");
+    if (converter.committedChunks().size() != size_t(state.range(0)))
+        state.SkipWithError("history changed size");
     state.counters["chunks"] = double(converter.committedChunks().size());
 }
 BENCHMARK(BM_Keystroke)->Arg(10)->Arg(1000)->Arg(10000);
@@ -52,15 +53,16 @@ BENCHMARK(BM_Keystroke)->Arg(10)->Arg(1000)->Arg(10000);
 // Hits, capitals, misses and texts longer than any entry.
 void BM_FindRomaji(benchmark::State &state)
 {
-    const std::vector<std::string> texts = {"a", "kya", "KYA", "tsu", "nn", "-", "nk",
-                                            "Kya", "chi", "k", "", "kyaa", "shinbun"};
+    const std::vector<std::string> texts = {"a",   "kya", "KYA", "tsu", "nn",   "-",      "nk",
+                                            "Kya", "chi", "k",   "",    "kyaa", "shinbun"};
     size_t i = 0;
     for (auto _ : state) {
         RomajiEntry e = FindRomaji(texts[i]);
         benchmark::DoNotOptimize(e);
-        if (++i == texts.size()) i = 0;
+        if (++i == texts.size())
+            i = 0;
     }
 }
 BENCHMARK(BM_FindRomaji);
 
-} // namespace
+}  // namespace

@@ -120,8 +120,7 @@ int main(int argc, char **argv)
     }
     const int filled = FilledLabels(*panel);
     if (filled != KEYSTROKE_SLOT_COUNT) {
-        std::fprintf(stderr, "zentaku-gl-bench: %d of %d keystroke labels filled\n", filled,
-                     KEYSTROKE_SLOT_COUNT);
+        std::fprintf(stderr, "zentaku-gl-bench: %d of %d keystroke labels filled\n", filled, KEYSTROKE_SLOT_COUNT);
         return 1;
     }
     // The first frame's panel draws far more than a few stray pixels: the

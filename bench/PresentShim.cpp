@@ -92,8 +92,7 @@ void AppendTime(std::int64_t ns)
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void glXSwapBuffers(Display *display,
-                                                                      GLXDrawable drawable)
+extern "C" __attribute__((visibility("default"))) void glXSwapBuffers(Display *display, GLXDrawable drawable)
 {
     if (!realSwap)
         realSwap = reinterpret_cast<SwapFn>(dlsym(RTLD_NEXT, "glXSwapBuffers"));

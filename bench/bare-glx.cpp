@@ -33,10 +33,25 @@ int main()
 
     // The same kind of buffer the converter asks for: RGBA, double-buffered,
     // with depth and stencil.
-    const int attributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
-                              GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True,
-                              GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                              GLX_DEPTH_SIZE, 24, GLX_STENCIL_SIZE, 8, None};
+    const int attributes[] = {GLX_X_RENDERABLE,
+                              True,
+                              GLX_DRAWABLE_TYPE,
+                              GLX_WINDOW_BIT,
+                              GLX_RENDER_TYPE,
+                              GLX_RGBA_BIT,
+                              GLX_DOUBLEBUFFER,
+                              True,
+                              GLX_RED_SIZE,
+                              8,
+                              GLX_GREEN_SIZE,
+                              8,
+                              GLX_BLUE_SIZE,
+                              8,
+                              GLX_DEPTH_SIZE,
+                              24,
+                              GLX_STENCIL_SIZE,
+                              8,
+                              None};
     int count = 0;
     GLXFBConfig *configs = glXChooseFBConfig(display, screen, attributes, &count);
     if (!configs || count == 0)
@@ -51,8 +66,8 @@ int main()
     XSetWindowAttributes windowAttributes{};
     windowAttributes.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
     windowAttributes.event_mask = StructureNotifyMask | ExposureMask;
-    Window window = XCreateWindow(display, root, 0, 0, 640, 480, 0, visual->depth, InputOutput,
-                                  visual->visual, CWColormap | CWEventMask, &windowAttributes);
+    Window window = XCreateWindow(display, root, 0, 0, 640, 480, 0, visual->depth, InputOutput, visual->visual,
+                                  CWColormap | CWEventMask, &windowAttributes);
     XFree(visual);
     XStoreName(display, window, "zentaku-bare-glx");
 

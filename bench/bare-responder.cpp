@@ -35,10 +35,25 @@ int main()
     const int screen = DefaultScreen(display);
 
     // The same kind of buffer the converter asks for.
-    const int attributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
-                              GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True,
-                              GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                              GLX_DEPTH_SIZE, 24, GLX_STENCIL_SIZE, 8, None};
+    const int attributes[] = {GLX_X_RENDERABLE,
+                              True,
+                              GLX_DRAWABLE_TYPE,
+                              GLX_WINDOW_BIT,
+                              GLX_RENDER_TYPE,
+                              GLX_RGBA_BIT,
+                              GLX_DOUBLEBUFFER,
+                              True,
+                              GLX_RED_SIZE,
+                              8,
+                              GLX_GREEN_SIZE,
+                              8,
+                              GLX_BLUE_SIZE,
+                              8,
+                              GLX_DEPTH_SIZE,
+                              24,
+                              GLX_STENCIL_SIZE,
+                              8,
+                              None};
     int count = 0;
     GLXFBConfig *configs = glXChooseFBConfig(display, screen, attributes, &count);
     if (!configs || count == 0)
@@ -53,8 +68,8 @@ int main()
     XSetWindowAttributes windowAttributes{};
     windowAttributes.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
     windowAttributes.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask;
-    Window window = XCreateWindow(display, root, 0, 0, 640, 480, 0, visual->depth, InputOutput,
-                                  visual->visual, CWColormap | CWEventMask, &windowAttributes);
+    Window window = XCreateWindow(display, root, 0, 0, 640, 480, 0, visual->depth, InputOutput, visual->visual,
+                                  CWColormap | CWEventMask, &windowAttributes);
     XFree(visual);
     XStoreName(display, window, "zentaku-bare-responder");
 

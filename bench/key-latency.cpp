@@ -29,8 +29,7 @@ std::int64_t MonotonicNs()
 void SleepUntil(std::int64_t ns)
 {
     timespec at{time_t(ns / 1000000000LL), long(ns % 1000000000LL)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {}
 }
 
 int Usage()

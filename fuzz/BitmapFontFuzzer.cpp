@@ -28,9 +28,12 @@ constexpr int MAX_SIDE = 256;
 int Side(FuzzInput &in)
 {
     const std::uint8_t mode = in.Byte();
-    if (mode < 8) return -int(in.U16());
-    if (mode < 16) return 0;
-    if (mode < 200) return 1 + int(in.Byte() % 64);
+    if (mode < 8)
+        return -int(in.U16());
+    if (mode < 16)
+        return 0;
+    if (mode < 200)
+        return 1 + int(in.Byte() % 64);
     return 1 + int(in.U16() % MAX_SIDE);
 }
 
@@ -38,33 +41,39 @@ int Side(FuzzInput &in)
 int Position(FuzzInput &in)
 {
     const std::uint8_t mode = in.Byte();
-    if (mode < 200) return int(std::int16_t(in.U16())) % 400;
+    if (mode < 200)
+        return int(std::int16_t(in.U16())) % 400;
     return in.I32();
 }
 
 FUZZ_NO_COVERAGE bool Inked(const QvBitmapFont &font, unsigned char c, int row, int column)
 {
     const unsigned char *glyph = font.glyphs[c];
-    if (glyph == nullptr) return false;
+    if (glyph == nullptr)
+        return false;
     const int rowBytes = (font.width + 31) / 32 * 4;
     return (glyph[row * rowBytes + column / 8] >> (7 - column % 8)) & 1;
 }
 
 // What the buffer must hold afterwards: each inked glyph pixel at (pen + k, y + r)
 // that lies inside the buffer takes the colour.
-FUZZ_NO_COVERAGE void Expect(std::vector<unsigned char> &pixels, int wid, int hei, const std::string &text, int x, int y,
-            const QvBitmapFont &font, const unsigned char colour[4])
+FUZZ_NO_COVERAGE void Expect(std::vector<unsigned char> &pixels, int wid, int hei, const std::string &text, int x,
+                             int y, const QvBitmapFont &font, const unsigned char colour[4])
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const long long pen = static_cast<long long>(x) + static_cast<long long>(i) * font.width;
-        if (pen >= wid || pen + font.width <= 0) continue;
+        if (pen >= wid || pen + font.width <= 0)
+            continue;
         for (int r = 0; r < font.height; ++r) {
             const long long py = static_cast<long long>(y) + r;
-            if (py < 0 || py >= hei) continue;
+            if (py < 0 || py >= hei)
+                continue;
             for (int k = 0; k < font.width; ++k) {
                 const long long px = pen + k;
-                if (px < 0 || px >= wid || !Inked(font, static_cast<unsigned char>(text[i]), r, k)) continue;
-                for (int b = 0; b < 4; ++b) pixels[std::size_t((py * wid + px) * 4 + b)] = colour[b];
+                if (px < 0 || px >= wid || !Inked(font, static_cast<unsigned char>(text[i]), r, k))
+                    continue;
+                for (int b = 0; b < 4; ++b)
+                    pixels[std::size_t((py * wid + px) * 4 + b)] = colour[b];
             }
         }
     }
@@ -72,16 +81,18 @@ FUZZ_NO_COVERAGE void Expect(std::vector<unsigned char> &pixels, int wid, int he
 
 FUZZ_NO_COVERAGE void FillPixels(unsigned char *pixels, std::size_t count, unsigned char first)
 {
-    for (std::size_t i = 0; i < count; ++i) pixels[i] = static_cast<unsigned char>(first + i);
+    for (std::size_t i = 0; i < count; ++i)
+        pixels[i] = static_cast<unsigned char>(first + i);
 }
 
 // Index of the first byte of `bytes` that differs from `expected` (or from
 // `fill` when `expected` is null); `count` when none does.
-FUZZ_NO_COVERAGE std::size_t FirstDifference(const unsigned char *bytes, const unsigned char *expected, unsigned char fill,
-                                        std::size_t count)
+FUZZ_NO_COVERAGE std::size_t FirstDifference(const unsigned char *bytes, const unsigned char *expected,
+                                             unsigned char fill, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
-        if (bytes[i] != (expected ? expected[i] : fill)) return i;
+        if (bytes[i] != (expected ? expected[i] : fill))
+            return i;
     return count;
 }
 
@@ -96,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int x = Position(in);
     const int y = Position(in);
     unsigned char colour[4];
-    for (unsigned char &c : colour) c = in.Byte();
+    for (unsigned char &c : colour)
+        c = in.Byte();
     // Degenerate calls: no text, no glyph table, or an empty cell.
     const std::uint8_t degenerate = in.Byte();
     const bool nullText = degenerate == 1;
@@ -113,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::string drawn = text.substr(0, text.find('\0'));
     const bool drawsNothing = nullText || nullGlyphs || cellWid <= 0 || cellHei <= 0 || pixelBytes == 0;
-    if (!drawsNothing) Expect(expected, wid, hei, drawn, x, y, font, colour);
+    if (!drawsNothing)
+        Expect(expected, wid, hei, drawn, x, y, font, colour);
 
     const int result = QvBitmapFontRasterize(nullText ? nullptr : text.c_str(), colour[0], colour[1], colour[2],
                                              colour[3], memory.data() + GUARD_BYTES, wid, hei, x, y,
@@ -123,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t before = FirstDifference(memory.data(), nullptr, GUARD_FILL, GUARD_BYTES);
     FUZZ_CHECK(before == GUARD_BYTES,
                "guard byte " + std::to_string(GUARD_BYTES - before) + " before the buffer changed");
-    const std::size_t after = FirstDifference(memory.data() + GUARD_BYTES + pixelBytes, nullptr, GUARD_FILL, GUARD_BYTES);
+    const std::size_t after =
+        FirstDifference(memory.data() + GUARD_BYTES + pixelBytes, nullptr, GUARD_FILL, GUARD_BYTES);
     FUZZ_CHECK(after == GUARD_BYTES, "guard byte " + std::to_string(after) + " after the buffer changed");
 
     const std::size_t i = FirstDifference(memory.data() + GUARD_BYTES, expected.data(), 0, pixelBytes);
@@ -132,9 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(false, "pixel (" + std::to_string(pixel % std::size_t(wid)) + ", " +
                               std::to_string(pixel / std::size_t(wid)) + ") byte " + std::to_string(i % 4) + " is " +
                               std::to_string(memory[GUARD_BYTES + i]) + ", expected " + std::to_string(expected[i]) +
-                              "; font " + std::to_string(font.width) + "x" + std::to_string(font.height) +
-                              ", buffer " + std::to_string(wid) + "x" + std::to_string(hei) + ", at (" +
-                              std::to_string(x) + ", " + std::to_string(y) + ")");
+                              "; font " + std::to_string(font.width) + "x" + std::to_string(font.height) + ", buffer " +
+                              std::to_string(wid) + "x" + std::to_string(hei) + ", at (" + std::to_string(x) + ", " +
+                              std::to_string(y) + ")");
     }
     return 0;
 }

@@ -10,16 +10,18 @@
 [[noreturn]] inline void FuzzFail(const char *file, int line, const char *condition, const std::string &detail)
 {
     std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, condition);
-    if (!detail.empty()) std::fprintf(stderr, "  %s\n", detail.c_str());
+    if (!detail.empty())
+        std::fprintf(stderr, "  %s\n", detail.c_str());
     std::fflush(stderr);
     std::abort();
 }
 
 // FUZZ_CHECK(condition, detail): `detail` is a std::string expression,
 // evaluated only when the check fails.
-#define FUZZ_CHECK(condition, detail)                                          \
-    do {                                                                       \
-        if (!(condition)) FuzzFail(__FILE__, __LINE__, #condition, (detail)); \
+#define FUZZ_CHECK(condition, detail)                                                                                  \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            FuzzFail(__FILE__, __LINE__, #condition, (detail));                                                        \
     } while (0)
 
 // For a fuzz target's own bookkeeping (models, reference results, checks):

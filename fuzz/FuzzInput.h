@@ -25,14 +25,16 @@ public:
     // A value in 0..count-1 (count > 0), from one byte while count fits in it.
     std::size_t Below(std::size_t count)
     {
-        if (count <= 256) return Byte() % count;
+        if (count <= 256)
+            return Byte() % count;
         return U32() % count;
     }
 
     // The next `length` bytes (fewer when the input ends).
     std::string Bytes(std::size_t length)
     {
-        if (length > remaining()) length = remaining();
+        if (length > remaining())
+            length = remaining();
         std::string out(reinterpret_cast<const char *>(data_ + pos_), length);
         pos_ += length;
         return out;

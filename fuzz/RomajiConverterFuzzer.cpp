@@ -40,7 +40,8 @@ RomajiDisplaySlots BindSlots(Screen &screen)
             screen.shown[slot] = text;
         };
     };
-    for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) slots.keystrokeTexts[size_t(n)] = bind(n);
+    for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n)
+        slots.keystrokeTexts[size_t(n)] = bind(n);
     slots.committedLine = bind(LINE_SLOT);
     slots.echoText = bind(ECHO_SLOT);
     return slots;
@@ -50,7 +51,8 @@ std::string Capitals(const char *romaji)
 {
     std::string text(romaji);
     for (char &c : text)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
     return text;
 }
 
@@ -58,7 +60,8 @@ std::string Capitals(const char *romaji)
 FUZZ_NO_COVERAGE bool MatchesTableEntry(const std::string &text)
 {
     for (const RomajiEntry &entry : romajiTable)
-        if (text == entry.romaji || text == Capitals(entry.romaji)) return true;
+        if (text == entry.romaji || text == Capitals(entry.romaji))
+            return true;
     return false;
 }
 
@@ -66,7 +69,8 @@ FUZZ_NO_COVERAGE bool MatchesTableEntry(const std::string &text)
 std::vector<int> RefreshOrder()
 {
     std::vector<int> order;
-    for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) order.push_back(n);
+    for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n)
+        order.push_back(n);
     order.push_back(LINE_SLOT);
     order.push_back(ECHO_SLOT);
     return order;
@@ -75,14 +79,16 @@ std::vector<int> RefreshOrder()
 std::string Describe(const std::vector<SlotWrite> &writes)
 {
     std::string out;
-    for (const SlotWrite &w : writes) out += std::to_string(w.slot) + "=" + FuzzQuote(w.text) + " ";
+    for (const SlotWrite &w : writes)
+        out += std::to_string(w.slot) + "=" + FuzzQuote(w.text) + " ";
     return out;
 }
 
 FUZZ_NO_COVERAGE void CheckWriteOrder(const Screen &screen, const std::vector<int> &expected)
 {
     std::vector<int> slots;
-    for (const SlotWrite &w : screen.writes) slots.push_back(w.slot);
+    for (const SlotWrite &w : screen.writes)
+        slots.push_back(w.slot);
     FUZZ_CHECK(slots == expected, "writes: " + Describe(screen.writes));
 }
 
@@ -101,12 +107,14 @@ struct Model {
     {
         for (;;) {
             const RomajiEntry entry = FindRomaji(buffer);
-            if (entry.romaji[0] == '\0') return;
+            if (entry.romaji[0] == '\0')
+                return;
             const char last = buffer.back();
             chunks.push_back(buffer);
             shownChunks.push_back(entry.keepLastChar ? buffer.substr(0, buffer.size() - 1) : buffer);
             buffer.clear();
-            if (!entry.keepLastChar) return;
+            if (!entry.keepLastChar)
+                return;
             buffer.push_back(last);
         }
     }
@@ -122,11 +130,12 @@ FUZZ_NO_COVERAGE void CheckShown(const Screen &screen, const Model &model)
         FUZZ_CHECK(entry.romaji[0] != '\0', "chunk " + FuzzQuote(model.chunks[c]) + " is no table entry");
         for (const KeyStep &step : entry.steps) {
             const char *label = GetFm7KeyLabel(model.map, step.fm7Key);
-            if (label == nullptr || label[0] == '\0' || slot >= KEYSTROKE_SLOT_COUNT) continue;
+            if (label == nullptr || label[0] == '\0' || slot >= KEYSTROKE_SLOT_COUNT)
+                continue;
             const std::string expected = (step.shift ? std::string("Shift+") : std::string()) + label;
             FUZZ_CHECK(screen.shown[slot] == expected, "keystroke slot " + std::to_string(slot) + " shows " +
-                                                            FuzzQuote(screen.shown[slot]) + ", expected " +
-                                                            FuzzQuote(expected));
+                                                           FuzzQuote(screen.shown[slot]) + ", expected " +
+                                                           FuzzQuote(expected));
             ++slot;
         }
     }
@@ -149,9 +158,9 @@ FUZZ_NO_COVERAGE void CheckState(const RomajiConverter &converter, const Model &
 {
     FUZZ_CHECK(converter.inputBuffer() == model.buffer,
                "buffer " + FuzzQuote(converter.inputBuffer()) + ", expected " + FuzzQuote(model.buffer));
-    FUZZ_CHECK(converter.committedChunks() == model.chunks,
-               std::to_string(converter.committedChunks().size()) + " chunks, expected " +
-                   std::to_string(model.chunks.size()));
+    FUZZ_CHECK(converter.committedChunks() == model.chunks, std::to_string(converter.committedChunks().size()) +
+                                                                " chunks, expected " +
+                                                                std::to_string(model.chunks.size()));
     FUZZ_CHECK(!MatchesTableEntry(converter.inputBuffer()),
                "buffer " + FuzzQuote(converter.inputBuffer()) + " equals a table entry");
 }
@@ -191,18 +200,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             }
             converter.Backspace();
             if (!expectedWrites.empty() && !screen.writes.empty() && screen.writes[0].slot == ECHO_SLOT)
-                FUZZ_CHECK(screen.writes[0].text == model.buffer,
-                           "Backspace echoed " + FuzzQuote(screen.writes[0].text) + ", expected " +
-                               FuzzQuote(model.buffer));
+                FUZZ_CHECK(screen.writes[0].text == model.buffer, "Backspace echoed " +
+                                                                      FuzzQuote(screen.writes[0].text) + ", expected " +
+                                                                      FuzzQuote(model.buffer));
             model.CommitCheck();
-            for (int slot : RefreshOrder()) expectedWrites.push_back(slot);
+            for (int slot : RefreshOrder())
+                expectedWrites.push_back(slot);
         } else if (op == OP_CLEAR) {
             converter.Clear();
             model.buffer.clear();
             model.chunks.clear();
             model.shownChunks.clear();
             expectedWrites = {LINE_SLOT, ECHO_SLOT};
-            for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) expectedWrites.push_back(n);
+            for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n)
+                expectedWrites.push_back(n);
             for (const SlotWrite &w : screen.writes)
                 FUZZ_CHECK(w.text.empty(), "Clear wrote " + Describe(screen.writes));
         } else if (op == OP_REFRESH) {

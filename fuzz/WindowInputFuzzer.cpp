@@ -44,7 +44,8 @@ FUZZ_NO_COVERAGE bool InAltSet(int vk)
     static const int singles[] = {0x0D, 0x12, 0x1B, 0x6A, 0x6B, 0x6D, 0x6E, 0x6F, 0x90, 0xBA, 0xBB, 0xBC,
                                   0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xE1, 0xE2};
     for (int s : singles)
-        if (vk == s) return true;
+        if (vk == s)
+            return true;
     return (vk >= 0x30 && vk <= 0x39) || (vk >= 0x41 && vk <= 0x5A) || (vk >= 0x60 && vk <= 0x69) ||
            (vk >= 0x70 && vk <= 0x7B && vk != 0x73);
 }
@@ -106,16 +107,19 @@ struct Model {
 
     FUZZ_NO_COVERAGE void AppendKey(std::int32_t code)
     {
-        if (code != KUKEY_NULL && keys.size() < std::size_t(KU_KEY_QUEUE_CAPACITY)) keys.push_back(code);
+        if (code != KUKEY_NULL && keys.size() < std::size_t(KU_KEY_QUEUE_CAPACITY))
+            keys.push_back(code);
     }
     FUZZ_NO_COVERAGE void AppendChar(std::int32_t code)
     {
-        if (chars.size() < std::size_t(KU_CHAR_QUEUE_CAPACITY)) chars.push_back(code);
+        if (chars.size() < std::size_t(KU_CHAR_QUEUE_CAPACITY))
+            chars.push_back(code);
     }
 
     FUZZ_NO_COVERAGE void Mouse(unsigned message, KuWParam wParam, KuLParam lParam)
     {
-        if (mouse.size() >= std::size_t(KU_MOUSE_QUEUE_CAPACITY)) return;
+        if (mouse.size() >= std::size_t(KU_MOUSE_QUEUE_CAPACITY))
+            return;
         KuMouseEvent e;
         e.type = MouseType(message);
         e.lButton = (wParam & 0x0001) ? 1 : 0;
@@ -141,18 +145,21 @@ struct Model {
     {
         const int d = KuWheelDelta(wParam);
         const int notches = d > 0 ? (d - 1) / 120 + 1 : d < 0 ? (-d - 1) / 120 + 1 : 0;
-        for (int i = 0; i < notches; ++i) AppendKey(d > 0 ? KUKEY_WHEELUP : KUKEY_WHEELDOWN);
+        for (int i = 0; i < notches; ++i)
+            AppendKey(d > 0 ? KUKEY_WHEELUP : KUKEY_WHEELDOWN);
     }
 
     FUZZ_NO_COVERAGE void Touch(KuWParam wParam)
     {
         ++touchClosed;
-        if (!touchFetch) return;
+        if (!touchFetch)
+            return;
         const std::size_t n = std::min<std::size_t>(KuLowWord(wParam), touchRecords.size());
         touch.clear();
         for (std::size_t i = 0; i < n && touch.size() < std::size_t(KU_TOUCH_POINT_CAPACITY); ++i) {
             const KuTouchInput &r = touchRecords[i];
-            if ((r.flags & 3) == 0) continue;
+            if ((r.flags & 3) == 0)
+                continue;
             KuTouchPoint p;
             p.x = std::int32_t(r.x / 100) - CLIENT_X;
             p.y = std::int32_t(r.y / 100) - CLIENT_Y;
@@ -166,42 +173,32 @@ struct Model {
         const int vk = int(wParam);
         const bool alt = (lParam & KU_KF_ALTDOWN_BIT) != 0;
         switch (message) {
-        case KU_WM_KEYDOWN:
-            AppendKey(KuVirtualKeyToKey(vk));
-            return 1;
-        case KU_WM_CHAR:
-            AppendChar(std::int32_t(wParam));
-            return 1;
+        case KU_WM_KEYDOWN: AppendKey(KuVirtualKeyToKey(vk)); return 1;
+        case KU_WM_CHAR: AppendChar(std::int32_t(wParam)); return 1;
         case KU_WM_SYSKEYDOWN:
             if (vk == 0x79 || (alt && InAltSet(vk))) {
                 AppendKey(KuVirtualKeyToKey(vk));
                 return 0;
             }
-            if (vk == 0x73 && alt) ++closeRequests;  // Alt+F4 closes (the hook refuses)
+            if (vk == 0x73 && alt)
+                ++closeRequests;  // Alt+F4 closes (the hook refuses)
             return 0;
         case KU_WM_SYSCOMMAND:
-            if ((wParam & ~KuWParam(0xF)) == KU_SC_CLOSE) ++closeRequests;
+            if ((wParam & ~KuWParam(0xF)) == KU_SC_CLOSE)
+                ++closeRequests;
             return 0;
-        case KU_WM_CLOSE:
-            ++closeRequests;
-            return 0;
+        case KU_WM_CLOSE: ++closeRequests; return 0;
         case KU_WM_IME_COMPOSITION:
             if (imeContext && imeBytes > 0) {
                 const std::size_t count = std::min<std::size_t>(std::size_t(imeBytes) / 2, imeUnits.size());
-                for (std::size_t i = 0; i < count; ++i) AppendChar(imeUnits[i]);
+                for (std::size_t i = 0; i < count; ++i)
+                    AppendChar(imeUnits[i]);
             }
             return 0;
-        case KU_WM_IME_CHAR:
-            return 1;
-        case KU_WM_MOUSEWHEEL:
-            Wheel(wParam);
-            return 1;
-        case KU_WM_TOUCH:
-            Touch(wParam);
-            return 0;
-        case KU_WM_PAINT:
-            redraw = 1;
-            return 0;
+        case KU_WM_IME_CHAR: return 1;
+        case KU_WM_MOUSEWHEEL: Wheel(wParam); return 1;
+        case KU_WM_TOUCH: Touch(wParam); return 0;
+        case KU_WM_PAINT: redraw = 1; return 0;
         default:
             if (IsMouseMessage(message)) {
                 Mouse(message, wParam, lParam);
@@ -222,18 +219,15 @@ struct Model {
         case KU_WM_IME_COMPOSITION:
         case KU_WM_PAINT:
         case KU_WM_TIMER:
-        case KU_WM_APP:
-            return true;
-        case KU_WM_SYSKEYDOWN:
-            return !(vk == 0x79 || (alt && InAltSet(vk)));
+        case KU_WM_APP: return true;
+        case KU_WM_SYSKEYDOWN: return !(vk == 0x79 || (alt && InAltSet(vk)));
         case KU_WM_SYSCOMMAND: {
             const bool keyMenu = (wParam & ~KuWParam(0xF)) == KU_SC_KEYMENU;
             const bool alnum = (lParam >= '0' && lParam <= '9') || (lParam >= 'A' && lParam <= 'Z') ||
                                (lParam >= 'a' && lParam <= 'z');
             return !(keyMenu && alnum);
         }
-        default:
-            return false;  // queued or ignored input, and the refused close
+        default: return false;  // queued or ignored input, and the refused close
         }
     }
 
@@ -246,13 +240,15 @@ struct Model {
             const Posted m = pending.front();
             pending.pop_front();
             const bool limited = m.message == KU_WM_APP || m.message == KU_WM_TIMER;
-            if (limited) ++counted;
+            if (limited)
+                ++counted;
             if (m.translatedChar != 0 && (m.message == KU_WM_KEYDOWN || m.message == KU_WM_SYSKEYDOWN)) {
                 const unsigned charMessage = m.message == KU_WM_SYSKEYDOWN ? KU_WM_SYSCHAR : KU_WM_CHAR;
                 pending.push_front({charMessage, KuWParam(m.translatedChar), m.lParam, 0});
             }
             Handle(m.message, m.wParam, m.lParam);
-            if (limited && counted >= KU_PUMP_COUNTED_LIMIT) break;
+            if (limited && counted >= KU_PUMP_COUNTED_LIMIT)
+                break;
         }
     }
 };
@@ -280,7 +276,8 @@ void PumpFromHook(void *)
 
 void Post(Model &model, unsigned message, KuWParam wParam, KuLParam lParam)
 {
-    if (model.posted >= MAX_POSTED) return;
+    if (model.posted >= MAX_POSTED)
+        return;
     ++model.posted;
     KuScriptPostMessage(message, wParam, lParam);
     model.pending.push_back({message, wParam, lParam, 0});
@@ -288,7 +285,8 @@ void Post(Model &model, unsigned message, KuWParam wParam, KuLParam lParam)
 
 void PostKey(Model &model, int vk, int charCode, KuLParam lParam)
 {
-    if (model.posted >= MAX_POSTED) return;
+    if (model.posted >= MAX_POSTED)
+        return;
     ++model.posted;
     KuScriptPostKey(vk, charCode, lParam);
     const bool system = vk == 0x79 || ((lParam & KU_KF_ALTDOWN_BIT) && !model.keyDown[KU_VK_CONTROL]);
@@ -301,15 +299,18 @@ KuLParam KeyLParam(FuzzInput &in)
 {
     const std::uint8_t mode = in.Byte();
     KuLParam l = 1;
-    if (mode & 1) l |= KU_KF_ALTDOWN_BIT;
-    if (mode & 2) l |= KuLParam(in.U32() & ~std::uint32_t(KU_KF_ALTDOWN_BIT));
+    if (mode & 1)
+        l |= KU_KF_ALTDOWN_BIT;
+    if (mode & 2)
+        l |= KuLParam(in.U32() & ~std::uint32_t(KU_KF_ALTDOWN_BIT));
     return l;
 }
 
 KuWParam VirtualKey(FuzzInput &in)
 {
     const std::uint8_t mode = in.Byte();
-    if (mode < 240) return in.Byte();
+    if (mode < 240)
+        return in.Byte();
     return KuWParam(in.U64());  // far outside the key range
 }
 
@@ -317,16 +318,16 @@ const unsigned kMouseMessages[] = {KU_WM_MOUSEMOVE, KU_WM_LBUTTONDOWN, KU_WM_LBU
                                    KU_WM_MBUTTONUP, KU_WM_RBUTTONDOWN, KU_WM_RBUTTONUP};
 
 // Messages without any queue entry, and those that ask to close the window.
-const unsigned kOtherMessages[] = {KU_WM_KEYUP,    KU_WM_SYSKEYUP, KU_WM_SYSCHAR, KU_WM_IME_CHAR,
-                                   KU_WM_SYSCOMMAND, KU_WM_CLOSE,  KU_WM_PAINT,   KU_WM_NULL};
+const unsigned kOtherMessages[] = {KU_WM_KEYUP,      KU_WM_SYSKEYUP, KU_WM_SYSCHAR, KU_WM_IME_CHAR,
+                                   KU_WM_SYSCOMMAND, KU_WM_CLOSE,    KU_WM_PAINT,   KU_WM_NULL};
 
 // Any input message with random parameters, for posting or sending directly.
 void RandomMessage(FuzzInput &in, unsigned &message, KuWParam &wParam, KuLParam &lParam)
 {
-    static const unsigned kinds[] = {KU_WM_KEYDOWN,  KU_WM_SYSKEYDOWN,      KU_WM_CHAR,      KU_WM_MOUSEMOVE,
-                                     KU_WM_LBUTTONUP, KU_WM_MOUSEWHEEL,     KU_WM_TIMER,     KU_WM_APP,
-                                     KU_WM_KEYUP,    KU_WM_SYSCOMMAND,      KU_WM_SYSCHAR,   KU_WM_CLOSE,
-                                     KU_WM_IME_CHAR, KU_WM_IME_COMPOSITION, KU_WM_TOUCH,     KU_WM_RBUTTONDOWN};
+    static const unsigned kinds[] = {KU_WM_KEYDOWN,   KU_WM_SYSKEYDOWN,      KU_WM_CHAR,    KU_WM_MOUSEMOVE,
+                                     KU_WM_LBUTTONUP, KU_WM_MOUSEWHEEL,      KU_WM_TIMER,   KU_WM_APP,
+                                     KU_WM_KEYUP,     KU_WM_SYSCOMMAND,      KU_WM_SYSCHAR, KU_WM_CLOSE,
+                                     KU_WM_IME_CHAR,  KU_WM_IME_COMPOSITION, KU_WM_TOUCH,   KU_WM_RBUTTONDOWN};
     message = kinds[in.Below(sizeof kinds / sizeof kinds[0])];
     wParam = in.Bit() ? KuWParam(in.U64()) : KuWParam(in.U32());
     lParam = in.Bit() ? KuLParam(in.U64()) : KuLParam(in.U32());
@@ -344,9 +345,9 @@ void SetImeResult(FuzzInput &in, Model &model)
     long bytes = long(units.size() * 2);
     switch (in.Byte() % 6) {
     case 0: bytes = 0; break;
-    case 1: bytes = -1 - long(in.Byte()); break;                // the query fails
-    case 2: bytes = long(in.I32()); break;                      // anything at all
-    case 3: bytes = long(units.size() * 2) - 1; break;          // an odd length
+    case 1: bytes = -1 - long(in.Byte()); break;        // the query fails
+    case 2: bytes = long(in.I32()); break;              // anything at all
+    case 3: bytes = long(units.size() * 2) - 1; break;  // an odd length
     default: break;
     }
     model.imeContext = in.Byte() % 8 != 0;
@@ -377,8 +378,7 @@ FUZZ_NO_COVERAGE void CheckQueues(const Model &model)
 {
     const KuFrameworkState &s = KuState();
     FUZZ_CHECK(s.keyCount >= 0 && s.keyCount <= KU_KEY_QUEUE_CAPACITY, "key count " + std::to_string(s.keyCount));
-    FUZZ_CHECK(s.charCount >= 0 && s.charCount <= KU_CHAR_QUEUE_CAPACITY,
-               "char count " + std::to_string(s.charCount));
+    FUZZ_CHECK(s.charCount >= 0 && s.charCount <= KU_CHAR_QUEUE_CAPACITY, "char count " + std::to_string(s.charCount));
     FUZZ_CHECK(s.mouseCount >= 0 && s.mouseCount <= KU_MOUSE_QUEUE_CAPACITY,
                "mouse count " + std::to_string(s.mouseCount));
     FUZZ_CHECK(s.touchCount >= 0 && s.touchCount <= KU_TOUCH_POINT_CAPACITY,
@@ -387,9 +387,8 @@ FUZZ_NO_COVERAGE void CheckQueues(const Model &model)
     FUZZ_CHECK(std::size_t(s.keyCount) == model.keys.size(),
                "keys queued " + std::to_string(s.keyCount) + ", expected " + std::to_string(model.keys.size()));
     for (std::size_t i = 0; i < model.keys.size(); ++i)
-        FUZZ_CHECK(s.keyQueue[i] == model.keys[i], "key " + std::to_string(i) + " is " +
-                                                       std::to_string(s.keyQueue[i]) + ", expected " +
-                                                       std::to_string(model.keys[i]));
+        FUZZ_CHECK(s.keyQueue[i] == model.keys[i], "key " + std::to_string(i) + " is " + std::to_string(s.keyQueue[i]) +
+                                                       ", expected " + std::to_string(model.keys[i]));
     FUZZ_CHECK(std::size_t(s.charCount) == model.chars.size(),
                "chars queued " + std::to_string(s.charCount) + ", expected " + std::to_string(model.chars.size()));
     for (std::size_t i = 0; i < model.chars.size(); ++i)
@@ -399,8 +398,9 @@ FUZZ_NO_COVERAGE void CheckQueues(const Model &model)
     FUZZ_CHECK(std::size_t(s.mouseCount) == model.mouse.size(),
                "mouse events " + std::to_string(s.mouseCount) + ", expected " + std::to_string(model.mouse.size()));
     for (std::size_t i = 0; i < model.mouse.size(); ++i)
-        FUZZ_CHECK(SameMouse(s.mouseQueue[i], model.mouse[i]),
-                   "mouse " + std::to_string(i) + " is " + Show(s.mouseQueue[i]) + ", expected " + Show(model.mouse[i]));
+        FUZZ_CHECK(SameMouse(s.mouseQueue[i], model.mouse[i]), "mouse " + std::to_string(i) + " is " +
+                                                                   Show(s.mouseQueue[i]) + ", expected " +
+                                                                   Show(model.mouse[i]));
 
     // Arrival numbers rise within each queue and are never shared between
     // queues, so KuNextInputKind always names exactly one oldest entry.
@@ -408,8 +408,8 @@ FUZZ_NO_COVERAGE void CheckQueues(const Model &model)
     const auto collect = [&](const std::uint64_t *arrival, int count, const char *queue) {
         for (int i = 0; i < count; ++i) {
             FUZZ_CHECK(arrival[i] < s.nextArrival, std::string(queue) + " entry from the future");
-            FUZZ_CHECK(i == 0 || arrival[i - 1] < arrival[i], std::string(queue) + " arrivals out of order at " +
-                                                                 std::to_string(i));
+            FUZZ_CHECK(i == 0 || arrival[i - 1] < arrival[i],
+                       std::string(queue) + " arrivals out of order at " + std::to_string(i));
             arrivals.push_back(arrival[i]);
         }
     };
@@ -426,7 +426,8 @@ FUZZ_NO_COVERAGE void CheckQueues(const Model &model)
         const KuTouchPoint p = KuTouchPointAt(int(i));
         FUZZ_CHECK(p.x == model.touch[i].x && p.y == model.touch[i].y,
                    "touch " + std::to_string(i) + " at (" + std::to_string(p.x) + "," + std::to_string(p.y) +
-                       "), expected (" + std::to_string(model.touch[i].x) + "," + std::to_string(model.touch[i].y) + ")");
+                       "), expected (" + std::to_string(model.touch[i].x) + "," + std::to_string(model.touch[i].y) +
+                       ")");
     }
 
     FUZZ_CHECK(std::size_t(KuScriptPendingMessages()) == model.pending.size(),
@@ -446,12 +447,14 @@ FUZZ_NO_COVERAGE void CheckQueues(const Model &model)
 FUZZ_NO_COVERAGE void Poll(Model &model)
 {
     const int expectedKey = model.keys.empty() ? KUKEY_NULL : model.keys.front();
-    if (!model.keys.empty()) model.keys.erase(model.keys.begin());
+    if (!model.keys.empty())
+        model.keys.erase(model.keys.begin());
     const int key = KuNextKey();
     FUZZ_CHECK(key == expectedKey, "KuNextKey " + std::to_string(key) + ", expected " + std::to_string(expectedKey));
 
     const int expectedChar = model.chars.empty() ? 0 : model.chars.front();
-    if (!model.chars.empty()) model.chars.erase(model.chars.begin());
+    if (!model.chars.empty())
+        model.chars.erase(model.chars.begin());
     const int c = KuNextChar();
     FUZZ_CHECK(c == expectedChar, "KuNextChar " + std::to_string(c) + ", expected " + std::to_string(expectedChar));
 
@@ -503,8 +506,10 @@ void ResetForInput()
     KuScriptSetTouchInputs({}, true);
     KuScriptSetForeground(true);
     KuScriptSetCursor(0, 0);
-    for (int vk = 0; vk < 256; ++vk) KuScriptSetKeyDown(vk, false);
-    for (int vk : {KU_VK_LBUTTON, KU_VK_MBUTTON, KU_VK_RBUTTON}) KuScriptSetButtonDown(vk, false);
+    for (int vk = 0; vk < 256; ++vk)
+        KuScriptSetKeyDown(vk, false);
+    for (int vk : {KU_VK_LBUTTON, KU_VK_MBUTTON, KU_VK_RBUTTON})
+        KuScriptSetButtonDown(vk, false);
 }
 
 }  // namespace
@@ -538,9 +543,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             Post(model, KU_WM_SYSKEYDOWN, vk, KeyLParam(in));
             break;
         }
-        case 3:
-            Post(model, KU_WM_CHAR, in.Bit() ? KuWParam(in.U64()) : KuWParam(in.U32()), 1);
-            break;
+        case 3: Post(model, KU_WM_CHAR, in.Bit() ? KuWParam(in.U64()) : KuWParam(in.U32()), 1); break;
         case 4: {
             const unsigned message = kMouseMessages[in.Below(7)];
             const KuWParam bits = in.Byte() % 8 == 0 ? KuWParam(in.U64()) : KuWParam(in.Byte() & 0x1F);
@@ -551,7 +554,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const KuWParam bits = in.Byte() & 0x1F;
             const std::size_t count = 1 + in.Below(in.Bit() ? 300 : 12);
             const std::uint32_t start = in.U32();
-            for (std::size_t i = 0; i < count; ++i) Post(model, KU_WM_MOUSEMOVE, bits, KuLParam(start + 7 * i));
+            for (std::size_t i = 0; i < count; ++i)
+                Post(model, KU_WM_MOUSEMOVE, bits, KuLParam(start + 7 * i));
             break;
         }
         case 6: {
@@ -579,13 +583,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 9: {
             const unsigned message = in.Bit() ? KU_WM_TIMER : KU_WM_APP;
             const std::size_t count = 1 + in.Below(30);
-            for (std::size_t i = 0; i < count; ++i) Post(model, message, i, 0);
+            for (std::size_t i = 0; i < count; ++i)
+                Post(model, message, i, 0);
             break;
         }
         case 10: {
             const unsigned message = kOtherMessages[in.Below(sizeof kOtherMessages / sizeof kOtherMessages[0])];
             KuWParam w = in.U16();
-            if (message == KU_WM_SYSCOMMAND && in.Bit()) w = (in.Bit() ? KU_SC_KEYMENU : KU_SC_CLOSE) | (w & 0xF);
+            if (message == KU_WM_SYSCOMMAND && in.Bit())
+                w = (in.Bit() ? KU_SC_KEYMENU : KU_SC_CLOSE) | (w & 0xF);
             Post(model, message, w, KuLParam(in.Bit() ? in.Byte() | KU_KF_ALTDOWN_BIT : in.U32()));
             break;
         }
@@ -597,16 +603,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                        "the pump called its hook " + std::to_string(beforeMessagesCalls - hookCalls) + " times");
             break;
         }
-        case 12:
-            Poll(model);
-            break;
+        case 12: Poll(model); break;
         case 13: {  // straight into the window procedure, as during a platform's own loop
             unsigned message;
             KuWParam w;
             KuLParam l;
             RandomMessage(in, message, w, l);
-            if (message == KU_WM_TOUCH) SetTouchRecords(in, model);
-            if (message == KU_WM_IME_COMPOSITION) SetImeResult(in, model);
+            if (message == KU_WM_TOUCH)
+                SetTouchRecords(in, model);
+            if (message == KU_WM_IME_COMPOSITION)
+                SetImeResult(in, model);
             const std::vector<KuMessage> &handled = KuScriptRecorded().defaultHandled;
             const std::size_t handledBefore = handled.size();
             const KuLResult answer = KuWindowProc(KuState().mainWindow, message, w, l);
@@ -628,7 +634,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             model.cursorY = in.I32() / 2;
             model.foreground = in.Byte() % 4 != 0;
             const std::uint8_t b = in.Byte();
-            for (int i = 0; i < 3; ++i) model.buttons[i] = (b >> i) & 1;
+            for (int i = 0; i < 3; ++i)
+                model.buttons[i] = (b >> i) & 1;
             KuScriptSetCursor(model.cursorX, model.cursorY);
             KuScriptSetForeground(model.foreground);
             KuScriptSetButtonDown(KU_VK_LBUTTON, model.buttons[0]);

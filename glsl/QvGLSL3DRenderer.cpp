@@ -11,26 +11,56 @@ QvGLSL3DRenderer *QvGLSL3DRendererAlloc()
         return nullptr;
 
     int *const locations[] = {
-        &renderer->projectionPos, &renderer->modelViewPos, &renderer->viewportWidPos,
-        &renderer->viewportHeiPos, &renderer->markerTypePos, &renderer->lightEnabledPos,
-        &renderer->lightPosPos, &renderer->lightColorPos, &renderer->specularColorPos,
-        &renderer->specularExponentPos, &renderer->ambientColorPos, &renderer->alphaCutOffPos,
-        &renderer->fogEnabledPos, &renderer->fogDensityPos, &renderer->fogColorPos,
-        &renderer->dimensionPos, &renderer->radius1Pos, &renderer->radius2Pos,
-        &renderer->maxIntensityPos, &renderer->angleIntervalPos, &renderer->angleOffsetPos,
-        &renderer->exponentPos, &renderer->textureTypePos,
-        &renderer->useNegativeOneToPositiveOneTexCoordPos, &renderer->useTexturePos,
-        &renderer->textureSampleCoeffPos, &renderer->textureTileTransformPos,
-        &renderer->textureIdentPos, &renderer->billBoardCenterPos,
-        &renderer->billBoardTransformTypePos, &renderer->billBoardDimensionPos,
-        &renderer->useZOffsetPos, &renderer->zOffsetPos, &renderer->usePointSizeInPixelPos,
-        &renderer->usePointSizeIn3DPos, &renderer->usePointClippingCirclePos,
-        &renderer->texCoordRangePos, &renderer->pointSizeInUniformPos,
-        &renderer->useShadowMapPos, &renderer->useShadowTestPos,
-        &renderer->shadowMapTransformPos, &renderer->shadowMapTexturePos,
-        &renderer->lightDistOffsetPos, &renderer->lightDistScalePos,
-        &renderer->vertexPos, &renderer->colorInPos, &renderer->normalPos,
-        &renderer->texCoordPos, &renderer->viewOffsetPos, &renderer->pixelOffsetPos,
+        &renderer->projectionPos,
+        &renderer->modelViewPos,
+        &renderer->viewportWidPos,
+        &renderer->viewportHeiPos,
+        &renderer->markerTypePos,
+        &renderer->lightEnabledPos,
+        &renderer->lightPosPos,
+        &renderer->lightColorPos,
+        &renderer->specularColorPos,
+        &renderer->specularExponentPos,
+        &renderer->ambientColorPos,
+        &renderer->alphaCutOffPos,
+        &renderer->fogEnabledPos,
+        &renderer->fogDensityPos,
+        &renderer->fogColorPos,
+        &renderer->dimensionPos,
+        &renderer->radius1Pos,
+        &renderer->radius2Pos,
+        &renderer->maxIntensityPos,
+        &renderer->angleIntervalPos,
+        &renderer->angleOffsetPos,
+        &renderer->exponentPos,
+        &renderer->textureTypePos,
+        &renderer->useNegativeOneToPositiveOneTexCoordPos,
+        &renderer->useTexturePos,
+        &renderer->textureSampleCoeffPos,
+        &renderer->textureTileTransformPos,
+        &renderer->textureIdentPos,
+        &renderer->billBoardCenterPos,
+        &renderer->billBoardTransformTypePos,
+        &renderer->billBoardDimensionPos,
+        &renderer->useZOffsetPos,
+        &renderer->zOffsetPos,
+        &renderer->usePointSizeInPixelPos,
+        &renderer->usePointSizeIn3DPos,
+        &renderer->usePointClippingCirclePos,
+        &renderer->texCoordRangePos,
+        &renderer->pointSizeInUniformPos,
+        &renderer->useShadowMapPos,
+        &renderer->useShadowTestPos,
+        &renderer->shadowMapTransformPos,
+        &renderer->shadowMapTexturePos,
+        &renderer->lightDistOffsetPos,
+        &renderer->lightDistScalePos,
+        &renderer->vertexPos,
+        &renderer->colorInPos,
+        &renderer->normalPos,
+        &renderer->texCoordPos,
+        &renderer->viewOffsetPos,
+        &renderer->pixelOffsetPos,
         &renderer->pointSizeInAttribPos,
     };
     for (int *location : locations)
@@ -131,13 +161,11 @@ void QvGLSL3DRendererSetDefaults(QvGLSL3DRenderer *renderer)
     Uniform1f(renderer->exponentPos, 4.0f);
 
     if (renderer->lightEnabledPos >= 0)
-        glUniform1fv(renderer->lightEnabledPos, QvGLSL3DRendererMaxNumLight,
-                     renderer->lightEnabled);
+        glUniform1fv(renderer->lightEnabledPos, QvGLSL3DRendererMaxNumLight, renderer->lightEnabled);
     if (renderer->lightPosPos >= 0)
         glUniform4fv(renderer->lightPosPos, QvGLSL3DRendererMaxNumLight, &renderer->lightPos[0][0]);
     if (renderer->lightColorPos >= 0)
-        glUniform3fv(renderer->lightColorPos, QvGLSL3DRendererMaxNumLight,
-                     &renderer->lightColor[0][0]);
+        glUniform3fv(renderer->lightColorPos, QvGLSL3DRendererMaxNumLight, &renderer->lightColor[0][0]);
     if (renderer->ambientColorPos >= 0)
         glUniform3fv(renderer->ambientColorPos, 1, renderer->ambientColor);
     Uniform1f(renderer->specularExponentPos, renderer->specularExponent);
@@ -158,8 +186,7 @@ void QvGLSL3DRendererSetDefaults(QvGLSL3DRenderer *renderer)
     if (renderer->useShadowTestPos >= 0)
         glUniform1fv(renderer->useShadowTestPos, maps, renderer->useShadowTest);
     if (renderer->shadowMapTransformPos >= 0)
-        glUniformMatrix4fv(renderer->shadowMapTransformPos, maps, GL_FALSE,
-                           &renderer->shadowMapTransform[0][0]);
+        glUniformMatrix4fv(renderer->shadowMapTransformPos, maps, GL_FALSE, &renderer->shadowMapTransform[0][0]);
     if (renderer->shadowMapTexturePos >= 0)
         glUniform1iv(renderer->shadowMapTexturePos, maps, renderer->shadowMapTexture);
     if (renderer->lightDistOffsetPos >= 0)
@@ -176,19 +203,14 @@ int QvGLSL3DRendererLocateTexturingUniforms(QvGLSL3DRenderer *renderer, const ch
     const GLuint program = renderer->programIdent;
     renderer->textureTypePos = QvGLSLLocateUniform(&notFound, callerName, program, "textureType");
     renderer->useTexturePos = QvGLSLLocateUniform(&notFound, callerName, program, "useTexture");
-    renderer->textureSampleCoeffPos =
-        QvGLSLLocateUniform(&notFound, callerName, program, "textureSampleCoeff");
-    renderer->useNegativeOneToPositiveOneTexCoordPos = QvGLSLLocateUniform(
-        &notFound, callerName, program, "useNegativeOneToPositiveOneTexCoord");
+    renderer->textureSampleCoeffPos = QvGLSLLocateUniform(&notFound, callerName, program, "textureSampleCoeff");
+    renderer->useNegativeOneToPositiveOneTexCoordPos =
+        QvGLSLLocateUniform(&notFound, callerName, program, "useNegativeOneToPositiveOneTexCoord");
     renderer->textureIdentPos = QvGLSLLocateUniform(&notFound, callerName, program, "textureIdent");
-    renderer->textureTileTransformPos =
-        QvGLSLLocateUniform(&notFound, callerName, program, "textureTileTransform");
-    renderer->billBoardCenterPos =
-        QvGLSLLocateUniform(&notFound, callerName, program, "billBoardCenter");
-    renderer->billBoardTransformTypePos =
-        QvGLSLLocateUniform(&notFound, callerName, program, "billBoardTransformType");
-    renderer->billBoardDimensionPos =
-        QvGLSLLocateUniform(&notFound, callerName, program, "billBoardDimension");
+    renderer->textureTileTransformPos = QvGLSLLocateUniform(&notFound, callerName, program, "textureTileTransform");
+    renderer->billBoardCenterPos = QvGLSLLocateUniform(&notFound, callerName, program, "billBoardCenter");
+    renderer->billBoardTransformTypePos = QvGLSLLocateUniform(&notFound, callerName, program, "billBoardTransformType");
+    renderer->billBoardDimensionPos = QvGLSLLocateUniform(&notFound, callerName, program, "billBoardDimension");
     return notFound;
 }
 
@@ -199,13 +221,9 @@ int QvGLSL3DRendererLocateShadowMapUniforms(QvGLSL3DRenderer *renderer, const ch
     renderer->useShadowMapPos = QvGLSLLocateUniform(&notFound, callerName, program, "useShadowMap");
     // Only read by the shadow-map test colouring, which is compiled out.
     renderer->useShadowTestPos = QvGLSLLocateUniform(nullptr, callerName, program, "useShadowTest");
-    renderer->shadowMapTransformPos =
-        QvGLSLLocateUniform(&notFound, callerName, program, "shadowMapTransform");
-    renderer->shadowMapTexturePos =
-        QvGLSLLocateUniform(&notFound, callerName, program, "shadowMapTexture");
-    renderer->lightDistOffsetPos =
-        QvGLSLLocateUniform(&notFound, callerName, program, "lightDistOffset");
-    renderer->lightDistScalePos =
-        QvGLSLLocateUniform(&notFound, callerName, program, "lightDistScale");
+    renderer->shadowMapTransformPos = QvGLSLLocateUniform(&notFound, callerName, program, "shadowMapTransform");
+    renderer->shadowMapTexturePos = QvGLSLLocateUniform(&notFound, callerName, program, "shadowMapTexture");
+    renderer->lightDistOffsetPos = QvGLSLLocateUniform(&notFound, callerName, program, "lightDistOffset");
+    renderer->lightDistScalePos = QvGLSLLocateUniform(&notFound, callerName, program, "lightDistScale");
     return notFound;
 }

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-const int QvGLSL3DRendererMaxNumLight = 8;         // QVGLSL_MAX_NUM_LIGHT
-const int QvGLSL3DRendererMaxNumShadowMap = 3;     // QVGLSL_SHADOWMAP_MAX_NUM_TEXTURE
+const int QvGLSL3DRendererMaxNumLight = 8;      // QVGLSL_MAX_NUM_LIGHT
+const int QvGLSL3DRendererMaxNumShadowMap = 3;  // QVGLSL_SHADOWMAP_MAX_NUM_TEXTURE
 
 // Locations are -1 when the program has no such uniform or attribute; every
 // location is -1 after allocation.
@@ -59,12 +59,12 @@ struct QvGLSL3DRenderer {
     int pointSizeInUniformPos;  // the uniform pointSizeIn (plain kind)
 
     // Shadow-map settings, element i belonging to shadow map i.
-    float useShadowMap[QvGLSL3DRendererMaxNumShadowMap];        // 0 after allocation
-    float useShadowTest[QvGLSL3DRendererMaxNumShadowMap];       // 0
-    int shadowMapTexture[QvGLSL3DRendererMaxNumShadowMap];      // texture units 4, 5, 6
+    float useShadowMap[QvGLSL3DRendererMaxNumShadowMap];            // 0 after allocation
+    float useShadowTest[QvGLSL3DRendererMaxNumShadowMap];           // 0
+    int shadowMapTexture[QvGLSL3DRendererMaxNumShadowMap];          // texture units 4, 5, 6
     float shadowMapTransform[QvGLSL3DRendererMaxNumShadowMap][16];  // all 0
-    float lightDistOffset[QvGLSL3DRendererMaxNumShadowMap];     // 0.001
-    float lightDistScale[QvGLSL3DRendererMaxNumShadowMap];      // 1.01
+    float lightDistOffset[QvGLSL3DRendererMaxNumShadowMap];         // 0.001
+    float lightDistScale[QvGLSL3DRendererMaxNumShadowMap];          // 1.01
 
     // Shadow-map uniform locations.
     int useShadowMapPos;
@@ -76,9 +76,9 @@ struct QvGLSL3DRenderer {
 
     // Attribute locations.
     int vertexPos;
-    int colorInPos;    // colorIn, or color in the per-vertex-shading kind
+    int colorInPos;  // colorIn, or color in the per-vertex-shading kind
     int normalPos;
-    int texCoordPos;   // texCoord, or texCoordIn in the point-sprite kind
+    int texCoordPos;  // texCoord, or texCoordIn in the point-sprite kind
     int viewOffsetPos;
     int pixelOffsetPos;
     int pointSizeInAttribPos;  // the attribute pointSizeIn (point-sprite-sized kinds)
@@ -161,6 +161,5 @@ enum QvGLSL3DRendererKind {
 
 // Makes the kind's program-build step compile these line arrays (kept by the
 // caller) instead of its own; null for both puts its own sources back.
-void QvGLSL3DRendererReplaceShaderSource(QvGLSL3DRendererKind kind,
-                                         const std::vector<const char *> *vertexLines,
+void QvGLSL3DRendererReplaceShaderSource(QvGLSL3DRendererKind kind, const std::vector<const char *> *vertexLines,
                                          const std::vector<const char *> *fragmentLines);

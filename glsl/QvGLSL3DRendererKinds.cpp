@@ -56,9 +56,7 @@ const Kind kinds[QVGLSL3D_KIND_COUNT] = {
       {"zOffset", &R::zOffsetPos, true}},
      GROUP_NONE,
      GROUP_NONE,
-     {{"vertex", &R::vertexPos, true},
-      {"viewOffset", &R::viewOffsetPos, true},
-      {"colorIn", &R::colorInPos, true}},
+     {{"vertex", &R::vertexPos, true}, {"viewOffset", &R::viewOffsetPos, true}, {"colorIn", &R::colorInPos, true}},
      true},
     {"QvGLSLFlashByPointSprite3DRendererCreateProgram",
      QvGLSLFlashByPointSprite3DVertexShaderLineCount,
@@ -106,9 +104,7 @@ const Kind kinds[QVGLSL3D_KIND_COUNT] = {
       {"pointSizeIn", &R::pointSizeInUniformPos, true}},
      GROUP_COUNTED,
      GROUP_NONE,
-     {{"vertex", &R::vertexPos, true},
-      {"colorIn", &R::colorInPos, true},
-      {"texCoord", &R::texCoordPos, true}},
+     {{"vertex", &R::vertexPos, true}, {"colorIn", &R::colorInPos, true}, {"texCoord", &R::texCoordPos, true}},
      true},
     {"QvGLSLVariColorBillBoard3DRendererCreateProgram",
      QvGLSLVariColorBillBoard3DVertexShaderLineCount,
@@ -152,9 +148,7 @@ const Kind kinds[QVGLSL3D_KIND_COUNT] = {
       {"zOffset", &R::zOffsetPos, true}},
      GROUP_NONE,
      GROUP_NONE,
-     {{"vertex", &R::vertexPos, true},
-      {"pixelOffset", &R::pixelOffsetPos, true},
-      {"colorIn", &R::colorInPos, true}},
+     {{"vertex", &R::vertexPos, true}, {"pixelOffset", &R::pixelOffsetPos, true}, {"colorIn", &R::colorInPos, true}},
      true},
     {"QvGLSLVariColorMarkerByPointSprite3DRenderer_CreateProgram",
      QvGLSLVariColorMarkerByPointSprite3DVertexShaderLineCount,
@@ -287,27 +281,22 @@ int CreateProgram(QvGLSL3DRendererKind kindIndex, QvGLSL3DRenderer *renderer)
         fragmentLineCount = static_cast<int>(replacedFragment[kindIndex]->size());
         fragmentLines = replacedFragment[kindIndex]->data();
     }
-    if (QvGLSLCompileAndLinkProgram(renderer->programIdent, renderer->vertexShaderIdent,
-                                    vertexLineCount, vertexLines, renderer->fragmentShaderIdent,
-                                    fragmentLineCount, fragmentLines) != 1)
+    if (QvGLSLCompileAndLinkProgram(renderer->programIdent, renderer->vertexShaderIdent, vertexLineCount, vertexLines,
+                                    renderer->fragmentShaderIdent, fragmentLineCount, fragmentLines) != 1)
         ++errorCount;
 
     for (const Lookup &uniform : kind.uniforms) {
-        renderer->*uniform.field = QvGLSLLocateUniform(uniform.counted ? &errorCount : nullptr,
-                                                       kind.stepName, renderer->programIdent,
-                                                       uniform.name);
+        renderer->*uniform.field = QvGLSLLocateUniform(uniform.counted ? &errorCount : nullptr, kind.stepName,
+                                                       renderer->programIdent, uniform.name);
     }
     if (kind.texturing != GROUP_NONE)
-        AddGroup(&errorCount, kind.texturing,
-                 QvGLSL3DRendererLocateTexturingUniforms(renderer, kind.stepName));
+        AddGroup(&errorCount, kind.texturing, QvGLSL3DRendererLocateTexturingUniforms(renderer, kind.stepName));
     if (kind.shadowMap != GROUP_NONE)
-        AddGroup(&errorCount, kind.shadowMap,
-                 QvGLSL3DRendererLocateShadowMapUniforms(renderer, kind.stepName));
+        AddGroup(&errorCount, kind.shadowMap, QvGLSL3DRendererLocateShadowMapUniforms(renderer, kind.stepName));
 
     for (const Lookup &attrib : kind.attribs) {
-        renderer->*attrib.field = QvGLSLLocateAttrib(attrib.counted ? &errorCount : nullptr,
-                                                     kind.stepName, renderer->programIdent,
-                                                     attrib.name);
+        renderer->*attrib.field = QvGLSLLocateAttrib(attrib.counted ? &errorCount : nullptr, kind.stepName,
+                                                     renderer->programIdent, attrib.name);
     }
 
     // The renderers rely on vertex being generic attribute 0.
@@ -337,8 +326,7 @@ QvGLSL3DRenderer *Create(int (*createProgram)(QvGLSL3DRenderer *))
 
 }  // namespace
 
-void QvGLSL3DRendererReplaceShaderSource(QvGLSL3DRendererKind kind,
-                                         const std::vector<const char *> *vertexLines,
+void QvGLSL3DRendererReplaceShaderSource(QvGLSL3DRendererKind kind, const std::vector<const char *> *vertexLines,
                                          const std::vector<const char *> *fragmentLines)
 {
     replacedVertex[kind] = vertexLines;

@@ -3,6 +3,9 @@
 
 #include "QvGLSLBuild.h"
 
+// The shader sources stay one GLSL line to a source line, as written.
+// clang-format off
+
 // Vertex stage: the prelude, then 79 lines of its own.
 const char *const QvGLSLVariColorBillBoard3DVertexShader[QvGLSLVariColorBillBoard3DVertexShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
@@ -124,3 +127,4 @@ const char *const QvGLSLVariColorBillBoard3DFragmentShader[QvGLSLVariColorBillBo
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
+// clang-format on

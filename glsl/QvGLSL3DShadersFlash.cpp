@@ -3,6 +3,9 @@
 
 #include "QvGLSLBuild.h"
 
+// The shader sources stay one GLSL line to a source line, as written.
+// clang-format off
+
 // Flash vertex stage: the prelude, then 52 lines of its own.
 const char *const QvGLSLFlash3DVertexShader[QvGLSLFlash3DVertexShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
@@ -318,3 +321,4 @@ const char *const QvGLSLFlashByPointSprite3DFragmentShader[QvGLSLFlashByPointSpr
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
+// clang-format on

@@ -3,6 +3,9 @@
 
 #include "QvGLSLBuild.h"
 
+// The shader sources stay one GLSL line to a source line, as written.
+// clang-format off
+
 // Marker vertex stage: the prelude, then 45 lines of its own.
 const char *const QvGLSLVariColorMarker3DVertexShader[QvGLSLVariColorMarker3DVertexShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
@@ -381,3 +384,4 @@ const char *const QvGLSLVariColorMarkerByPointSprite3DFragmentShader[QvGLSLVariC
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
+// clang-format on

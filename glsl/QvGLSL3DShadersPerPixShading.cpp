@@ -3,6 +3,9 @@
 
 #include "QvGLSLBuild.h"
 
+// The shader sources stay one GLSL line to a source line, as written.
+// clang-format off
+
 // Vertex stage: the prelude, then 149 lines of its own.
 const char *const QvGLSLVariColorPerPixShading3DVertexShader[QvGLSLVariColorPerPixShading3DVertexShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
@@ -386,3 +389,4 @@ const char *const QvGLSLVariColorPerPixShading3DFragmentShader[QvGLSLVariColorPe
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
+// clang-format on

@@ -3,6 +3,9 @@
 
 #include "QvGLSLBuild.h"
 
+// The shader sources stay one GLSL line to a source line, as written.
+// clang-format off
+
 // Vertex stage: the prelude, then 158 lines of its own.
 const char *const QvGLSLVariColorPerVtxShading3DVertexShader[QvGLSLVariColorPerVtxShading3DVertexShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
@@ -222,3 +225,4 @@ const char *const QvGLSLVariColorPerVtxShading3DFragmentShader[QvGLSLVariColorPe
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
+// clang-format on

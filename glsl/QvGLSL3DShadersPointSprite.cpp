@@ -3,6 +3,9 @@
 
 #include "QvGLSLBuild.h"
 
+// The shader sources stay one GLSL line to a source line, as written.
+// clang-format off
+
 // Vertex stage: the prelude, then 65 lines of its own.
 const char *const QvGLSLVariColorPointSprite3DVertexShader[QvGLSLVariColorPointSprite3DVertexShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
@@ -136,3 +139,4 @@ const char *const QvGLSLVariColorPointSprite3DFragmentShader[QvGLSLVariColorPoin
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
+// clang-format on

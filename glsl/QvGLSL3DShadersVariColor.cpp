@@ -3,6 +3,9 @@
 
 #include "QvGLSLBuild.h"
 
+// The shader sources stay one GLSL line to a source line, as written.
+// clang-format off
+
 // Vertex stage: the prelude, then 121 lines of its own.
 const char *const QvGLSLVariColor3DVertexShader[QvGLSLVariColor3DVertexShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
@@ -185,3 +188,4 @@ const char *const QvGLSLVariColor3DFragmentShader[QvGLSLVariColor3DFragmentShade
     "    gl_FragColor=QvApplyFog(col);\n",
     "}\n",
 };
+// clang-format on

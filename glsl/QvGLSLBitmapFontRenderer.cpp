@@ -9,78 +9,76 @@
 #include <memory>
 #include <new>
 
-const char *const
-    QvGLSLBitmapFontRendererVertexShader[QvGLSLBitmapFontRendererVertexShaderLineCount] = {
-        "uniform mat4 projection;\n",
-        "uniform mat4 modelView;\n",
-        "uniform float viewportWid;\n",
-        "uniform float viewportHei;\n",
-        "uniform sampler2D texture;\n",
-        "uniform bool windowCoord;\n",
-        "uniform vec4 color;\n",
-        "uniform int viewportOrigin;\n",
-        "attribute vec3 vertex;\n",
-        "attribute vec2 pixelOffset;\n",
-        "attribute vec2 texCoord;\n",
-        "attribute vec4 texCoordRange;\n",
-        "varying vec2 texCoordOut;\n",
-        "varying vec4 texCoordRangeOut;\n",
-        "\n",
-        "void main()\n",
-        "{\n",
-        "    float xOffset=2.0*pixelOffset.x/viewportWid;\n",
-        "    float yOffset=2.0*pixelOffset.y/viewportHei;\n",
-        "    texCoordOut=texCoord;\n",
-        "    texCoordRangeOut=texCoordRange;\n",
-        "\n",
-        "    if(true!=windowCoord)\n",
-        "    {\n",
-        "        gl_Position=projection*modelView*vec4(vertex,1.0);\n",
-        "        gl_Position.x+=xOffset*gl_Position.w;\n",
-        "        gl_Position.y+=yOffset*gl_Position.w;\n",
-        "    }\n",
-        "    else\n",
-        "    {\n",
-        "        float xAbs=-1.0+2.0*vertex.x/viewportWid+xOffset;\n",
-        "        float yAbs=1.0-2.0*vertex.y/viewportHei;\n",
-        "        if(0!=viewportOrigin)\n",
-        "        {\n",
-        "            yAbs=-yAbs;\n",
-        "        }\n",
-        "        yAbs+=yOffset;\n",
-        "        gl_Position=vec4(xAbs,yAbs,0.0,1.0);\n",
-        "    }\n",
-        "}\n",
-        "",
+const char *const QvGLSLBitmapFontRendererVertexShader[QvGLSLBitmapFontRendererVertexShaderLineCount] = {
+    "uniform mat4 projection;\n",
+    "uniform mat4 modelView;\n",
+    "uniform float viewportWid;\n",
+    "uniform float viewportHei;\n",
+    "uniform sampler2D texture;\n",
+    "uniform bool windowCoord;\n",
+    "uniform vec4 color;\n",
+    "uniform int viewportOrigin;\n",
+    "attribute vec3 vertex;\n",
+    "attribute vec2 pixelOffset;\n",
+    "attribute vec2 texCoord;\n",
+    "attribute vec4 texCoordRange;\n",
+    "varying vec2 texCoordOut;\n",
+    "varying vec4 texCoordRangeOut;\n",
+    "\n",
+    "void main()\n",
+    "{\n",
+    "    float xOffset=2.0*pixelOffset.x/viewportWid;\n",
+    "    float yOffset=2.0*pixelOffset.y/viewportHei;\n",
+    "    texCoordOut=texCoord;\n",
+    "    texCoordRangeOut=texCoordRange;\n",
+    "\n",
+    "    if(true!=windowCoord)\n",
+    "    {\n",
+    "        gl_Position=projection*modelView*vec4(vertex,1.0);\n",
+    "        gl_Position.x+=xOffset*gl_Position.w;\n",
+    "        gl_Position.y+=yOffset*gl_Position.w;\n",
+    "    }\n",
+    "    else\n",
+    "    {\n",
+    "        float xAbs=-1.0+2.0*vertex.x/viewportWid+xOffset;\n",
+    "        float yAbs=1.0-2.0*vertex.y/viewportHei;\n",
+    "        if(0!=viewportOrigin)\n",
+    "        {\n",
+    "            yAbs=-yAbs;\n",
+    "        }\n",
+    "        yAbs+=yOffset;\n",
+    "        gl_Position=vec4(xAbs,yAbs,0.0,1.0);\n",
+    "    }\n",
+    "}\n",
+    "",
 };
 
-const char *const
-    QvGLSLBitmapFontRendererFragmentShader[QvGLSLBitmapFontRendererFragmentShaderLineCount] = {
-        "uniform float viewportWid;\n",
-        "uniform float viewportHei;\n",
-        "uniform sampler2D texture;\n",
-        "uniform bool windowCoord;\n",
-        "uniform vec4 color;\n",
-        "varying vec2 texCoordOut;\n",
-        "varying vec4 texCoordRangeOut;\n",
-        "\n",
-        "void main()\n",
-        "{\n",
-        "    if(texCoordOut.s<texCoordRangeOut[0] || texCoordRangeOut[1]<texCoordOut.s ||\n",
-        "       texCoordOut.t<texCoordRangeOut[2] || texCoordRangeOut[3]<texCoordOut.t)\n",
-        "    {\n",
-        "        discard;\n",
-        "    }\n",
-        "    vec4 texel=texture2D(texture,texCoordOut);\n",
-        "    if(0.5<texel.r)\n",
-        "    {\n",
-        "        gl_FragColor=color;\n",
-        "    }\n",
-        "    else\n",
-        "    {\n",
-        "        discard;\n",
-        "    }\n",
-        "}\n",
+const char *const QvGLSLBitmapFontRendererFragmentShader[QvGLSLBitmapFontRendererFragmentShaderLineCount] = {
+    "uniform float viewportWid;\n",
+    "uniform float viewportHei;\n",
+    "uniform sampler2D texture;\n",
+    "uniform bool windowCoord;\n",
+    "uniform vec4 color;\n",
+    "varying vec2 texCoordOut;\n",
+    "varying vec4 texCoordRangeOut;\n",
+    "\n",
+    "void main()\n",
+    "{\n",
+    "    if(texCoordOut.s<texCoordRangeOut[0] || texCoordRangeOut[1]<texCoordOut.s ||\n",
+    "       texCoordOut.t<texCoordRangeOut[2] || texCoordRangeOut[3]<texCoordOut.t)\n",
+    "    {\n",
+    "        discard;\n",
+    "    }\n",
+    "    vec4 texel=texture2D(texture,texCoordOut);\n",
+    "    if(0.5<texel.r)\n",
+    "    {\n",
+    "        gl_FragColor=color;\n",
+    "    }\n",
+    "    else\n",
+    "    {\n",
+    "        discard;\n",
+    "    }\n",
+    "}\n",
 };
 
 namespace {
@@ -135,15 +133,13 @@ void LinkAndReport(GLuint programIdent)
     glLinkProgram(programIdent);
     glGetProgramiv(programIdent, GL_LINK_STATUS, &linkStatus);
     glGetProgramiv(programIdent, GL_INFO_LOG_LENGTH, &infoLogLength);
-    std::printf("Link Status %d Info Log Length %d\n", static_cast<int>(linkStatus),
-                static_cast<int>(infoLogLength));
+    std::printf("Link Status %d Info Log Length %d\n", static_cast<int>(linkStatus), static_cast<int>(infoLogLength));
     glGetProgramInfoLog(programIdent, 1023, &written, infoLog);
     std::printf("Error Message: %s\n", infoLog);
 }
 
 // Appends character c to the batch at the pen (cx, ly) relative to pos.
-void AppendCharacter(QvGLSLBitmapFontRenderer *r, int n, unsigned char c, float posX, float posY,
-                     float cx, float ly)
+void AppendCharacter(QvGLSLBitmapFontRenderer *r, int n, unsigned char c, float posX, float posY, float cx, float ly)
 {
     const int w = r->fontWid;
     const int h = r->fontHei;
@@ -300,8 +296,7 @@ void QvGLSLBitmapFontRendererDelete(QvGLSLBitmapFontRenderer *renderer)
     delete renderer;
 }
 
-void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int requestedWid,
-                                         int requestedHei)
+void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int requestedWid, int requestedHei)
 {
     (void)requestedWid;  // the height alone chooses the font
     const QvBitmapFont &font = QvBitmapFontForHeight(requestedHei);
@@ -331,17 +326,15 @@ void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int
     // Codes 33 to 127, ten cells per atlas row; atlas row 0 is texel row 0.
     for (int c = 33; c <= 127; ++c) {
         const char text[2] = {static_cast<char>(c), 0};
-        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.get(), texWid, texHei,
-                              ((c - 33) % atlasColumns) * w, ((c - 33) / atlasColumns) * h,
-                              font.glyphs, w, h);
+        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.get(), texWid, texHei, ((c - 33) % atlasColumns) * w,
+                              ((c - 33) / atlasColumns) * h, font.glyphs, w, h);
     }
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWid, texHei, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWid, texHei, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.get());
 
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedTexture));
     glActiveTexture(static_cast<GLenum>(savedUnit));
@@ -375,17 +368,15 @@ void QvGLSLBitmapFontRendererDeactivate(QvGLSLBitmapFontRenderer *renderer)
     renderer->activated = 0;
 }
 
-void QvGLSLBitmapFontRendererSetColor(QvGLSLBitmapFontRenderer *renderer, unsigned char red,
-                                      unsigned char green, unsigned char blue,
-                                      unsigned char alpha)
+void QvGLSLBitmapFontRendererSetColor(QvGLSLBitmapFontRenderer *renderer, unsigned char red, unsigned char green,
+                                      unsigned char blue, unsigned char alpha)
 {
     const float color[4] = {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f,
                             static_cast<float>(blue) / 255.0f, static_cast<float>(alpha) / 255.0f};
     glUniform4fv(renderer->uniformColorPos, 1, color);
 }
 
-void QvGLSLBitmapFontRendererSetViewportSize(QvGLSLBitmapFontRenderer *renderer, int wid,
-                                             int hei)
+void QvGLSLBitmapFontRendererSetViewportSize(QvGLSLBitmapFontRenderer *renderer, int wid, int hei)
 {
     if (!renderer)
         return;
@@ -413,14 +404,14 @@ bool PrepareToDraw(QvGLSLBitmapFontRenderer *renderer)
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, renderer->fontTextureIdent);
 
-    glVertexAttribPointer(static_cast<GLuint>(renderer->attribVertexPos), 3, GL_FLOAT,
-                          GL_FALSE, 0, renderer->vertexBuf);
-    glVertexAttribPointer(static_cast<GLuint>(renderer->attribPixelOffsetPos), 2, GL_FLOAT,
-                          GL_FALSE, 0, renderer->pixelOffsetBuf);
-    glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordPos), 2, GL_FLOAT,
-                          GL_FALSE, 0, renderer->texCoordBuf);
-    glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordRangePos), 4, GL_FLOAT,
-                          GL_FALSE, 0, renderer->texCoordRangeBuf);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribVertexPos), 3, GL_FLOAT, GL_FALSE, 0,
+                          renderer->vertexBuf);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribPixelOffsetPos), 2, GL_FLOAT, GL_FALSE, 0,
+                          renderer->pixelOffsetBuf);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordPos), 2, GL_FLOAT, GL_FALSE, 0,
+                          renderer->texCoordBuf);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordRangePos), 4, GL_FLOAT, GL_FALSE, 0,
+                          renderer->texCoordRangeBuf);
 
     return renderer->viewportWid > 0 && renderer->viewportHei > 0;
 }
@@ -467,8 +458,7 @@ int BatchText(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text
             continue;
         }
         if (33 <= c && c <= 126 && left + cx + w > 0) {
-            AppendCharacter(renderer, n, c, posX, posY, static_cast<float>(cx),
-                            static_cast<float>(ly));
+            AppendCharacter(renderer, n, c, posX, posY, static_cast<float>(cx), static_cast<float>(ly));
             if (++n == QvGLSLBitmapFontRendererBatchSize) {
                 glDrawArrays(GL_TRIANGLES, 0, 3 * QvGLSLBitmapFontRendererBatchSize);
                 n = 0;
@@ -481,8 +471,7 @@ int BatchText(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text
 
 }  // namespace
 
-void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int x, int y,
-                                        const char *text)
+void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text)
 {
     if (!renderer)
         return;
@@ -493,8 +482,8 @@ void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int 
         glDrawArrays(GL_TRIANGLES, 0, 3 * n);
 }
 
-void QvGLSLBitmapFontRendererDrawTexts(QvGLSLBitmapFontRenderer *renderer,
-                                       const QvGLSLBitmapFontText texts[], int count)
+void QvGLSLBitmapFontRendererDrawTexts(QvGLSLBitmapFontRenderer *renderer, const QvGLSLBitmapFontText texts[],
+                                       int count)
 {
     if (!renderer)
         return;

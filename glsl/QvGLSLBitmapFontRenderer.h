@@ -50,10 +50,8 @@ struct QvGLSLBitmapFontRenderer {
 // no prelude). The vertex array ends with an empty entry.
 const int QvGLSLBitmapFontRendererVertexShaderLineCount = 41;
 const int QvGLSLBitmapFontRendererFragmentShaderLineCount = 25;
-extern const char *const
-    QvGLSLBitmapFontRendererVertexShader[QvGLSLBitmapFontRendererVertexShaderLineCount];
-extern const char *const
-    QvGLSLBitmapFontRendererFragmentShader[QvGLSLBitmapFontRendererFragmentShaderLineCount];
+extern const char *const QvGLSLBitmapFontRendererVertexShader[QvGLSLBitmapFontRendererVertexShaderLineCount];
+extern const char *const QvGLSLBitmapFontRendererFragmentShader[QvGLSLBitmapFontRendererFragmentShaderLineCount];
 
 // A new renderer with the 12 x 16 font, white, in window coordinates for the
 // current viewport; prints its compile, link and location report. Null only
@@ -66,22 +64,18 @@ void QvGLSLBitmapFontRendererDelete(QvGLSLBitmapFontRenderer *renderer);
 
 // Chooses the font for the requested height (the width is not used) and
 // rebuilds the atlas when the cell size changes.
-void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int requestedWid,
-                                         int requestedHei);
+void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int requestedWid, int requestedHei);
 // Puts the renderer's program in use; returns the program current before.
 GLuint QvGLSLBitmapFontRendererActivate(QvGLSLBitmapFontRenderer *renderer);
 void QvGLSLBitmapFontRendererDeactivate(QvGLSLBitmapFontRenderer *renderer);
-void QvGLSLBitmapFontRendererSetColor(QvGLSLBitmapFontRenderer *renderer, unsigned char red,
-                                      unsigned char green, unsigned char blue,
-                                      unsigned char alpha);
-void QvGLSLBitmapFontRendererSetViewportSize(QvGLSLBitmapFontRenderer *renderer, int wid,
-                                             int hei);
+void QvGLSLBitmapFontRendererSetColor(QvGLSLBitmapFontRenderer *renderer, unsigned char red, unsigned char green,
+                                      unsigned char blue, unsigned char alpha);
+void QvGLSLBitmapFontRendererSetViewportSize(QvGLSLBitmapFontRenderer *renderer, int wid, int hei);
 // Draws a NUL-terminated text with the bottom-left corner of its first line
 // at window pixel (x, y) (y downwards). Line feed starts a new line one cell
 // lower, tab advances four cells. Nothing is drawn while the viewport size is
 // zero.
-void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int x, int y,
-                                        const char *text);
+void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text);
 // One text of a group drawn together: a NUL-terminated text (null draws
 // nothing) with the bottom-left corner of its first line at window pixel
 // (x, y).
@@ -94,8 +88,8 @@ struct QvGLSLBitmapFontText {
 // DrawString would draw it, with one difference: the characters of all the
 // texts share the batches, so a group of short texts costs one draw call per
 // 32 characters of the whole group instead of at least one per text.
-void QvGLSLBitmapFontRendererDrawTexts(QvGLSLBitmapFontRenderer *renderer,
-                                       const QvGLSLBitmapFontText texts[], int count);
+void QvGLSLBitmapFontRendererDrawTexts(QvGLSLBitmapFontRenderer *renderer, const QvGLSLBitmapFontText texts[],
+                                       int count);
 // Current cell size; 1 for a null renderer.
 int QvGLSLBitmapFontRendererFontWidth(const QvGLSLBitmapFontRenderer *renderer);
 int QvGLSLBitmapFontRendererFontHeight(const QvGLSLBitmapFontRenderer *renderer);

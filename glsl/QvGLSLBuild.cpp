@@ -4,9 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-const char *const QvGLSLPrelude[QvGLSLPreludeLineCount] = {
-    QVGLSL_PRELUDE_LINES
-};
+const char *const QvGLSLPrelude[QvGLSLPreludeLineCount] = {QVGLSL_PRELUDE_LINES};
 
 const char QvGLSLVersionLine[] = "#version 120\n";
 
@@ -45,9 +43,8 @@ bool CompileShader(GLuint shaderIdent, int lineCount, const char *const lines[])
     if (compileStatus == 1)
         return true;
 
-    std::printf("Compile Status %d Info Log Length %d Error Message Length %d\n",
-                static_cast<int>(compileStatus), static_cast<int>(infoLogLength),
-                static_cast<int>(messageLength));
+    std::printf("Compile Status %d Info Log Length %d Error Message Length %d\n", static_cast<int>(compileStatus),
+                static_cast<int>(infoLogLength), static_cast<int>(messageLength));
     std::printf("Error Message: \n%s\n", infoLog);
     PrintListing(lineCount, lines);
     std::printf("\n");
@@ -113,8 +110,7 @@ char *QvGLSLJoinSource(int headLineCount, const char *const headLines[], int bod
     return text;
 }
 
-void QvGLSLBindAttribLocations(GLuint programIdent, int vertexLineCount,
-                               const char *const vertexLines[])
+void QvGLSLBindAttribLocations(GLuint programIdent, int vertexLineCount, const char *const vertexLines[])
 {
     char name[QvGLSLMaxAttribNameLength + 1];
     GLuint nextLocation = 1;
@@ -135,9 +131,8 @@ void QvGLSLBindAttribLocations(GLuint programIdent, int vertexLineCount,
     }
 }
 
-int QvGLSLCompileAndLinkProgram(GLuint programIdent, GLuint vertexShaderIdent,
-                                int vertexLineCount, const char *const vertexLines[],
-                                GLuint fragmentShaderIdent, int fragmentLineCount,
+int QvGLSLCompileAndLinkProgram(GLuint programIdent, GLuint vertexShaderIdent, int vertexLineCount,
+                                const char *const vertexLines[], GLuint fragmentShaderIdent, int fragmentLineCount,
                                 const char *const fragmentLines[])
 {
     int result = 1;
@@ -172,9 +167,8 @@ int QvGLSLCompileAndLinkProgram(GLuint programIdent, GLuint vertexShaderIdent,
     glGetProgramiv(programIdent, GL_INFO_LOG_LENGTH, &infoLogLength);
     glGetProgramInfoLog(programIdent, infoLogBufferSize - 1, &messageLength, infoLog);
     if (linkStatus != 1) {
-        std::printf("Link Status %d Info Log Length %d Error Message Length %d\n",
-                    static_cast<int>(linkStatus), static_cast<int>(infoLogLength),
-                    static_cast<int>(messageLength));
+        std::printf("Link Status %d Info Log Length %d Error Message Length %d\n", static_cast<int>(linkStatus),
+                    static_cast<int>(infoLogLength), static_cast<int>(messageLength));
         std::printf("Error Message: \n%s\n", infoLog);
         result = 0;
     }
@@ -184,8 +178,7 @@ int QvGLSLCompileAndLinkProgram(GLuint programIdent, GLuint vertexShaderIdent,
     return result;
 }
 
-GLint QvGLSLLocateUniform(int *errorCount, const char *callerName, GLuint programIdent,
-                          const char *uniformName)
+GLint QvGLSLLocateUniform(int *errorCount, const char *callerName, GLuint programIdent, const char *uniformName)
 {
     const GLint location = glGetUniformLocation(programIdent, uniformName);
     if (location >= 0)
@@ -199,8 +192,7 @@ GLint QvGLSLLocateUniform(int *errorCount, const char *callerName, GLuint progra
     return location;
 }
 
-GLint QvGLSLLocateAttrib(int *errorCount, const char *callerName, GLuint programIdent,
-                         const char *attribName)
+GLint QvGLSLLocateAttrib(int *errorCount, const char *callerName, GLuint programIdent, const char *attribName)
 {
     const GLint location = glGetAttribLocation(programIdent, attribName);
     if (location >= 0)

@@ -14,8 +14,7 @@ QvGLSLProcAddress QvGLSLPlatformProcAddress(const char *name)
 #ifdef _WIN32
     return reinterpret_cast<QvGLSLProcAddress>(wglGetProcAddress(name));
 #else
-    return reinterpret_cast<QvGLSLProcAddress>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte *>(name)));
+    return reinterpret_cast<QvGLSLProcAddress>(glXGetProcAddressARB(reinterpret_cast<const GLubyte *>(name)));
 #endif
 }
 
@@ -40,8 +39,7 @@ typedef void(QVGL_APIENTRY *GetShaderInfoLogProc)(GLuint, GLsizei, GLsizei *, GL
 typedef void(QVGL_APIENTRY *GetShaderivProc)(GLuint, GLenum, GLint *);
 typedef GLint(QVGL_APIENTRY *GetUniformLocationProc)(GLuint, const GLchar *);
 typedef void(QVGL_APIENTRY *LinkProgramProc)(GLuint);
-typedef void(QVGL_APIENTRY *ShaderSourceProc)(GLuint, GLsizei, const GLchar *const *,
-                                              const GLint *);
+typedef void(QVGL_APIENTRY *ShaderSourceProc)(GLuint, GLsizei, const GLchar *const *, const GLint *);
 typedef void(QVGL_APIENTRY *Uniform1fProc)(GLint, GLfloat);
 typedef void(QVGL_APIENTRY *Uniform1fvProc)(GLint, GLsizei, const GLfloat *);
 typedef void(QVGL_APIENTRY *Uniform1iProc)(GLint, GLint);
@@ -52,8 +50,7 @@ typedef void(QVGL_APIENTRY *Uniform4fvProc)(GLint, GLsizei, const GLfloat *);
 typedef void(QVGL_APIENTRY *UniformMatrix4fvProc)(GLint, GLsizei, GLboolean, const GLfloat *);
 typedef void(QVGL_APIENTRY *UseProgramProc)(GLuint);
 typedef void(QVGL_APIENTRY *VertexAttrib4fvProc)(GLuint, const GLfloat *);
-typedef void(QVGL_APIENTRY *VertexAttribPointerProc)(GLuint, GLint, GLenum, GLboolean, GLsizei,
-                                                     const void *);
+typedef void(QVGL_APIENTRY *VertexAttribPointerProc)(GLuint, GLint, GLenum, GLboolean, GLsizei, const void *);
 
 // One cache per function, null until its first successful lookup.
 ActiveTextureProc cacheActiveTexture;
@@ -325,8 +322,8 @@ void glVertexAttrib4fv(GLuint index, const GLfloat *v)
         cacheVertexAttrib4fv(index, v);
 }
 
-void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized,
-                           GLsizei stride, const void *pointer)
+void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                           const void *pointer)
 {
     if (Resolve(cacheVertexAttribPointer, "glVertexAttribPointer"))
         cacheVertexAttribPointer(index, size, type, normalized, stride, pointer);

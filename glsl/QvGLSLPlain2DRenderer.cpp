@@ -27,23 +27,22 @@ const char *const QvGLSLPlain2DRendererVertexShader[QvGLSLPlain2DRendererVertexS
     "\n",
 };
 
-const char *const
-    QvGLSLPlain2DRendererFragmentShader[QvGLSLPlain2DRendererFragmentShaderLineCount] = {
-        QVGLSL_PRELUDE_LINES,
-        "uniform HIGHP mat4 transform;\n",
-        "varying LOWP vec4 colorOut;\n",
-        "varying MIDP vec2 texCoordOut;\n",
-        "uniform LOWP float useTexture;\n",
-        "uniform sampler2D textureIdent;\n",
-        "\n",
-        "void main()\n",
-        "{\n",
-        "    LOWP vec4 avg=texture2D(textureIdent,texCoordOut.xy)*useTexture+"
-        "vec4(1.0,1.0,1.0,1.0)*(1.0-useTexture);\n",
-        "    gl_FragColor=colorOut*avg;\n",
-        "}\n",
-        "\n",
-        "\n",
+const char *const QvGLSLPlain2DRendererFragmentShader[QvGLSLPlain2DRendererFragmentShaderLineCount] = {
+    QVGLSL_PRELUDE_LINES,
+    "uniform HIGHP mat4 transform;\n",
+    "varying LOWP vec4 colorOut;\n",
+    "varying MIDP vec2 texCoordOut;\n",
+    "uniform LOWP float useTexture;\n",
+    "uniform sampler2D textureIdent;\n",
+    "\n",
+    "void main()\n",
+    "{\n",
+    "    LOWP vec4 avg=texture2D(textureIdent,texCoordOut.xy)*useTexture+"
+    "vec4(1.0,1.0,1.0,1.0)*(1.0-useTexture);\n",
+    "    gl_FragColor=colorOut*avg;\n",
+    "}\n",
+    "\n",
+    "\n",
 };
 
 Plain2DRenderer *QvGLSLPlain2DRendererCreate()
@@ -77,9 +76,8 @@ void QvGLSLPlain2DRendererCreateProgram(Plain2DRenderer *renderer)
 
     // A failed build still yields a renderer; the report is on the console.
     QvGLSLCompileAndLinkProgram(renderer->programIdent, renderer->vertexShaderIdent,
-                                QvGLSLPlain2DRendererVertexShaderLineCount,
-                                QvGLSLPlain2DRendererVertexShader, renderer->fragmentShaderIdent,
-                                QvGLSLPlain2DRendererFragmentShaderLineCount,
+                                QvGLSLPlain2DRendererVertexShaderLineCount, QvGLSLPlain2DRendererVertexShader,
+                                renderer->fragmentShaderIdent, QvGLSLPlain2DRendererFragmentShaderLineCount,
                                 QvGLSLPlain2DRendererFragmentShader);
 
     const GLuint program = renderer->programIdent;
@@ -120,7 +118,7 @@ GLuint QvGLSLPlain2DRendererActivate(Plain2DRenderer *renderer)
 {
     if (renderer->activated == 1) {
         std::printf("Warning!!!! A Plain2DRenderer is activated again without being de-activated "
-               "after last use!!!!\n");
+                    "after last use!!!!\n");
     }
     GLint previousProgram = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
@@ -167,8 +165,7 @@ void QvGLSLPlain2DRendererSetWindowTransform(Plain2DRenderer *renderer, int topL
     QvGLSLCopyMatrix4(renderer->transform, matrix);
 }
 
-void QvGLSLPlain2DRendererSetColor(Plain2DRenderer *renderer, float red, float green, float blue,
-                                   float alpha)
+void QvGLSLPlain2DRendererSetColor(Plain2DRenderer *renderer, float red, float green, float blue, float alpha)
 {
     renderer->color[0] = red;
     renderer->color[1] = green;
@@ -176,8 +173,7 @@ void QvGLSLPlain2DRendererSetColor(Plain2DRenderer *renderer, float red, float g
     renderer->color[3] = alpha;
 }
 
-void QvGLSLPlain2DRendererDraw(Plain2DRenderer *renderer, GLenum mode, int count,
-                               const float points[])
+void QvGLSLPlain2DRendererDraw(Plain2DRenderer *renderer, GLenum mode, int count, const float points[])
 {
     // One flat colour for every vertex: the colour array gives way to the
     // attribute's constant value.
@@ -188,8 +184,7 @@ void QvGLSLPlain2DRendererDraw(Plain2DRenderer *renderer, GLenum mode, int count
     glDisableVertexAttribArray(static_cast<GLuint>(renderer->texCoordPos));
     glUniform1f(renderer->useTexturePos, 0.0f);
     glVertexAttrib4fv(static_cast<GLuint>(renderer->colorInPos), renderer->color);
-    glVertexAttribPointer(static_cast<GLuint>(renderer->vertexPos), 2, GL_FLOAT, GL_FALSE, 0,
-                          points);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->vertexPos), 2, GL_FLOAT, GL_FALSE, 0, points);
     glDrawArrays(mode, 0, count);
 }
 

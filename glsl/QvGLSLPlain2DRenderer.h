@@ -27,10 +27,8 @@ struct Plain2DRenderer {
 // The renderer's shader sources: the prelude and then the stage's own lines.
 const int QvGLSLPlain2DRendererVertexShaderLineCount = 66;
 const int QvGLSLPlain2DRendererFragmentShaderLineCount = 61;
-extern const char *const
-    QvGLSLPlain2DRendererVertexShader[QvGLSLPlain2DRendererVertexShaderLineCount];
-extern const char *const
-    QvGLSLPlain2DRendererFragmentShader[QvGLSLPlain2DRendererFragmentShaderLineCount];
+extern const char *const QvGLSLPlain2DRendererVertexShader[QvGLSLPlain2DRendererVertexShaderLineCount];
+extern const char *const QvGLSLPlain2DRendererFragmentShader[QvGLSLPlain2DRendererFragmentShaderLineCount];
 
 // A new renderer with its program built and identity transform, or null when
 // memory runs out. Prints the build report and the "Verify locations" block.
@@ -48,10 +46,8 @@ GLuint QvGLSLPlain2DRendererActivate(Plain2DRenderer *renderer);
 // an empty viewport the transform puts every point outside the clip volume,
 // so that nothing is drawn.
 void QvGLSLPlain2DRendererSetWindowTransform(Plain2DRenderer *renderer, int topLeftOrigin);
-void QvGLSLPlain2DRendererSetColor(Plain2DRenderer *renderer, float red, float green, float blue,
-                                   float alpha);
+void QvGLSLPlain2DRendererSetColor(Plain2DRenderer *renderer, float red, float green, float blue, float alpha);
 // Draws count points (x, y pairs) with the given OpenGL primitive mode.
-void QvGLSLPlain2DRendererDraw(Plain2DRenderer *renderer, GLenum mode, int count,
-                               const float points[]);
+void QvGLSLPlain2DRendererDraw(Plain2DRenderer *renderer, GLenum mode, int count, const float points[]);
 // Disables the renderer's attribute arrays; the previous program is not put back.
 void QvGLSLPlain2DRendererDeactivate(Plain2DRenderer *renderer);

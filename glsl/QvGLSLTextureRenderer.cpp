@@ -13,9 +13,8 @@ void QvGLSLTextureRendererCreateProgram(QvGLSLTextureRenderer *renderer)
 
     // A failed build still yields a renderer; its locations then stay -1.
     QvGLSLCompileAndLinkProgram(renderer->programIdent, renderer->vertexShaderIdent,
-                                QvGLSLTextureRendererVertexShaderLineCount,
-                                QvGLSLTextureRendererVertexShader, renderer->fragmentShaderIdent,
-                                QvGLSLTextureRendererFragmentShaderLineCount,
+                                QvGLSLTextureRendererVertexShaderLineCount, QvGLSLTextureRendererVertexShader,
+                                renderer->fragmentShaderIdent, QvGLSLTextureRendererFragmentShaderLineCount,
                                 QvGLSLTextureRendererFragmentShader);
 
     const GLuint program = renderer->programIdent;

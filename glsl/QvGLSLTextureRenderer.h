@@ -31,10 +31,8 @@ struct QvGLSLTextureRenderer {
 // The renderer's shader sources: the prelude and then the stage's own lines.
 const int QvGLSLTextureRendererVertexShaderLineCount = 97;
 const int QvGLSLTextureRendererFragmentShaderLineCount = 65;
-extern const char *const
-    QvGLSLTextureRendererVertexShader[QvGLSLTextureRendererVertexShaderLineCount];
-extern const char *const
-    QvGLSLTextureRendererFragmentShader[QvGLSLTextureRendererFragmentShaderLineCount];
+extern const char *const QvGLSLTextureRendererVertexShader[QvGLSLTextureRendererVertexShaderLineCount];
+extern const char *const QvGLSLTextureRendererFragmentShader[QvGLSLTextureRendererFragmentShaderLineCount];
 
 // A new renderer, or null when the record cannot be allocated. Builds the
 // program (a failed build still yields a renderer), prints the eleven

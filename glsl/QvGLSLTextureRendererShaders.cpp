@@ -3,6 +3,9 @@
 
 #include "QvGLSLBuild.h"
 
+// The shader sources stay one GLSL line to a source line, as written.
+// clang-format off
+
 // Vertex stage: the prelude, then 49 lines of its own.
 const char *const QvGLSLTextureRendererVertexShader[QvGLSLTextureRendererVertexShaderLineCount] = {
     QVGLSL_PRELUDE_LINES,
@@ -78,3 +81,4 @@ const char *const QvGLSLTextureRendererFragmentShader[QvGLSLTextureRendererFragm
     "    }\n",
     "}\n",
 };
+// clang-format on

@@ -77,9 +77,8 @@ void DrawGroup::AddCheckBox(const CheckBox &box)
     AddFrame(box, box.checked);
     const int fw = QvGLSLBitmapFontRendererFontWidth(QvGLSLDefaultBitmapFontRenderer());
     const int textLen = static_cast<int>(box.text.size());
-    const Colour colour = box.checked
-                              ? Colour{Byte(255 - box.r), Byte(255 - box.g), Byte(255 - box.b), Byte(box.a)}
-                              : Colour{Byte(box.r), Byte(box.g), Byte(box.b), Byte(box.a)};
+    const Colour colour = box.checked ? Colour{Byte(255 - box.r), Byte(255 - box.g), Byte(255 - box.b), Byte(box.a)}
+                                      : Colour{Byte(box.r), Byte(box.g), Byte(box.b), Byte(box.a)};
     AddText(box, CenteredTextX(box.x, box.wid, textLen, fw), box.text.c_str(), colour);
 }
 

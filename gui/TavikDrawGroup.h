@@ -46,7 +46,7 @@ private:
         const Widget *widget;
         bool filled;  // a checked box: the widget colour fills the rectangle
     };
-    struct Extent {   // window pixels a text may cover, edges included
+    struct Extent {  // window pixels a text may cover, edges included
         long long left, top, right, bottom;
     };
     struct Colour {

@@ -16,8 +16,8 @@ namespace Tavik {
 // Widgets keep a pointer to needRedraw, so a panel is neither copied nor moved.
 class Panel {
 public:
-    bool needRedraw = false;        // set by visible changes and the application; cleared by Draw
-    Widget *lastClicked = nullptr;  // hit by the latest click that hit anything (not owned)
+    bool needRedraw = false;                       // set by visible changes and the application; cleared by Draw
+    Widget *lastClicked = nullptr;                 // hit by the latest click that hit anything (not owned)
     std::vector<std::shared_ptr<Widget>> widgets;  // owning, in creation order
 
     Panel() = default;

@@ -11,12 +11,12 @@ namespace Tavik {
 // every visible change.
 class Widget {
 public:
-    int x = 0, y = 0;        // top-left corner
-    int wid = 0, hei = 0;    // size
+    int x = 0, y = 0;                    // top-left corner
+    int wid = 0, hei = 0;                // size
     int r = 0, g = 0, b = 255, a = 255;  // text colour; fill of a checked box
     std::string text;
-    bool *panelNeedRedraw = nullptr;     // the owning panel's needRedraw
-    bool hidden = false;     // neither drawn nor clickable
+    bool *panelNeedRedraw = nullptr;  // the owning panel's needRedraw
+    bool hidden = false;              // neither drawn nor clickable
 
     Widget() = default;
     Widget(const Widget &) = delete;

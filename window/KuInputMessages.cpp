@@ -153,36 +153,23 @@ void OnTouch(KuWindowHandle window, KuWParam wParam, KuLParam lParam)
 
 }  // namespace
 
-bool KuHandleInputMessage(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam,
-                          KuLResult &answer)
+bool KuHandleInputMessage(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam, KuLResult &answer)
 {
     switch (message) {
     case KU_WM_KEYDOWN:
         AppendTranslatedKey(wParam);
         answer = 1;
         return true;
-    case KU_WM_KEYUP:
-        answer = KuBackEndDefWindowProc(window, message, wParam, lParam);
-        return true;
+    case KU_WM_KEYUP: answer = KuBackEndDefWindowProc(window, message, wParam, lParam); return true;
     case KU_WM_CHAR:
         KuAppendChar(std::int32_t(wParam));
         answer = 1;
         return true;
-    case KU_WM_SYSKEYDOWN:
-        answer = OnSysKeyDown(window, wParam, lParam);
-        return true;
-    case KU_WM_SYSKEYUP:
-        answer = 0;
-        return true;
-    case KU_WM_SYSCOMMAND:
-        answer = OnSysCommand(window, wParam, lParam);
-        return true;
-    case KU_WM_IME_COMPOSITION:
-        answer = OnImeComposition(window, wParam, lParam);
-        return true;
-    case KU_WM_IME_CHAR:
-        answer = 1;
-        return true;
+    case KU_WM_SYSKEYDOWN: answer = OnSysKeyDown(window, wParam, lParam); return true;
+    case KU_WM_SYSKEYUP: answer = 0; return true;
+    case KU_WM_SYSCOMMAND: answer = OnSysCommand(window, wParam, lParam); return true;
+    case KU_WM_IME_COMPOSITION: answer = OnImeComposition(window, wParam, lParam); return true;
+    case KU_WM_IME_CHAR: answer = 1; return true;
     case KU_WM_MOUSEMOVE:
     case KU_WM_LBUTTONDOWN:
     case KU_WM_LBUTTONUP:
@@ -201,7 +188,6 @@ bool KuHandleInputMessage(KuWindowHandle window, unsigned message, KuWParam wPar
         OnTouch(window, wParam, lParam);
         answer = 0;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }

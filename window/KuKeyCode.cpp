@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+// One key a line, in key-code order.
+// clang-format off
 const char *const KuKeyNames[KUKEY_NUM_KEYCODES] = {
     "NULL",
     "SPACE",
@@ -114,6 +116,7 @@ const char *const KuKeyNames[KUKEY_NUM_KEYCODES] = {
     "RIGHT_SHIFT",
     "LEFT_ALT",
     "RIGHT_ALT",};
+// clang-format on
 
 const char *KuKeyName(int keyCode)
 {
@@ -145,6 +148,7 @@ struct KeyRow {
     int virtualKey;
 };
 
+// clang-format off
 const KeyRow kKeyRows[] = {
     {KUKEY_SPACE, 0x20},
     {KUKEY_0, 0x30},
@@ -251,6 +255,7 @@ const KeyRow kKeyRows[] = {
     {KUKEY_RIGHT_SHIFT, 0xA1},
     {KUKEY_LEFT_ALT, 0xA4},
     {KUKEY_RIGHT_ALT, 0xA5},};
+// clang-format on
 
 // Registered with atexit() when the tables are built, so that anything
 // registered later (the framework's exit pause) still finds them.
@@ -263,7 +268,7 @@ void ReleaseTables()
 void BuildTables()
 {
     KuKeyTranslation &translation = Translation();
-    translation.virtualKeyToKey = std::make_unique<int[]>(kVirtualKeyCount);  // all KUKEY_NULL
+    translation.virtualKeyToKey = std::make_unique<int[]>(kVirtualKeyCount);    // all KUKEY_NULL
     translation.keyToVirtualKey = std::make_unique<int[]>(KUKEY_NUM_KEYCODES);  // all 0
     for (const KeyRow &row : kKeyRows) {
         translation.virtualKeyToKey[row.virtualKey] = row.keyCode;

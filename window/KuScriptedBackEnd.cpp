@@ -106,8 +106,7 @@ void KuScriptPostMessage(unsigned message, KuWParam wParam, KuLParam lParam)
 
 void KuScriptPostKey(int virtualKey, int charCode, KuLParam lParam)
 {
-    const bool system =
-        KuEmuIsSystemKey(virtualKey, (lParam & KU_KF_ALTDOWN_BIT) != 0, S().keyDown[KU_VK_CONTROL]);
+    const bool system = KuEmuIsSystemKey(virtualKey, (lParam & KU_KF_ALTDOWN_BIT) != 0, S().keyDown[KU_VK_CONTROL]);
     ScriptedMessage m;
     m.message.window = Window();
     m.message.message = KuEmuKeyMessage(true, system);
@@ -117,37 +116,86 @@ void KuScriptPostKey(int virtualKey, int charCode, KuLParam lParam)
     S().queue.push_back(m);
 }
 
-int KuScriptPendingMessages() { return int(S().queue.size()); }
-void KuScriptClearMessages() { S().queue.clear(); }
-void KuScriptSetCursor(int screenX, int screenY) { S().cursorX = screenX; S().cursorY = screenY; }
-void KuScriptSetKeyDown(int virtualKey, bool down) { S().keyDown[virtualKey & 0xFF] = down; }
-void KuScriptSetButtonDown(int virtualKey, bool down) { S().buttonDown[virtualKey & 0xFF] = down; }
-void KuScriptSetForeground(bool framework) { S().foreground = framework; }
-void KuScriptSetTickCount(std::uint32_t tick) { S().tick = tick; }
-void KuScriptSetImeContext(bool available) { S().imeContext = available; }
+int KuScriptPendingMessages()
+{
+    return int(S().queue.size());
+}
+void KuScriptClearMessages()
+{
+    S().queue.clear();
+}
+void KuScriptSetCursor(int screenX, int screenY)
+{
+    S().cursorX = screenX;
+    S().cursorY = screenY;
+}
+void KuScriptSetKeyDown(int virtualKey, bool down)
+{
+    S().keyDown[virtualKey & 0xFF] = down;
+}
+void KuScriptSetButtonDown(int virtualKey, bool down)
+{
+    S().buttonDown[virtualKey & 0xFF] = down;
+}
+void KuScriptSetForeground(bool framework)
+{
+    S().foreground = framework;
+}
+void KuScriptSetTickCount(std::uint32_t tick)
+{
+    S().tick = tick;
+}
+void KuScriptSetImeContext(bool available)
+{
+    S().imeContext = available;
+}
 void KuScriptSetImeResult(const std::vector<std::uint16_t> &units, long byteLength)
 {
     S().imeUnits = units;
     S().imeBytes = byteLength;
 }
-int KuScriptImeContextsHeld() { return S().imeHeld; }
+int KuScriptImeContextsHeld()
+{
+    return S().imeHeld;
+}
 void KuScriptSetTouchInputs(const std::vector<KuTouchInput> &records, bool fetchSucceeds)
 {
     S().touch = records;
     S().touchFetch = fetchSucceeds;
 }
-int KuScriptTouchHandlesClosed() { return S().touchClosed; }
-void KuScriptSetRegisterClassFails(bool fails) { S().registerFails = fails; }
-void KuScriptSetCreateWindowFails(bool fails) { S().createFails = fails; }
-void KuScriptSetPixelFormats(const std::vector<KuPixelFormatDescriptor> &formats) { S().formats = formats; }
-void KuScriptSetSetPixelFormatFails(bool fails) { S().setFormatFails = fails; }
+int KuScriptTouchHandlesClosed()
+{
+    return S().touchClosed;
+}
+void KuScriptSetRegisterClassFails(bool fails)
+{
+    S().registerFails = fails;
+}
+void KuScriptSetCreateWindowFails(bool fails)
+{
+    S().createFails = fails;
+}
+void KuScriptSetPixelFormats(const std::vector<KuPixelFormatDescriptor> &formats)
+{
+    S().formats = formats;
+}
+void KuScriptSetSetPixelFormatFails(bool fails)
+{
+    S().setFormatFails = fails;
+}
 void KuScriptSetExecutablePath(const std::string &path, bool readable)
 {
     S().exePath = path;
     S().exeReadable = readable;
 }
-KuScriptRecord &KuScriptRecorded() { return S().record; }
-void KuScriptSetSleepObserver(void (*observer)(int)) { S().sleepObserver = observer; }
+KuScriptRecord &KuScriptRecorded()
+{
+    return S().record;
+}
+void KuScriptSetSleepObserver(void (*observer)(int))
+{
+    S().sleepObserver = observer;
+}
 
 // --- Back end -----------------------------------------------------------------
 
@@ -185,9 +233,18 @@ KuWindowHandle KuBackEndCreateWindow(const char *className, const char *applicat
     return Window();
 }
 
-void KuBackEndRegisterTouch(KuWindowHandle, unsigned flags) { S().record.touchFlags = flags; }
-std::uint32_t KuBackEndGetStyle(KuWindowHandle) { return S().style; }
-void KuBackEndSetStyle(KuWindowHandle, std::uint32_t style) { S().style = style; }
+void KuBackEndRegisterTouch(KuWindowHandle, unsigned flags)
+{
+    S().record.touchFlags = flags;
+}
+std::uint32_t KuBackEndGetStyle(KuWindowHandle)
+{
+    return S().style;
+}
+void KuBackEndSetStyle(KuWindowHandle, std::uint32_t style)
+{
+    S().style = style;
+}
 
 void KuBackEndShowWindow(KuWindowHandle, int showCommand)
 {
@@ -209,7 +266,10 @@ void KuBackEndClientSize(KuWindowHandle, int &width, int &height)
     height = S().clientHeight;
 }
 
-KuDeviceContext KuBackEndGetDC(KuWindowHandle) { return &deviceContextObject; }
+KuDeviceContext KuBackEndGetDC(KuWindowHandle)
+{
+    return &deviceContextObject;
+}
 
 int KuBackEndChoosePixelFormat(KuDeviceContext, const KuPixelFormatDescriptor &request)
 {
@@ -225,7 +285,10 @@ bool KuBackEndSetPixelFormat(KuDeviceContext, int format, const KuPixelFormatDes
     return true;
 }
 
-int KuBackEndGetPixelFormat(KuDeviceContext) { return S().record.formatSet; }
+int KuBackEndGetPixelFormat(KuDeviceContext)
+{
+    return S().record.formatSet;
+}
 
 bool KuBackEndDescribePixelFormat(KuDeviceContext, int format, KuPixelFormatDescriptor &out)
 {
@@ -242,8 +305,14 @@ KuPalette KuBackEndCreatePalette(const std::vector<KuPaletteEntry> &entries)
     return &paletteObjects[(made.size() - 1) % paletteObjects.size()];
 }
 
-void KuBackEndSelectPalette(KuDeviceContext, KuPalette, bool) { ++S().record.paletteSelections; }
-void KuBackEndRealizePalette(KuDeviceContext) { ++S().record.paletteRealizations; }
+void KuBackEndSelectPalette(KuDeviceContext, KuPalette, bool)
+{
+    ++S().record.paletteSelections;
+}
+void KuBackEndRealizePalette(KuDeviceContext)
+{
+    ++S().record.paletteRealizations;
+}
 
 KuGlContext KuBackEndCreateGlContext(KuDeviceContext)
 {
@@ -257,8 +326,14 @@ bool KuBackEndMakeCurrent(KuDeviceContext, KuGlContext)
     return true;
 }
 
-KuDeviceContext KuBackEndCurrentDC() { return &deviceContextObject; }
-void KuBackEndSwapBuffers(KuDeviceContext) { ++S().record.swaps; }
+KuDeviceContext KuBackEndCurrentDC()
+{
+    return &deviceContextObject;
+}
+void KuBackEndSwapBuffers(KuDeviceContext)
+{
+    ++S().record.swaps;
+}
 
 bool KuBackEndPeekMessage(KuMessage &message)
 {
@@ -307,8 +382,14 @@ KuLResult KuBackEndDefWindowProc(KuWindowHandle window, unsigned message, KuWPar
     return KuEmulatedDefWindowProc(window, message, wParam, lParam);
 }
 
-void KuEmuDestroyWindow(KuWindowHandle window) { KuWindowProc(window, KU_WM_DESTROY, 0, 0); }
-void KuEmuValidateWindow(KuWindowHandle) { S().invalid = false; }
+void KuEmuDestroyWindow(KuWindowHandle window)
+{
+    KuWindowProc(window, KU_WM_DESTROY, 0, 0);
+}
+void KuEmuValidateWindow(KuWindowHandle)
+{
+    S().invalid = false;
+}
 
 std::vector<std::uint16_t> KuEmuImeResult(KuWindowHandle)
 {
@@ -329,8 +410,14 @@ KuWindowHandle KuBackEndForegroundWindow()
     return S().foreground ? Window() : &otherWindowObject;
 }
 
-bool KuBackEndKeyDown(int virtualKey) { return S().keyDown[virtualKey & 0xFF]; }
-bool KuBackEndButtonDown(int virtualKey) { return S().buttonDown[virtualKey & 0xFF]; }
+bool KuBackEndKeyDown(int virtualKey)
+{
+    return S().keyDown[virtualKey & 0xFF];
+}
+bool KuBackEndButtonDown(int virtualKey)
+{
+    return S().buttonDown[virtualKey & 0xFF];
+}
 
 void KuBackEndScreenToClient(KuWindowHandle, int &x, int &y)
 {
@@ -352,7 +439,10 @@ long KuBackEndImeResultString(void *, std::vector<std::uint16_t> &units)
     return S().imeBytes;
 }
 
-void KuBackEndImeReleaseContext(KuWindowHandle, void *) { --S().imeHeld; }
+void KuBackEndImeReleaseContext(KuWindowHandle, void *)
+{
+    --S().imeHeld;
+}
 
 bool KuBackEndGetTouchInputs(KuLParam, unsigned count, std::vector<KuTouchInput> &records)
 {
@@ -362,7 +452,10 @@ bool KuBackEndGetTouchInputs(KuLParam, unsigned count, std::vector<KuTouchInput>
     return true;
 }
 
-void KuBackEndCloseTouchInputHandle(KuLParam) { ++S().touchClosed; }
+void KuBackEndCloseTouchInputHandle(KuLParam)
+{
+    ++S().touchClosed;
+}
 
 void KuBackEndMessageBox(KuWindowHandle owner, const char *text, const char *caption)
 {
@@ -378,7 +471,10 @@ void KuBackEndMessageBox(KuWindowHandle owner, const char *text, const char *cap
                  box.hasCaption ? box.caption.c_str() : "(default)", text);
 }
 
-std::uint32_t KuBackEndTickCount() { return S().tick; }
+std::uint32_t KuBackEndTickCount()
+{
+    return S().tick;
+}
 
 void KuBackEndSleep(int milliseconds)
 {

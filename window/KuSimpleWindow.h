@@ -10,13 +10,13 @@
 
 // The request to open the window.
 struct KuWindowOptions {
-    int x = 0;                    // screen position of the outer frame's top-left corner
+    int x = 0;  // screen position of the outer frame's top-left corner
     int y = 0;
-    int width = 640;              // client area in pixels
+    int width = 640;  // client area in pixels
     int height = 480;
     const char *title = nullptr;  // null: "Main Window"
     bool doubleBuffered = true;
-    int showMode = 0;             // 0 normal, 1 maximised, 2 maximised without frame
+    int showMode = 0;  // 0 normal, 1 maximised, 2 maximised without frame
 };
 
 // Optional hooks; each gets its userData unchanged. All empty at start.
@@ -24,7 +24,7 @@ struct KuHooks {
     bool (*onCloseRequest)(void *userData) = nullptr;   // false refuses the close
     bool (*onCreateContext)(void *userData) = nullptr;  // true: the framework makes no context
     void (*onWindowOpened)(void *userData) = nullptr;
-    bool (*onPresent)(void *userData) = nullptr;        // true: the frame counts as presented
+    bool (*onPresent)(void *userData) = nullptr;  // true: the frame counts as presented
     void (*onPaint)(void *userData) = nullptr;
     void (*onPaintAfter)(void *userData) = nullptr;
     void (*onResize)(void *userData, unsigned width, unsigned height) = nullptr;

@@ -88,8 +88,7 @@ KuLResult KuCreateContext(KuWindowHandle window);
 // The window procedure: life messages and input messages.
 KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam);
 // Input part of the window procedure; false when the message is not an input message.
-bool KuHandleInputMessage(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam,
-                          KuLResult &answer);
+bool KuHandleInputMessage(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam, KuLResult &answer);
 
 // Queue appends; each drops the entry when its queue is full and otherwise
 // gives it the next arrival number.

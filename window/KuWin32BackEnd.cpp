@@ -85,8 +85,8 @@ void KuBackEndAdjustWindowRect(int &left, int &top, int &right, int &bottom, std
     bottom = rect.bottom;
 }
 
-KuWindowHandle KuBackEndCreateWindow(const char *className, const char *, const char *title, std::uint32_t style,
-                                     int x, int y, int outerWidth, int outerHeight)
+KuWindowHandle KuBackEndCreateWindow(const char *className, const char *, const char *title, std::uint32_t style, int x,
+                                     int y, int outerWidth, int outerHeight)
 {
     return CreateWindowExA(0, className, title, style, x, y, outerWidth, outerHeight, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
@@ -225,8 +225,7 @@ bool KuBackEndWaitMessage(int milliseconds)
     // queue (the pump's limit on timer messages leaves some) end the wait
     // too, not only new arrivals. QS_ALLINPUT covers input, posted and sent
     // messages, paints and timers.
-    const DWORD result =
-        MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(milliseconds), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    const DWORD result = MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(milliseconds), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     return result == WAIT_OBJECT_0;
 }
 

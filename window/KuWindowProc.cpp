@@ -24,8 +24,7 @@ KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam,
         return answer;
 
     switch (message) {
-    case KU_WM_CREATE:
-        return KuCreateContext(window);
+    case KU_WM_CREATE: return KuCreateContext(window);
     case KU_WM_SIZE:
         if (s.hooks.onResize)
             s.hooks.onResize(s.hooks.userData, KuLowWord(lParam), KuHighWord(lParam));
@@ -43,17 +42,11 @@ KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam,
         if (s.hooks.onCloseRequest && !s.hooks.onCloseRequest(s.hooks.userData))
             return 0;
         return KuBackEndDefWindowProc(window, message, wParam, lParam);  // destroys the window
-    case KU_WM_DESTROY:
-        s.mainWindow = nullptr;
-        KuExit(1);
+    case KU_WM_DESTROY: s.mainWindow = nullptr; KuExit(1);
     case KU_WM_ERASEBKGND:
-    case KU_WM_COMMAND:
-        return 1;
+    case KU_WM_COMMAND: return 1;
     case KU_WM_QUERYNEWPALETTE:
-    case KU_WM_PALETTECHANGED:
-        SelectPaletteIfAny();
-        return KuBackEndDefWindowProc(window, message, wParam, lParam);
-    default:
-        return KuBackEndDefWindowProc(window, message, wParam, lParam);
+    case KU_WM_PALETTECHANGED: SelectPaletteIfAny(); return KuBackEndDefWindowProc(window, message, wParam, lParam);
+    default: return KuBackEndDefWindowProc(window, message, wParam, lParam);
     }
 }

@@ -76,12 +76,11 @@ void CreateXWindow(KuX11Window &w, Visual *visual, int depth)
     attributes.background_pixmap = None;  // never erased by the server
     attributes.border_pixel = 0;
     x11.eventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                  EnterWindowMask | LeaveWindowMask | ExposureMask | StructureNotifyMask | FocusChangeMask |
-                  KeymapStateMask;
+                    EnterWindowMask | LeaveWindowMask | ExposureMask | StructureNotifyMask | FocusChangeMask |
+                    KeymapStateMask;
     attributes.event_mask = x11.eventMask;
     w.xwin = XCreateWindow(x11.display, x11.root, w.x, w.y, unsigned(w.width), unsigned(w.height), 0, depth,
-                           InputOutput, visual, CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask,
-                           &attributes);
+                           InputOutput, visual, CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
 
     XStoreName(x11.display, w.xwin, w.title.c_str());
     XChangeProperty(x11.display, w.xwin, x11.netWmName, x11.utf8String, 8, PropModeReplace,
@@ -233,8 +232,8 @@ bool WindowManagerRunning()
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
-    const bool found = XGetWindowProperty(x11.display, x11.root, check, 0, 1, False, XA_WINDOW, &type, &format,
-                                          &count, &after, &data) == Success &&
+    const bool found = XGetWindowProperty(x11.display, x11.root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                          &after, &data) == Success &&
                        count == 1;
     if (data)
         XFree(data);

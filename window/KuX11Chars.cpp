@@ -62,11 +62,22 @@ std::vector<std::uint16_t> KuX11Utf16FromUtf8(const std::string &text)
         const unsigned char c = static_cast<unsigned char>(text[i]);
         unsigned cp = 0;
         std::size_t extra = 0;
-        if (c < 0x80) { cp = c; extra = 0; }
-        else if ((c >> 5) == 0x6) { cp = c & 0x1F; extra = 1; }
-        else if ((c >> 4) == 0xE) { cp = c & 0x0F; extra = 2; }
-        else if ((c >> 3) == 0x1E) { cp = c & 0x07; extra = 3; }
-        else { ++i; continue; }  // stray continuation byte
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if ((c >> 5) == 0x6) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c >> 4) == 0xE) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c >> 3) == 0x1E) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            ++i;
+            continue;
+        }  // stray continuation byte
         if (i + extra >= text.size() && extra > 0)
             break;  // truncated sequence
         bool valid = true;

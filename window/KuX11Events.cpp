@@ -20,11 +20,16 @@ KuX11Backend &x11 = kuX11;
 unsigned MouseKeys(unsigned state)
 {
     unsigned mk = 0;
-    if (state & Button1Mask) mk |= KU_MK_LBUTTON;
-    if (state & Button2Mask) mk |= KU_MK_MBUTTON;
-    if (state & Button3Mask) mk |= KU_MK_RBUTTON;
-    if (state & ShiftMask) mk |= KU_MK_SHIFT;
-    if (state & ControlMask) mk |= KU_MK_CONTROL;
+    if (state & Button1Mask)
+        mk |= KU_MK_LBUTTON;
+    if (state & Button2Mask)
+        mk |= KU_MK_MBUTTON;
+    if (state & Button3Mask)
+        mk |= KU_MK_RBUTTON;
+    if (state & ShiftMask)
+        mk |= KU_MK_SHIFT;
+    if (state & ControlMask)
+        mk |= KU_MK_CONTROL;
     return mk;
 }
 
@@ -140,9 +145,7 @@ void KuX11OnEvent(XEvent &event)
         else
             KuX11OnKey(event.xkey, true, true);
         break;
-    case KeyRelease:
-        KuX11OnKey(event.xkey, false, true);
-        break;
+    case KeyRelease: KuX11OnKey(event.xkey, false, true); break;
     case ButtonPress:
     case ButtonRelease: {
         const XButtonEvent &b = event.xbutton;
@@ -157,9 +160,18 @@ void KuX11OnEvent(XEvent &event)
         unsigned mask;
         unsigned message;
         switch (b.button) {
-        case Button1: mask = Button1Mask; message = press ? KU_WM_LBUTTONDOWN : KU_WM_LBUTTONUP; break;
-        case Button2: mask = Button2Mask; message = press ? KU_WM_MBUTTONDOWN : KU_WM_MBUTTONUP; break;
-        case Button3: mask = Button3Mask; message = press ? KU_WM_RBUTTONDOWN : KU_WM_RBUTTONUP; break;
+        case Button1:
+            mask = Button1Mask;
+            message = press ? KU_WM_LBUTTONDOWN : KU_WM_LBUTTONUP;
+            break;
+        case Button2:
+            mask = Button2Mask;
+            message = press ? KU_WM_MBUTTONDOWN : KU_WM_MBUTTONUP;
+            break;
+        case Button3:
+            mask = Button3Mask;
+            message = press ? KU_WM_RBUTTONDOWN : KU_WM_RBUTTONUP;
+            break;
         default: return;
         }
         // X reports the state before the event, Win32 the state after it.
@@ -223,9 +235,7 @@ void KuX11OnEvent(XEvent &event)
                 XUnsetICFocus(w.inputContext);
         }
         break;
-    case KeymapNotify:
-        SyncKeyState(event.xkeymap.key_vector);
-        break;
+    case KeymapNotify: SyncKeyState(event.xkeymap.key_vector); break;
     case MappingNotify:
         if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier) {
             XRefreshKeyboardMapping(&event.xmapping);
@@ -244,8 +254,6 @@ void KuX11OnEvent(XEvent &event)
             XFreeEventData(x11.display, &event.xcookie);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
-

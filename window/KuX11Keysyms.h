@@ -5,9 +5,9 @@
 #pragma once
 
 struct KuX11Key {
-    int virtualKey = 0;  // generic virtual key (VK_SHIFT for either Shift), 0 when unknown
-    int sideKey = 0;     // left/right variant of a modifier (VK_LSHIFT ...), else 0
-    bool extended = false;  // right Ctrl/Alt, keypad Enter, the arrow block: lParam bit 24
+    int virtualKey = 0;        // generic virtual key (VK_SHIFT for either Shift), 0 when unknown
+    int sideKey = 0;           // left/right variant of a modifier (VK_LSHIFT ...), else 0
+    bool extended = false;     // right Ctrl/Alt, keypad Enter, the arrow block: lParam bit 24
     unsigned long keysym = 0;  // the keysym the key stands for (NumLock applied)
 };
 

@@ -58,10 +58,9 @@ void KuX11ShowMessageBox(Display *, Window owner, const char *text, const char *
 
     const unsigned long white = WhitePixel(display, screen);
     const unsigned long black = BlackPixel(display, screen);
-    Window box = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, unsigned(width),
-                                     unsigned(height), 1, black, white);
-    XSelectInput(display, box, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
-                                   StructureNotifyMask);
+    Window box = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, unsigned(width), unsigned(height), 1,
+                                     black, white);
+    XSelectInput(display, box, ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
     XStoreName(display, box, title);
     Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, box, &deleteWindow, 1);
@@ -91,9 +90,7 @@ void KuX11ShowMessageBox(Display *, Window owner, const char *text, const char *
         XEvent event;
         XNextEvent(display, &event);
         switch (event.type) {
-        case MapNotify:
-            XSetInputFocus(display, box, RevertToParent, CurrentTime);
-            break;
+        case MapNotify: XSetInputFocus(display, box, RevertToParent, CurrentTime); break;
         case Expose:
             if (event.xexpose.count != 0)
                 break;
@@ -128,8 +125,7 @@ void KuX11ShowMessageBox(Display *, Window owner, const char *text, const char *
             if (Atom(event.xclient.data.l[0]) == deleteWindow)
                 done = true;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     XFreeGC(display, gc);

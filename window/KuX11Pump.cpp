@@ -78,11 +78,10 @@ bool KuBackEndPeekMessage(KuMessage &message)
 
 void KuBackEndTranslateMessage(const KuMessage &message)
 {
-    if (!x11.current.hasKeyEvent ||
-        (message.message != KU_WM_KEYDOWN && message.message != KU_WM_SYSKEYDOWN))
+    if (!x11.current.hasKeyEvent || (message.message != KU_WM_KEYDOWN && message.message != KU_WM_SYSKEYDOWN))
         return;
-    const std::vector<std::uint16_t> units = KuX11TypedCharacters(x11.display, x11.window.inputContext,
-                                                                   x11.current.keyEvent, int(message.wParam & 0xFF));
+    const std::vector<std::uint16_t> units =
+        KuX11TypedCharacters(x11.display, x11.window.inputContext, x11.current.keyEvent, int(message.wParam & 0xFF));
     KuEmuPostInFront(x11.posted, KuEmuCharacterMessages(message, std::vector<KuWParam>(units.begin(), units.end())));
 }
 

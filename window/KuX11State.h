@@ -42,9 +42,9 @@ struct KuX11Window {
 struct KuX11Pointer {
     int x = 0;  // client coordinates
     int y = 0;
-    unsigned mask = 0;   // X button and modifier state
-    bool inside = false; // between EnterNotify and LeaveNotify
-    bool stale = true;   // the server is asked on the next live read
+    unsigned mask = 0;             // X button and modifier state
+    bool inside = false;           // between EnterNotify and LeaveNotify
+    bool stale = true;             // the server is asked on the next live read
     bool queriedThisPump = false;  // outside: asked once per pump
 };
 

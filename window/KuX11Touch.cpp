@@ -19,7 +19,7 @@ std::vector<KuTouchInput> KuX11TouchContacts::Apply(Change change, unsigned id, 
     for (KuTouchInput &r : records)
         r.flags = KU_TOUCHEVENTF_MOVE;
     records[index].flags = change == Begin ? KU_TOUCHEVENTF_DOWN
-                         : change == End   ? KU_TOUCHEVENTF_UP
+                           : change == End ? KU_TOUCHEVENTF_UP
                                            : KU_TOUCHEVENTF_MOVE;
     if (change == End)
         contacts_.erase(contacts_.begin() + long(index));

@@ -4,20 +4,22 @@
 namespace {
 
 struct FontChoice {
-    int maxHeight;               // largest requested height that takes this font
+    int maxHeight;  // largest requested height that takes this font
     const QvBitmapFont *font;
 };
 
 // Smallest first; requests above the last bound take QvBitmapFont32x48.
 const FontChoice kFontChoices[] = {
-    {7, &QvBitmapFont6x7},     {8, &QvBitmapFont6x8},     {10, &QvBitmapFont7x10},
-    {12, &QvBitmapFont8x12},   {14, &QvBitmapFont10x14},  {16, &QvBitmapFont12x16},
-    {20, &QvBitmapFont16x20},  {24, &QvBitmapFont16x24},  {28, &QvBitmapFont20x28},
-    {32, &QvBitmapFont20x32},  {40, &QvBitmapFont24x40},  {44, &QvBitmapFont28x44},
+    {7, &QvBitmapFont6x7},    {8, &QvBitmapFont6x8},    {10, &QvBitmapFont7x10},  {12, &QvBitmapFont8x12},
+    {14, &QvBitmapFont10x14}, {16, &QvBitmapFont12x16}, {20, &QvBitmapFont16x20}, {24, &QvBitmapFont16x24},
+    {28, &QvBitmapFont20x28}, {32, &QvBitmapFont20x32}, {40, &QvBitmapFont24x40}, {44, &QvBitmapFont28x44},
 };
 
 // Bytes per glyph row: rows are padded to whole 32-bit words.
-int RowBytes(int cellWid) { return (cellWid + 31) / 32 * 4; }
+int RowBytes(int cellWid)
+{
+    return (cellWid + 31) / 32 * 4;
+}
 
 }  // namespace
 
@@ -31,14 +33,13 @@ const QvBitmapFont &QvBitmapFontForHeight(int requestedHeight)
     return QvBitmapFont32x48;
 }
 
-int QvBitmapFontRasterize(const char *text, unsigned char red, unsigned char green,
-                          unsigned char blue, unsigned char alpha, unsigned char *rgba,
-                          int bufferWid, int bufferHei, int x, int y,
+int QvBitmapFontRasterize(const char *text, unsigned char red, unsigned char green, unsigned char blue,
+                          unsigned char alpha, unsigned char *rgba, int bufferWid, int bufferHei, int x, int y,
                           QvBitmapFontGlyphTable glyphs, int cellWid, int cellHei)
 {
     // Nothing to draw into, nothing to draw with, or nothing to draw.
-    if (text == nullptr || rgba == nullptr || glyphs == nullptr || bufferWid <= 0 ||
-        bufferHei <= 0 || cellWid <= 0 || cellHei <= 0) {
+    if (text == nullptr || rgba == nullptr || glyphs == nullptr || bufferWid <= 0 || bufferHei <= 0 || cellWid <= 0 ||
+        cellHei <= 0) {
         return 0;
     }
 

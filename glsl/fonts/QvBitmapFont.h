@@ -11,9 +11,9 @@
 typedef const unsigned char *const *QvBitmapFontGlyphTable;
 
 struct QvBitmapFont {
-    int width;                       // cell width in pixels
-    int height;                      // cell height in pixels
-    QvBitmapFontGlyphTable glyphs;   // 256 glyph bitmaps
+    int width;                      // cell width in pixels
+    int height;                     // cell height in pixels
+    QvBitmapFontGlyphTable glyphs;  // 256 glyph bitmaps
 };
 
 extern const QvBitmapFont QvBitmapFont6x7;
@@ -42,7 +42,6 @@ const QvBitmapFont &QvBitmapFontForHeight(int requestedHeight);
 // clipped at every edge of the buffer; nothing outside it is written. A null
 // text, buffer or glyph table, or a buffer or cell size of zero or less,
 // writes nothing. Returns 0.
-int QvBitmapFontRasterize(const char *text, unsigned char red, unsigned char green,
-                          unsigned char blue, unsigned char alpha, unsigned char *rgba,
-                          int bufferWid, int bufferHei, int x, int y,
+int QvBitmapFontRasterize(const char *text, unsigned char red, unsigned char green, unsigned char blue,
+                          unsigned char alpha, unsigned char *rgba, int bufferWid, int bufferHei, int x, int y,
                           QvBitmapFontGlyphTable glyphs, int cellWid, int cellHei);

@@ -39,7 +39,10 @@ std::vector<UserEvent> Typing(const std::string &text)
     return events;
 }
 
-UserEvent Click(int x, int y) { return {UserEvent::kClick, 0, x, y}; }
+UserEvent Click(int x, int y)
+{
+    return {UserEvent::kClick, 0, x, y};
+}
 
 std::vector<UserEvent> operator+(std::vector<UserEvent> a, const std::vector<UserEvent> &b)
 {
@@ -90,8 +93,8 @@ struct Picture {
     bool exitRequested = false;
     bool operator==(const Picture &o) const
     {
-        return echo == o.echo && committed == o.committed && keystrokes == o.keystrokes && us == o.us &&
-               ja == o.ja && exitRequested == o.exitRequested;
+        return echo == o.echo && committed == o.committed && keystrokes == o.keystrokes && us == o.us && ja == o.ja &&
+               exitRequested == o.exitRequested;
     }
 };
 
@@ -178,8 +181,7 @@ std::vector<Session> Sessions()
          Typing("kanji") + Click(kUsBoxX, kBoxY) + Typing("Ka") + kBs + Typing("A") + kBs + kBs + Typing("he"),
          Shows("", "ka n ji he ", {"T", "Y", "D", "[", "="}, true)},
         {"ENTER, then CLEAR, between capitals",
-         Typing("KAN") + kEnter + Typing("JI") + Click(kClearX, kButtonY) + Typing("HE"),
-         Shows("", "HE ", {"^"})},
+         Typing("KAN") + kEnter + Typing("JI") + Click(kClearX, kButtonY) + Typing("HE"), Shows("", "HE ", {"^"})},
     };
 }
 

@@ -16,7 +16,8 @@ using fm7oracle::Utf8Of;
 std::string Describe(const std::vector<KeyStep> &steps)
 {
     std::string out;
-    for (const KeyStep &s : steps) out += std::to_string(s.fm7Key) + (s.shift ? "S " : " ");
+    for (const KeyStep &s : steps)
+        out += std::to_string(s.fm7Key) + (s.shift ? "S " : " ");
     return out;
 }
 
@@ -34,7 +35,8 @@ TEST(Fm7Kana, LayoutIsTheKeyboardsKeyByKey)
     for (const fm7oracle::KanaKey &k : fm7oracle::Layout()) {
         const Fm7KanaKey *found = nullptr;
         for (int i = 0; i < fm7KanaKeyCount; ++i) {
-            if (fm7KanaKeys[i].fm7Key == k.key) found = &fm7KanaKeys[i];
+            if (fm7KanaKeys[i].fm7Key == k.key)
+                found = &fm7KanaKeys[i];
         }
         ASSERT_NE(found, nullptr) << "key " << k.key;
         ++written;
@@ -72,7 +74,8 @@ TEST(Fm7Kana, EveryHiraganaAndKatakanaAgreesWithTheKeyboard)
 TEST(Fm7Kana, HalfWidthKatakanaAndPunctuation)
 {
     const std::string half = "｡｢｣､･ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝﾞﾟ";
-    const std::string full = "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜";
+    const std::string full = "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフ"
+                             "ヘホマミムメモヤユヨラリルレロワン゛゜";
     std::vector<int32_t> halfCodes, fullCodes;
     ASSERT_TRUE(DecodeUtf8(half, halfCodes));
     ASSERT_TRUE(DecodeUtf8(full, fullCodes));
@@ -110,9 +113,9 @@ TEST(Fm7Kana, MarksAndCharactersThatAreNoFm7Kana)
         {0x3000, false, {}},            // ideographic space
         {0x6F22, false, {}},            // 漢
         {'a', false, {}},
-        {0xFF41, false, {}},            // full-width a
-        {0xFF60, false, {}},            // the code before the half-width forms
-        {0xFFA0, false, {}},            // the code after them
+        {0xFF41, false, {}},  // full-width a
+        {0xFF60, false, {}},  // the code before the half-width forms
+        {0xFFA0, false, {}},  // the code after them
         {-1, false, {}},
     };
     for (const Case &c : cases) {
@@ -130,13 +133,14 @@ TEST(Fm7Kana, MarksAndCharactersThatAreNoFm7Kana)
 TEST(Fm7Kana, KatakanaAsTheFm7ShowsThem)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"きゃ", "キャ"}, {"ｶﾞｷﾞ", "ガギ"}, {"か゛", "ガ"},     {"ﾊﾟﾋﾟ", "パピ"}, {"ｳﾞ", "ヴ"},
-        {"か\u3099", "ガ"}, {"゛", "゛"},     {"aﾞ", "a゛"},     {"ガ゛", "ガ゛"}, {"ﾏﾞ", "マ゛"},
+        {"きゃ", "キャ"},     {"ｶﾞｷﾞ", "ガギ"},   {"か゛", "ガ"},   {"ﾊﾟﾋﾟ", "パピ"}, {"ｳﾞ", "ヴ"},
+        {"か\u3099", "ガ"},   {"゛", "゛"},       {"aﾞ", "a゛"},    {"ガ゛", "ガ゛"}, {"ﾏﾞ", "マ゛"},
         {"ー、。", "ー、。"}, {"kanji", "kanji"}, {"漢字", "漢字"}, {"", ""},
     };
-    for (const auto &c : cases) EXPECT_EQ(KatakanaOf(c.first), c.second) << c.first;
+    for (const auto &c : cases)
+        EXPECT_EQ(KatakanaOf(c.first), c.second) << c.first;
     // Text that is not UTF-8 comes back as it is.
     EXPECT_EQ(KatakanaOf("\xff\xe3\x81"), "\xff\xe3\x81");
 }
 
-} // namespace
+}  // namespace

@@ -36,8 +36,10 @@ void ExpectLabel(const char *got, const char *want, const std::string &where)
 
 bool SameEntry(const Fm7KeyMapEntry &a, const Fm7KeyMapEntry &b)
 {
-    if (a.pcKey != b.pcKey) return false;
-    if (a.label == nullptr || b.label == nullptr) return a.label == b.label;
+    if (a.pcKey != b.pcKey)
+        return false;
+    if (a.label == nullptr || b.label == nullptr)
+        return a.label == b.label;
     return std::strcmp(a.label, b.label) == 0;
 }
 
@@ -101,16 +103,20 @@ TEST(Fm7KeyMap, PcKeysOfBothMaps)
         int32_t us;
     };
     const Case cases[] = {
-        {0, KUKEY_NULL, KUKEY_NULL},       {1, KUKEY_ESC, KUKEY_ESC},
-        {14, KUKEY_END, KUKEY_END},        {22, KUKEY_TILDA, KUKEY_TILDA},
-        {26, KUKEY_3, KUKEY_3},            {34, KUKEY_PLUS, KUKEY_PLUS},
+        {0, KUKEY_NULL, KUKEY_NULL},
+        {1, KUKEY_ESC, KUKEY_ESC},
+        {14, KUKEY_END, KUKEY_END},
+        {22, KUKEY_TILDA, KUKEY_TILDA},
+        {26, KUKEY_3, KUKEY_3},
+        {34, KUKEY_PLUS, KUKEY_PLUS},
         {35, KUKEY_BACKSLASH, KUKEY_BACKSLASH},
         {49, KUKEY_RBRACKET, KUKEY_RBRACKET},
         {51, KUKEY_LEFT_CTRL, KUKEY_LEFT_CTRL},
         {62, KUKEY_SINGLEQUOTE, KUKEY_SINGLEQUOTE},
         {63, KUKEY_RBRACKET, KUKEY_NULL},
         {75, KUKEY_BACKSLASH, KUKEY_BACKSLASH},
-        {79, KUKEY_HENKAN, KUKEY_HENKAN},  {81, KUKEY_MUHENKAN, KUKEY_MUHENKAN},
+        {79, KUKEY_HENKAN, KUKEY_HENKAN},
+        {81, KUKEY_MUHENKAN, KUKEY_MUHENKAN},
         {89, KUKEY_TENENTER, KUKEY_TENENTER},
         {100, KUKEY_TEN9, KUKEY_TEN9},
     };
@@ -130,8 +136,8 @@ TEST(Fm7KeyMap, UnwrittenAndUnlabelledEntries)
         }
     }
     for (int key = 0; key < FM7_KEY_COUNT; ++key) {
-        const bool unlabelled = (key >= 1 && key <= 11) || (key >= 14 && key <= 22) || key == 36 ||
-                                key == 51 || key == 64 || (key >= 76 && key <= 78);
+        const bool unlabelled = (key >= 1 && key <= 11) || (key >= 14 && key <= 22) || key == 36 || key == 51 ||
+                                key == 64 || (key >= 76 && key <= 78);
         EXPECT_EQ(ja[size_t(key)].label == nullptr, unlabelled) << "JA key " << key;
         EXPECT_EQ(us[size_t(key)].label == nullptr, unlabelled) << "US key " << key;
         if (unlabelled) {
@@ -154,7 +160,8 @@ TEST(Fm7KeyMap, EveryInstallStartsFromAFullReset)
     Fm7KeyMap fresh;
     Fm7KeyMap reset;
     // A map that holds something on every entry, absent labels included.
-    for (Fm7KeyMapEntry &e : reset) e = {KUKEY_F12, nullptr};
+    for (Fm7KeyMapEntry &e : reset)
+        e = {KUKEY_F12, nullptr};
     ResetFm7KeyMap(reset);
     for (int key = 0; key < FM7_KEY_COUNT; ++key) {
         EXPECT_TRUE(SameEntry(fresh[size_t(key)], Fm7KeyMapEntry{KUKEY_NULL, ""})) << key;
@@ -163,11 +170,14 @@ TEST(Fm7KeyMap, EveryInstallStartsFromAFullReset)
 
     const Fm7KeyMap ja = JaMap(), us = UsMap();
     Fm7KeyMap map;
-    for (Fm7KeyMapEntry &e : map) e = {KUKEY_F12, "junk"};
+    for (Fm7KeyMapEntry &e : map)
+        e = {KUKEY_F12, "junk"};
     MakeUsKeyboardMap(map);
-    for (int key = 0; key < FM7_KEY_COUNT; ++key) EXPECT_TRUE(SameEntry(map[size_t(key)], us[size_t(key)])) << key;
+    for (int key = 0; key < FM7_KEY_COUNT; ++key)
+        EXPECT_TRUE(SameEntry(map[size_t(key)], us[size_t(key)])) << key;
     MakeJaKeyboardMap(map);
-    for (int key = 0; key < FM7_KEY_COUNT; ++key) EXPECT_TRUE(SameEntry(map[size_t(key)], ja[size_t(key)])) << key;
+    for (int key = 0; key < FM7_KEY_COUNT; ++key)
+        EXPECT_TRUE(SameEntry(map[size_t(key)], ja[size_t(key)])) << key;
 }
 
 // Every key the romaji table presses shows as something in both maps, so
@@ -177,7 +187,8 @@ TEST(Fm7KeyMap, EveryKeyOfTheRomajiTableHasALabel)
     const Fm7KeyMap ja = JaMap(), us = UsMap();
     for (const RomajiEntry &e : romajiTable) {
         for (const KeyStep &step : e.steps) {
-            if (step.fm7Key == 0) continue;
+            if (step.fm7Key == 0)
+                continue;
             for (const Fm7KeyMap *map : {&ja, &us}) {
                 const char *label = GetFm7KeyLabel(*map, step.fm7Key);
                 ASSERT_NE(label, nullptr) << e.romaji << " key " << step.fm7Key;
@@ -187,4 +198,4 @@ TEST(Fm7KeyMap, EveryKeyOfTheRomajiTableHasALabel)
     }
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,8 @@ namespace {
 std::string Describe(const std::vector<KeyStep> &steps)
 {
     std::string out;
-    for (const KeyStep &s : steps) out += std::to_string(s.fm7Key) + (s.shift ? "S " : " ");
+    for (const KeyStep &s : steps)
+        out += std::to_string(s.fm7Key) + (s.shift ? "S " : " ");
     return out;
 }
 
@@ -24,7 +25,8 @@ std::vector<KeyStep> Keystrokes(const RomajiEntry &entry)
 {
     std::vector<KeyStep> out;
     for (const KeyStep &s : entry.steps) {
-        if (s.fm7Key != 0) out.push_back(s);
+        if (s.fm7Key != 0)
+            out.push_back(s);
     }
     return out;
 }
@@ -45,7 +47,8 @@ TEST(RomajiKana, KeepLastEntriesTypeSmallTsuOrN)
 {
     int keepLast = 0;
     for (const RomajiEntry &e : romajiTable) {
-        if (!e.keepLastChar) continue;
+        if (!e.keepLastChar)
+            continue;
         ++keepLast;
         const std::string romaji = e.romaji;
         ASSERT_EQ(romaji.size(), 2u) << romaji;
@@ -122,4 +125,4 @@ TEST(Fm7KeyMapLegends, UsLabelsDifferOnSevenKanaKeys)
     }
 }
 
-} // namespace
+}  // namespace

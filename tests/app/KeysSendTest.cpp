@@ -45,7 +45,8 @@ bool KeysUnderWine()
 // standard input.
 ProgramResult Keys(const std::vector<std::string> &args, const std::string &input = "")
 {
-    if (!KeysUnderWine()) return RunProgram(ZENTAKU_KEYS_PATH, args, input);
+    if (!KeysUnderWine())
+        return RunProgram(ZENTAKU_KEYS_PATH, args, input);
     std::vector<std::string> wineArgs{std::getenv("ZENTAKU_KEYS_EXE")};
     wineArgs.insert(wineArgs.end(), args.begin(), args.end());
     return RunProgram(WINE_PATH, wineArgs, input);
@@ -73,7 +74,8 @@ std::vector<std::string> Received(const std::vector<std::string> &reported)
 {
     std::vector<std::string> keys;
     for (const std::string &line : reported) {
-        if (line.compare(0, 4, "key ") != 0) continue;
+        if (line.compare(0, 4, "key ") != 0)
+            continue;
         std::istringstream fields(line);
         std::string word, code, name, shift;
         fields >> word >> code >> name >> shift;
@@ -94,7 +96,8 @@ protected:
     void TearDown() override
     {
         probe.reset();
-        if (ProbeUnderWine()) std::system("wineserver -k >/dev/null 2>&1");
+        if (ProbeUnderWine())
+            std::system("wineserver -k >/dev/null 2>&1");
     }
 
     // Sends the inputs and returns the key lines the probe received.
@@ -104,7 +107,8 @@ protected:
         std::vector<std::string> all{"--send", "--wait", "0", "--key-delay", "5"};
         all.insert(all.end(), args.begin(), args.end());
         const ProgramResult r = Keys(all, input);
-        if (result) *result = r;
+        if (result)
+            *result = r;
         return Received(probe->UntilMarker());
     }
 
@@ -186,11 +190,13 @@ TEST_F(SendTest, KeysSentAreTheKeysShown)
             std::string keys;
             // The first line, without the carriage return of a Windows console.
             std::string line = shown.out.substr(0, shown.out.find('\n'));
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
             std::istringstream labels(line);
             for (std::string label; std::getline(labels, label, '\t');) {
                 const bool shift = label.compare(0, 6, "Shift+") == 0;
-                if (shift) label.erase(0, 6);
+                if (shift)
+                    label.erase(0, 6);
                 int pcKey = KUKEY_NULL;
                 for (const Fm7KeyMapEntry &entry : map) {
                     if (entry.label && label == entry.label) {
@@ -222,12 +228,12 @@ TEST(SendJpLayout, TheProbeReceivesTheJapaneseLayoutsKeys)
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(probe.Focus(window));
         // ga: か, ゛; pa: は, ゜; ke: け; re: れ; he: へ; mu: む.
-        const ProgramResult r =
-            Keys({"--send", "--wait", "0", "--key-delay", "5", "ga", "pa", "ke", "re", "he", "mu"});
+        const ProgramResult r = Keys({"--send", "--wait", "0", "--key-delay", "5", "ga", "pa", "ke", "re", "he", "mu"});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(Received(probe.UntilMarker()), Expected("T TILDA F LBRACKET SEMICOLON PLUS SINGLEQUOTE RBRACKET"));
     }
-    if (ProbeUnderWine()) std::system("wineserver -k >/dev/null 2>&1");
+    if (ProbeUnderWine())
+        std::system("wineserver -k >/dev/null 2>&1");
     std::system("setxkbmap -display \"$DISPLAY\" us");
 }
 
@@ -244,7 +250,8 @@ ProgramResult Interrupted(const std::vector<std::string> &args, int ms)
         dup2(null, 0);
         dup2(null, 1);
         std::vector<char *> argv{const_cast<char *>(ZENTAKU_KEYS_PATH)};
-        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
@@ -256,7 +263,8 @@ ProgramResult Interrupted(const std::vector<std::string> &args, int ms)
     ProgramResult r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     char buffer[4096];
-    for (ssize_t n; (n = pread(errFd, buffer, sizeof buffer, off_t(r.err.size()))) > 0;) r.err.append(buffer, size_t(n));
+    for (ssize_t n; (n = pread(errFd, buffer, sizeof buffer, off_t(r.err.size()))) > 0;)
+        r.err.append(buffer, size_t(n));
     close(errFd);
     std::remove(errName);
     return r;
@@ -264,7 +272,8 @@ ProgramResult Interrupted(const std::vector<std::string> &args, int ms)
 
 TEST_F(SendTest, CtrlCStopsWithNothingHeld)
 {
-    if (KeysUnderWine()) GTEST_SKIP() << "a console's Ctrl-C does not reach a program under Wine as SIGINT";
+    if (KeysUnderWine())
+        GTEST_SKIP() << "a console's Ctrl-C does not reach a program under Wine as SIGINT";
     // During the wait: nothing at all is sent.
     const ProgramResult waiting = Interrupted({"--send", "--wait", "5", "kanji"}, 300);
     EXPECT_EQ(waiting.status, 130);
@@ -294,7 +303,8 @@ public:
     KeyReceiver()
     {
         display_ = XOpenDisplay(nullptr);
-        if (display_ == nullptr) return;
+        if (display_ == nullptr)
+            return;
         window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 100, 100, 0, 0, 0);
         XSelectInput(display_, window_, KeyPressMask | ExposureMask);
         XMapWindow(display_, window_);
@@ -304,7 +314,8 @@ public:
     }
     ~KeyReceiver()
     {
-        if (display_) XCloseDisplay(display_);
+        if (display_)
+            XCloseDisplay(display_);
     }
     bool Open() const { return display_ != nullptr; }
 
@@ -323,12 +334,14 @@ public:
         while (XPending(display_) || poll(&p, 1, pressed.size() < count ? 2000 : 100) > 0) {
             XEvent e;
             XNextEvent(display_, &e);
-            if (e.type != KeyPress) continue;
+            if (e.type != KeyPress)
+                continue;
             const KeyCode code = KeyCode(e.xkey.keycode);
             const char *level0 = XKeysymToString(XkbKeycodeToKeysym(display_, code, 0, 0));
             const char *level1 = XKeysymToString(XkbKeycodeToKeysym(display_, code, 0, 1));
-            pressed.push_back({std::string(xkb->names->keys[code].name, strnlen(xkb->names->keys[code].name, XkbKeyNameLength)),
-                               level0 ? level0 : "?", level1 ? level1 : "?"});
+            pressed.push_back(
+                {std::string(xkb->names->keys[code].name, strnlen(xkb->names->keys[code].name, XkbKeyNameLength)),
+                 level0 ? level0 : "?", level1 ? level1 : "?"});
         }
         XkbFreeKeyboard(xkb, 0, True);
         return pressed;
@@ -349,7 +362,8 @@ class SendKeymapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (KeysUnderWine()) GTEST_SKIP() << "the keymap question is X11's";
+        if (KeysUnderWine())
+            GTEST_SKIP() << "the keymap question is X11's";
     }
     void TearDown() override { SetKeymap("us"); }
 
@@ -358,7 +372,8 @@ protected:
     {
         KeyReceiver receiver;
         EXPECT_TRUE(receiver.Open());
-        if (!receiver.Open()) return {};
+        if (!receiver.Open())
+            return {};
         std::vector<std::string> args{"--send", "--wait", "0", "--key-delay", "5"};
         args.insert(args.end(), inputs.begin(), inputs.end());
         const ProgramResult r = RunProgram(ZENTAKU_KEYS_PATH, args, "");
@@ -381,13 +396,17 @@ TEST_F(SendKeymapTest, KeysArePressedByTheirPlaceOnEveryKeymap)
         const char *place, *jpLegend, *usLegend;  // level 0 of each keymap
     };
     const Key expected[] = {
-        {"AC04", "f", "f"}, {"AD12", "bracketleft", "bracketright"},
-        {"AD05", "t", "t"}, {"AD11", "at", "bracketleft"},
+        {"AC04", "f", "f"},
+        {"AD12", "bracketleft", "bracketright"},
+        {"AD05", "t", "t"},
+        {"AD11", "at", "bracketleft"},
         {"AC11", "colon", "apostrophe"},
         {"AC10", "semicolon", "semicolon"},
         {"AE12", "asciicircum", "equal"},
         {"BKSL", "bracketright", "backslash"},
-        {"AC05", "g", "g"}, {"LFSH", "Shift_L", "Shift_L"}, {"AE09", "9", "9"},
+        {"AC05", "g", "g"},
+        {"LFSH", "Shift_L", "Shift_L"},
+        {"AE09", "9", "9"},
     };
     for (const char *keymap : {"jp", "us"}) {
         SCOPED_TRACE(keymap);
@@ -430,7 +449,8 @@ TEST_F(SendKeymapTest, YenAndRoPressTheirOwnKeys)
 
 TEST(SendFailures, NoDisplayIsAClearFailure)
 {
-    if (KeysUnderWine()) GTEST_SKIP() << "Wine itself needs the X server";
+    if (KeysUnderWine())
+        GTEST_SKIP() << "Wine itself needs the X server";
     const std::string display = std::getenv("DISPLAY");
     unsetenv("DISPLAY");
     const ProgramResult none = RunProgram(ZENTAKU_KEYS_PATH, {"--send", "--wait", "0", "ka"}, "");
@@ -447,7 +467,8 @@ TEST(SendFailures, NoDisplayIsAClearFailure)
 
 TEST(SendFailures, ServerWithoutXTestIsAClearFailure)
 {
-    if (KeysUnderWine()) GTEST_SKIP() << "SendInput needs no extension";
+    if (KeysUnderWine())
+        GTEST_SKIP() << "SendInput needs no extension";
     const std::string display = std::getenv("DISPLAY");
     char numberFile[] = "/tmp/zentaku-xvfb-XXXXXX";
     const int fd = mkstemp(numberFile);
@@ -462,9 +483,12 @@ TEST(SendFailures, ServerWithoutXTestIsAClearFailure)
         std::system("sleep 0.05");
         FILE *f = std::fopen(numberFile, "r");
         char text[16] = {};
-        if (f && std::fgets(text, sizeof text, f)) number = text;
-        if (f) std::fclose(f);
-        if (!number.empty() && number.back() != '\n') number.clear();
+        if (f && std::fgets(text, sizeof text, f))
+            number = text;
+        if (f)
+            std::fclose(f);
+        if (!number.empty() && number.back() != '\n')
+            number.clear();
     }
     ASSERT_FALSE(number.empty()) << "no Xvfb";
     number.pop_back();

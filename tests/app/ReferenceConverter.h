@@ -21,17 +21,21 @@ struct ReferenceConverter {
         for (const RomajiEntry &e : romajiTable) {
             std::string upper = e.romaji;
             for (char &c : upper) {
-                if (c >= 'a' && c <= 'z') c = char(c - 32);
+                if (c >= 'a' && c <= 'z')
+                    c = char(c - 32);
             }
-            if (text == e.romaji || text == upper) return &e;
+            if (text == e.romaji || text == upper)
+                return &e;
         }
         return nullptr;
     }
 
     void TypeCharacter(int32_t code)
     {
-        if (code >= 0xFF01 && code <= 0xFF5E) code -= 0xFEE0;  // full-width form of printable ASCII
-        if (code < 33 || code > 126) return;
+        if (code >= 0xFF01 && code <= 0xFF5E)
+            code -= 0xFEE0;  // full-width form of printable ASCII
+        if (code < 33 || code > 126)
+            return;
         inputBuffer += char(code);
         Refresh();
     }
@@ -55,7 +59,8 @@ struct ReferenceConverter {
         slots.committedLine("");
         inputBuffer.clear();
         slots.echoText("");
-        for (auto &slot : slots.keystrokeTexts) slot("");
+        for (auto &slot : slots.keystrokeTexts)
+            slot("");
     }
 
     void SelectUs(bool us)
@@ -76,7 +81,8 @@ struct ReferenceConverter {
             const char last = inputBuffer.back();
             committedChunks.push_back(inputBuffer);
             inputBuffer.clear();
-            if (!e->keepLastChar) break;
+            if (!e->keepLastChar)
+                break;
             inputBuffer = std::string(1, last);
         }
         int slot = 0;
@@ -90,11 +96,13 @@ struct ReferenceConverter {
                 }
             }
         }
-        for (; slot < 32; ++slot) slots.keystrokeTexts[size_t(slot)]("");
+        for (; slot < 32; ++slot)
+            slots.keystrokeTexts[size_t(slot)]("");
         std::string line;
         for (const std::string &chunk : committedChunks) {
             line += chunk;
-            if (Lookup(chunk)->keepLastChar) line.erase(line.size() - 1);
+            if (Lookup(chunk)->keepLastChar)
+                line.erase(line.size() - 1);
             line += ' ';
         }
         slots.committedLine(line);

@@ -24,7 +24,8 @@ struct ConverterTest : ::testing::Test {
 
     void Type(const std::string &text)
     {
-        for (unsigned char c : text) converter.TypeCharacter(c);
+        for (unsigned char c : text)
+            converter.TypeCharacter(c);
     }
 
     void ExpectShown(const std::string &echo, const std::string &line, const Strings &keys)
@@ -106,7 +107,8 @@ TEST_F(ConverterTest, TypedTextsShowTheirChunksAndKeystrokes)
         RomajiConverter fresh(recorder.Bind());
         recorder.shown.clear();
         fresh.SelectKeyboard(c.layout);
-        for (unsigned char ch : c.typed) fresh.TypeCharacter(ch);
+        for (unsigned char ch : c.typed)
+            fresh.TypeCharacter(ch);
         ExpectShown(c.echo, c.line, c.keys);
     }
 }
@@ -120,7 +122,8 @@ TEST_F(ConverterTest, EachChangeRefreshesAllSlotsInOrder)
     Type("y");
     Type("a");
     std::vector<SlotWrite> want = RefreshWrites({}, "", "ky");
-    for (const SlotWrite &w : RefreshWrites({"G", "Shift+7"}, "kya ", "")) want.push_back(w);
+    for (const SlotWrite &w : RefreshWrites({"G", "Shift+7"}, "kya ", ""))
+        want.push_back(w);
     EXPECT_EQ(recorder.writes, want);
 
     // Nothing changed: every text is written again all the same.
@@ -139,7 +142,8 @@ TEST_F(ConverterTest, BackspaceWritesTheEchoBeforeRefreshing)
     recorder.writes.clear();
     converter.Backspace();  // reopens "kya" as "ky"
     std::vector<SlotWrite> want = {{"echo", "ky"}};
-    for (const SlotWrite &w : RefreshWrites({}, "", "ky")) want.push_back(w);
+    for (const SlotWrite &w : RefreshWrites({}, "", "ky"))
+        want.push_back(w);
     EXPECT_EQ(recorder.writes, want);
     EXPECT_EQ(converter.inputBuffer(), "ky");
     EXPECT_TRUE(converter.committedChunks().empty());
@@ -159,7 +163,8 @@ TEST_F(ConverterTest, ClearBlanksLineEchoThenKeystrokes)
     recorder.writes.clear();
     converter.Clear();
     std::vector<SlotWrite> want = {{"line", ""}, {"echo", ""}};
-    for (int i = 0; i < KEYSTROKE_SLOT_COUNT; ++i) want.push_back({"k" + std::to_string(i), ""});
+    for (int i = 0; i < KEYSTROKE_SLOT_COUNT; ++i)
+        want.push_back({"k" + std::to_string(i), ""});
     EXPECT_EQ(recorder.writes, want);
     EXPECT_EQ(converter.inputBuffer(), "");
     EXPECT_TRUE(converter.committedChunks().empty());
@@ -208,7 +213,8 @@ TEST_F(ConverterTest, BackspaceAfterNBeforeAnEntryOfItsOwn)
 
 TEST_F(ConverterTest, OnlyTheFirst32KeystrokesAreShown)
 {
-    for (int i = 0; i < 11; ++i) Type("ja");
+    for (int i = 0; i < 11; ++i)
+        Type("ja");
     Strings want;
     for (int i = 0; i < 10; ++i) {
         want.push_back("D");
@@ -218,7 +224,8 @@ TEST_F(ConverterTest, OnlyTheFirst32KeystrokesAreShown)
     want.push_back("D");
     want.push_back("@");
     std::string line;
-    for (int i = 0; i < 11; ++i) line += "ja ";
+    for (int i = 0; i < 11; ++i)
+        line += "ja ";
     ExpectShown("", line, want);
 
     // Further chunks lengthen the line only.
@@ -280,16 +287,16 @@ TEST_F(ConverterTest, CharacterCodes)
         {0xFF5E, true, "~", {}},    // FULLWIDTH TILDE, last of the forms
         // Just outside the forms, and other characters beyond ASCII.
         {0xFF00, false, "", {}},
-        {0xFF5F, false, "", {}},    // FULLWIDTH LEFT WHITE PARENTHESIS
-        {0x3000, false, "", {}},    // IDEOGRAPHIC SPACE
-        {0x3042, false, "", {}},    // HIRAGANA LETTER A (low byte 'B')
-        {0x0161, false, "", {}},    // LATIN SMALL LETTER S WITH CARON (low byte 'a')
+        {0xFF5F, false, "", {}},  // FULLWIDTH LEFT WHITE PARENTHESIS
+        {0x3000, false, "", {}},  // IDEOGRAPHIC SPACE
+        {0x3042, false, "", {}},  // HIRAGANA LETTER A (low byte 'B')
+        {0x0161, false, "", {}},  // LATIN SMALL LETTER S WITH CARON (low byte 'a')
         {0x0100 + 'a', false, "", {}},
-        {0x010A, false, "", {}},    // low byte is a line feed
-        {0x0120, false, "", {}},    // low byte is a blank
-        {0x0100, false, "", {}},    // low byte is NUL
-        {0xA0, false, "", {}},      // NO-BREAK SPACE
-        {0xE9, false, "", {}},      // LATIN SMALL LETTER E WITH ACUTE
+        {0x010A, false, "", {}},  // low byte is a line feed
+        {0x0120, false, "", {}},  // low byte is a blank
+        {0x0100, false, "", {}},  // low byte is NUL
+        {0xA0, false, "", {}},    // NO-BREAK SPACE
+        {0xE9, false, "", {}},    // LATIN SMALL LETTER E WITH ACUTE
         {INT_MAX, false, "", {}},
     };
     for (const Case &c : cases) {
@@ -332,9 +339,11 @@ TEST_F(ConverterTest, CharactersThatSpellNothingLeaveNoTrace)
 // ASCII letters do: "ｋｙａ" shows as "kya", keys G and Shift+7.
 TEST_F(ConverterTest, FullWidthLettersSpellRomaji)
 {
-    for (int32_t code : {0xFF4B, 0xFF59, 0xFF41}) converter.TypeCharacter(code);
+    for (int32_t code : {0xFF4B, 0xFF59, 0xFF41})
+        converter.TypeCharacter(code);
     ExpectShown("", "kya ", {"G", "Shift+7"});
-    for (int32_t code : {0xFF2B, 0xFF21}) converter.TypeCharacter(code);  // "ＫＡ"
+    for (int32_t code : {0xFF2B, 0xFF21})
+        converter.TypeCharacter(code);  // "ＫＡ"
     ExpectShown("", "kya KA ", {"G", "Shift+7", "T"});
 }
 
@@ -343,7 +352,8 @@ TEST_F(ConverterTest, AnyCodeIsSafe)
     std::mt19937 rng(7);
     for (int i = 0; i < 5000; ++i) {
         converter.TypeCharacter(int32_t(rng()));
-        if (i % 7 == 0) converter.Backspace();
+        if (i % 7 == 0)
+            converter.Backspace();
     }
     const std::string &buffer = converter.inputBuffer();
     EXPECT_EQ(recorder.Shown("echo"), buffer);
@@ -353,7 +363,8 @@ TEST(RomajiConverter, UnboundSlotsAreSkipped)
 {
     RomajiConverter converter;
     MakeJaKeyboardMap(converter.keyMap);
-    for (char c : std::string("kanji")) converter.TypeCharacter(c);
+    for (char c : std::string("kanji"))
+        converter.TypeCharacter(c);
     converter.Backspace();
     converter.Clear();
     converter.SelectKeyboard(KeyboardLayout::US);
@@ -366,15 +377,18 @@ TEST(RomajiConverter, ChunkTextAsTheLineShowsIt)
         const char *chunk;
         const char *shown;
     } cases[] = {{"kk", "k"}, {"KK", "K"}, {"nj", "n"}, {"ka", "ka"}, {"nn", "nn"}, {"-", "-"}};
-    for (const auto &c : cases) EXPECT_EQ(CommittedChunkText(c.chunk, FindRomaji(c.chunk)), c.shown) << c.chunk;
+    for (const auto &c : cases)
+        EXPECT_EQ(CommittedChunkText(c.chunk, FindRomaji(c.chunk)), c.shown) << c.chunk;
 }
 
 bool CanStillCommit(const std::string &buffer)
 {
     for (const RomajiEntry &e : romajiTable) {
         std::string upper = e.romaji;
-        for (char &c : upper) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
-        if (std::string(e.romaji).compare(0, buffer.size(), buffer) == 0 || upper.compare(0, buffer.size(), buffer) == 0) {
+        for (char &c : upper)
+            c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+        if (std::string(e.romaji).compare(0, buffer.size(), buffer) == 0 ||
+            upper.compare(0, buffer.size(), buffer) == 0) {
             return true;
         }
     }
@@ -423,9 +437,11 @@ TEST(RomajiConverter, WritesMatchThePlainAlgorithm)
                 // A whole entry, now and then in capitals.
                 std::string romaji = romajiTable[rng() % ROMAJI_TABLE_SIZE].romaji;
                 if (rng() % 5 == 0) {
-                    for (char &c : romaji) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+                    for (char &c : romaji)
+                        c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
                 }
-                for (char c : romaji) type(c);
+                for (char c : romaji)
+                    type(c);
             } else if (r < 75) {
                 type(letters[rng() % letters.size()]);
             } else if (r < 77) {
@@ -444,13 +460,14 @@ TEST(RomajiConverter, WritesMatchThePlainAlgorithm)
             }
             // Junk that can never commit would block all further chunks;
             // take it back.
-            while (!CanStillCommit(reference.inputBuffer) && !::testing::Test::HasFatalFailure()) backspace();
+            while (!CanStillCommit(reference.inputBuffer) && !::testing::Test::HasFatalFailure())
+                backspace();
         }
         EXPECT_TRUE(allSlotsFilled) << "the session must reach the 32-keystroke cut-off";
     }
 }
 
-} // namespace
+}  // namespace
 
 // An owner that shows nothing types without display writes and may drop
 // the chunks it has taken: the buffer and the commits are those of
@@ -468,7 +485,8 @@ TEST(RomajiConverter, TypingWithoutDisplayCommitsTheSame)
         for (const char *c = input; *c; ++c) {
             withDisplay.TypeCharacter(*c);
             without.TypeWithoutDisplay(*c);
-            for (const std::string &chunk : without.committedChunks()) taken.push_back(chunk);
+            for (const std::string &chunk : without.committedChunks())
+                taken.push_back(chunk);
             without.DropCommittedChunks();
             EXPECT_EQ(without.inputBuffer(), withDisplay.inputBuffer()) << input;
         }

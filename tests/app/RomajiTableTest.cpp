@@ -15,7 +15,8 @@ std::string Upper(const std::string &text)
 {
     std::string out = text;
     for (char &c : out) {
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
     }
     return out;
 }
@@ -25,7 +26,8 @@ int ScanIndex(const std::string &text)
 {
     for (int i = 0; i < ROMAJI_TABLE_SIZE; ++i) {
         const std::string romaji = romajiTable[i].romaji;
-        if (text == romaji || text == Upper(romaji)) return i;
+        if (text == romaji || text == Upper(romaji))
+            return i;
     }
     return -1;
 }
@@ -33,7 +35,8 @@ int ScanIndex(const std::string &text)
 int UsedSteps(const RomajiEntry &entry)
 {
     int used = 0;
-    for (const KeyStep &step : entry.steps) used += step.fm7Key != 0;
+    for (const KeyStep &step : entry.steps)
+        used += step.fm7Key != 0;
     return used;
 }
 
@@ -62,7 +65,8 @@ TEST(RomajiTable, EveryEntryHasTheShapeTheConverterReliesOn)
         EXPECT_LE(romaji.size(), 15u);
         // Printable ASCII without capitals: the capitals form is the only other
         // text that finds an entry.
-        for (char c : romaji) EXPECT_TRUE(c > ' ' && c <= '~' && !(c >= 'A' && c <= 'Z')) << romaji;
+        for (char c : romaji)
+            EXPECT_TRUE(c > ' ' && c <= '~' && !(c >= 'A' && c <= 'Z')) << romaji;
         EXPECT_TRUE(seen.insert(romaji).second) << "duplicate " << romaji;
 
         // Used steps come first; unused ones are key 0 without shift, except
@@ -97,7 +101,8 @@ TEST(RomajiTable, EveryEntryHasTheShapeTheConverterReliesOn)
     }
     // Of the first 200, exactly 168 to 199 keep their last character; then
     // "qq", "ll", "xx" and ten more "n" entries.
-    for (int i = 0; i < 200; ++i) EXPECT_EQ(romajiTable[i].keepLastChar, i >= 168) << i;
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(romajiTable[i].keepLastChar, i >= 168) << i;
     EXPECT_EQ(keepLast, 32 + 3 + 10);
 }
 
@@ -128,11 +133,13 @@ TEST(RomajiTable, TheFirst200EntriesKeepTheirPositions)
 TEST(RomajiTable, NIsFollowedByEveryCharacterThatStartsAnEntry)
 {
     std::set<char> starts;
-    for (const RomajiEntry &e : romajiTable) starts.insert(e.romaji[0]);
+    for (const RomajiEntry &e : romajiTable)
+        starts.insert(e.romaji[0]);
     for (char c : starts) {
         const std::string two = std::string("n") + c;
         int found = 0;
-        for (const RomajiEntry &e : romajiTable) found += std::string(e.romaji).compare(0, 2, two) == 0;
+        for (const RomajiEntry &e : romajiTable)
+            found += std::string(e.romaji).compare(0, 2, two) == 0;
         EXPECT_GE(found, 1) << two;
     }
 }
@@ -141,7 +148,8 @@ TEST(RomajiTable, NoEntryBeginsAnother)
 {
     for (int i = 0; i < ROMAJI_TABLE_SIZE; ++i) {
         for (int j = 0; j < ROMAJI_TABLE_SIZE; ++j) {
-            if (i == j) continue;
+            if (i == j)
+                continue;
             const std::string a = romajiTable[i].romaji, b = romajiTable[j].romaji;
             EXPECT_NE(b.compare(0, a.size(), a), 0) << a << " begins " << b;
         }
@@ -205,14 +213,41 @@ TEST(FindRomaji, FindsEntriesAndTheirCapitalsOnly)
         int index;  // -1: the empty entry
     };
     const Case cases[] = {
-        {"a", 0},       {"KA", 18},       {"ka", 18},  {"KYA", 23},    {"-", 167},
-        {"fu", 125},    {"pyi", 111},     {"nk", 185}, {"NK", 185},    {"Ka", -1},
-        {"kA", -1},     {"Kya", -1},      {"kYa", -1}, {"", -1},       {"chi", 200},
-        {"CHE", 201},   {"che", 201},     {"Che", -1}, {"N'", 286},    {"n'", 286},
-        {",", 287},     {"Z/", 290},      {"ch", -1},  {"xts", -1},    {"'", -1},
-        {"n", -1},      {"ky", -1},       {"kyaa", -1},   {"aa", -1},
-        {" a", -1},     {"a ", -1},       {std::string("a\0", 2), -1}, {"1", -1},
-        {"\xe1", -1},   {std::string(1000, 'a'), -1},
+        {"a", 0},
+        {"KA", 18},
+        {"ka", 18},
+        {"KYA", 23},
+        {"-", 167},
+        {"fu", 125},
+        {"pyi", 111},
+        {"nk", 185},
+        {"NK", 185},
+        {"Ka", -1},
+        {"kA", -1},
+        {"Kya", -1},
+        {"kYa", -1},
+        {"", -1},
+        {"chi", 200},
+        {"CHE", 201},
+        {"che", 201},
+        {"Che", -1},
+        {"N'", 286},
+        {"n'", 286},
+        {",", 287},
+        {"Z/", 290},
+        {"ch", -1},
+        {"xts", -1},
+        {"'", -1},
+        {"n", -1},
+        {"ky", -1},
+        {"kyaa", -1},
+        {"aa", -1},
+        {" a", -1},
+        {"a ", -1},
+        {std::string("a\0", 2), -1},
+        {"1", -1},
+        {"\xe1", -1},
+        {std::string(1000, 'a'), -1},
     };
     for (const Case &c : cases) {
         const RomajiEntry e = FindRomaji(c.text);
@@ -249,7 +284,8 @@ TEST(FindRomaji, AgreesWithAScanInTableOrder)
     for (int n = 0; n < 20000; ++n) {
         std::string t;
         const int len = int(rng() % 5);
-        for (int k = 0; k < len; ++k) t += alphabet[rng() % alphabet.size()];
+        for (int k = 0; k < len; ++k)
+            t += alphabet[rng() % alphabet.size()];
         texts.push_back(t);
     }
     for (const std::string &t : texts) {
@@ -263,4 +299,4 @@ TEST(FindRomaji, AgreesWithAScanInTableOrder)
     }
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,8 @@ struct SlotRecorder {
         RomajiDisplaySlots slots;
         slots.echoText = Sink("echo");
         slots.committedLine = Sink("line");
-        for (int i = 0; i < KEYSTROKE_SLOT_COUNT; ++i) slots.keystrokeTexts[size_t(i)] = Sink("k" + std::to_string(i));
+        for (int i = 0; i < KEYSTROKE_SLOT_COUNT; ++i)
+            slots.keystrokeTexts[size_t(i)] = Sink("k" + std::to_string(i));
         return slots;
     }
 
@@ -32,8 +33,10 @@ struct SlotRecorder {
     std::vector<std::string> Keystrokes() const
     {
         std::vector<std::string> out;
-        for (int i = 0; i < KEYSTROKE_SLOT_COUNT; ++i) out.push_back(Shown("k" + std::to_string(i)));
-        while (!out.empty() && out.back().empty()) out.pop_back();
+        for (int i = 0; i < KEYSTROKE_SLOT_COUNT; ++i)
+            out.push_back(Shown("k" + std::to_string(i)));
+        while (!out.empty() && out.back().empty())
+            out.pop_back();
         return out;
     }
 

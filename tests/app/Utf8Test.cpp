@@ -21,8 +21,8 @@ TEST(DecodeUtf8, ValidTextGivesItsCodePoints)
         {"\xc3\xa9", {0xE9}},
         {"\xdf\xbf", {0x7FF}},
         {"\xe0\xa0\x80", {0x800}},
-        {"\xef\xbd\x81", {65345}},          // full-width a
-        {"\xe3\x81\x8b", {0x304B}},          // hiragana ka
+        {"\xef\xbd\x81", {65345}},   // full-width a
+        {"\xe3\x81\x8b", {0x304B}},  // hiragana ka
         {"\xed\x9f\xbf", {0xD7FF}},
         {"\xee\x80\x80", {0xE000}},
         {"\xef\xbf\xbf", {0xFFFF}},
@@ -74,4 +74,4 @@ TEST(DecodeUtf8, InvalidTextIsRejectedWhereItGoesWrong)
     }
 }
 
-} // namespace
+}  // namespace

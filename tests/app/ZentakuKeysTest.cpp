@@ -33,13 +33,15 @@ void Check(const Case &c)
     if (c.errHas.empty()) {
         EXPECT_EQ(r.err, "");
     }
-    for (const std::string &part : c.errHas) EXPECT_NE(r.err.find(part), std::string::npos) << part << " in\n" << r.err;
+    for (const std::string &part : c.errHas)
+        EXPECT_NE(r.err.find(part), std::string::npos) << part << " in\n" << r.err;
 }
 
 std::string Repeat(const std::string &s, int n)
 {
     std::string out;
-    for (int i = 0; i < n; ++i) out += s;
+    for (int i = 0; i < n; ++i)
+        out += s;
     return out;
 }
 
@@ -59,7 +61,8 @@ TEST(ZentakuKeys, ConvertsEachInput)
         {"after --, a leading - is romaji", {"--", "-ka", "--"}, "", "\\(YEN)\tT\n\\(YEN)\t\\(YEN)\n", 0, {}},
         {"every keystroke, past 32", {Repeat("ja", 11)}, "", Repeat("D\t@\tShift+7\t", 10) + "D\t@\tShift+7\n", 0, {}},
     };
-    for (const Case &c : cases) Check(c);
+    for (const Case &c : cases)
+        Check(c);
 }
 
 TEST(ZentakuKeys, ListsChunks)
@@ -70,7 +73,8 @@ TEST(ZentakuKeys, ListsChunks)
         {"nothing committed", {"--chunks", "", "a"}, "", "\na\t3\n\n", 0, {}},
         {"options after inputs", {"kya", "--chunks"}, "", "kya\tG\tShift+7\n\n", 0, {}},
     };
-    for (const Case &c : cases) Check(c);
+    for (const Case &c : cases)
+        Check(c);
 }
 
 TEST(ZentakuKeys, ReadsLinesWithoutArguments)
@@ -83,7 +87,8 @@ TEST(ZentakuKeys, ReadsLinesWithoutArguments)
         {"pending line", {}, "ka\nchy\nki\n", "T\n\nG\n", 1, {"\"chy\"", "pending"}},
         {"invalid UTF-8 stops at its line", {}, "ka\n\xc3\nki\n", "T\n", 2, {"line 2", "UTF-8", USAGE_LINE}},
     };
-    for (const Case &c : cases) Check(c);
+    for (const Case &c : cases)
+        Check(c);
 }
 
 TEST(ZentakuKeys, PendingInputIsReported)
@@ -93,7 +98,8 @@ TEST(ZentakuKeys, PendingInputIsReported)
         {"mixed case", {"Kya"}, "", "\n", 1, {"\"Kya\": \"Kya\""}},
         {"trailing n", {"shinbun", "ka"}, "", "D\tY\t2\t@\nT\n", 1, {"\"shinbun\": \"n\""}},
     };
-    for (const Case &c : cases) Check(c);
+    for (const Case &c : cases)
+        Check(c);
 }
 
 // A character that is neither printable ASCII (or its full-width form) nor a
@@ -105,13 +111,20 @@ TEST(ZentakuKeys, CharactersTheFm7CannotTypeAreReported)
         {"accented letter", {"ka\xc3\xa9ki"}, "", "T\tG\n", 1, {"\"ka\xc3\xa9ki\": character 3 \"\xc3\xa9\" (U+00E9)"}},
         {"kanji", {"漢字ka"}, "", "T\n", 1, {"character 1 \"漢\" (U+6F22)", "character 2 \"字\" (U+5B57)"}},
         {"old kana", {"ゐヵ"}, "", "\n", 1, {"character 1 \"ゐ\" (U+3090)", "character 2 \"ヵ\" (U+30F5)", "FM-7"}},
-        {"DEL", {"k\x7f" "a"}, "", "T\n", 1, {"character 2 \"\\x7f\" (U+007F)"}},
+        {"DEL",
+         {"k\x7f"
+          "a"},
+         "",
+         "T\n",
+         1,
+         {"character 2 \"\\x7f\" (U+007F)"}},
         {"control character", {}, "ka\x01\n", "T\n", 1, {"\"ka\\x01\": character 3 \"\\x01\" (U+0001)"}},
         {"position counts characters, not bytes", {"かなé"}, "", "T\tU\n", 1, {"character 3 "}},
         {"full-width forms are their ASCII", {"\xef\xbc\x8e\xef\xbd\x8b\xef\xbd\x81"}, "", "Shift+.\tT\n", 0, {}},
         {"ideographic space is a blank", {"ka\xe3\x80\x80ki"}, "", "T\tG\n", 0, {}},
     };
-    for (const Case &c : cases) Check(c);
+    for (const Case &c : cases)
+        Check(c);
 }
 
 // Spellings that typed other kana, or nothing, before: the keys that type
@@ -120,14 +133,23 @@ TEST(ZentakuKeys, SpellingsOfEveryInputMethod)
 {
     const Case cases[] = {
         {"nyan nyo", {"nyan", "nyo"}, "", "I\tShift+7\nI\tShift+9\n", 1, {"\"nyan\": \"n\" is left pending"}},
-        {"gyouza", {"gyouza", "byouin", "chizu"}, "",
-         "G\t@\tShift+9\t4\tX\t@\nV\t@\tShift+9\t4\tE\nA\tR\t@\n", 1, {"\"byouin\": \"n\""}},
-        {"zya dha dyu", {"zya", "dha", "dyu", "vu", "ye"}, "",
-         "D\t@\tShift+7\nW\t@\tShift+7\nA\t@\tShift+8\n4\t@\nE\tShift+5\n", 0, {}},
+        {"gyouza",
+         {"gyouza", "byouin", "chizu"},
+         "",
+         "G\t@\tShift+9\t4\tX\t@\nV\t@\tShift+9\t4\tE\nA\tR\t@\n",
+         1,
+         {"\"byouin\": \"n\""}},
+        {"zya dha dyu",
+         {"zya", "dha", "dyu", "vu", "ye"},
+         "",
+         "D\t@\tShift+7\nW\t@\tShift+7\nA\t@\tShift+8\n4\t@\nE\tShift+5\n",
+         0,
+         {}},
         {"n before punctuation", {"--chunks", "n,", "nca"}, "", "n\tY\n,\tShift+,\n\nn\tY\nca\tT\n\n", 0, {}},
         {"brackets, US", {"--layout", "us", "[a]"}, "", "Shift+]\t3\tShift+Not Exist!(])\n", 0, {}},
     };
-    for (const Case &c : cases) Check(c);
+    for (const Case &c : cases)
+        Check(c);
 }
 
 TEST(ZentakuKeys, KanaInputIsTypedDirectly)
@@ -143,20 +165,31 @@ TEST(ZentakuKeys, KanaInputIsTypedDirectly)
         {"chunks", {"--chunks", "kaｶﾞか゛"}, "", "ka\tT\nｶﾞ\tT\t@\nか゛\tT\t@\n\n", 0, {}},
         {"lines", {}, "かな\nkaな\n", "T\tU\nT\tU\n", 0, {}},
     };
-    for (const Case &c : cases) Check(c);
+    for (const Case &c : cases)
+        Check(c);
 }
 
 TEST(ZentakuKeys, KanaShowsWhatWasTypedInKatakana)
 {
     const Case cases[] = {
-        {"a kana line after the keys", {"--kana", "kyouto", "kka"}, "", "G\tShift+9\t4\tS\nキョウト\nShift+Z\tT\nッカ\n", 0, {}},
+        {"a kana line after the keys",
+         {"--kana", "kyouto", "kka"},
+         "",
+         "G\tShift+9\t4\tS\nキョウト\nShift+Z\tT\nッカ\n",
+         0,
+         {}},
         {"kana input", {"--kana", "ｶﾞkiー"}, "", "T\t@\tG\t\\(YEN)\nガキー\n", 0, {}},
-        {"a column with chunks", {"--chunks", "--kana", "kanji", "ﾊﾟ"}, "",
-         "ka\tカ\tT\nn\tン\tY\nji\tジ\tD\t@\n\nﾊﾟ\tパ\tF\t[\n\n", 0, {}},
+        {"a column with chunks",
+         {"--chunks", "--kana", "kanji", "ﾊﾟ"},
+         "",
+         "ka\tカ\tT\nn\tン\tY\nji\tジ\tD\t@\n\nﾊﾟ\tパ\tF\t[\n\n",
+         0,
+         {}},
         {"pending input shows no kana", {"--kana", "kak"}, "", "T\nカ\n", 1, {"\"k\" is left pending"}},
         {"nothing typed", {"--kana", ""}, "", "\n\n", 0, {}},
     };
-    for (const Case &c : cases) Check(c);
+    for (const Case &c : cases)
+        Check(c);
 }
 
 TEST(ZentakuKeys, UsageAndErrors)
@@ -183,7 +216,8 @@ TEST(ZentakuKeys, UsageAndErrors)
         {"fractional key delay", {"--send", "--key-delay", "1.5", "ka"}, "", "", 2, {"\"1.5\"", USAGE_LINE}},
         {"wait without value", {"--send", "ka", "--wait"}, "", "", 2, {"--wait needs a value", USAGE_LINE}},
     };
-    for (const Case &c : cases) Check(c);
+    for (const Case &c : cases)
+        Check(c);
 }
 
 // Standard input is read in blocks: a line longer than any block, with a
@@ -194,12 +228,21 @@ TEST(ZentakuKeys, LongLinesOfStandardInput)
     const Case cases[] = {
         {"80,000 syllables", {}, Repeat("ka", 80000) + "\nki\n", Repeat("T\t", 79999) + "T\nG\n", 0, {}},
         {"full-width letters across every block end", {}, Repeat(wide, 30000), Repeat("T\t", 29999) + "T\n", 0, {}},
-        {"invalid UTF-8 late in a long line", {}, "ka\n" + Repeat("ka", 40000) + "\xff\n", "T\n", 2,
+        {"invalid UTF-8 late in a long line",
+         {},
+         "ka\n" + Repeat("ka", 40000) + "\xff\n",
+         "T\n",
+         2,
          {"line 2", "at byte 80001"}},
-        {"truncated character at the end", {}, "ka\n" + Repeat("ka", 40000) + "\xe3\x81", "T\n", 2,
+        {"truncated character at the end",
+         {},
+         "ka\n" + Repeat("ka", 40000) + "\xe3\x81",
+         "T\n",
+         2,
          {"line 2", "at byte 80001"}},
     };
-    for (const Case &c : cases) Check(c);
+    for (const Case &c : cases)
+        Check(c);
 }
 
 TEST(ZentakuKeys, UnreadableInputIsAnError)
@@ -223,7 +266,8 @@ constexpr bool SANITIZED = false;
 // length of a line.
 TEST(ZentakuKeys, MemoryStaysBoundedOnHugeLines)
 {
-    if (SANITIZED) GTEST_SKIP() << "the sanitizer's own memory hides the program's";
+    if (SANITIZED)
+        GTEST_SKIP() << "the sanitizer's own memory hides the program's";
     // The input goes to a file in pieces, so that this process stays small:
     // a child starts as a copy of it, and its peak counts that copy.
     struct Huge {
@@ -245,7 +289,8 @@ TEST(ZentakuKeys, MemoryStaysBoundedOnHugeLines)
         FILE *file = fdopen(fd, "w");
         std::fputs(c.start, file);
         const std::string piece = Repeat(c.repeated, 100000);
-        for (long i = 0; i < c.times / 100000; ++i) std::fputs(piece.c_str(), file);
+        for (long i = 0; i < c.times / 100000; ++i)
+            std::fputs(piece.c_str(), file);
         std::fputs("\n", file);
         std::fclose(file);
         RunOptions quiet;
@@ -261,7 +306,8 @@ TEST(ZentakuKeys, MemoryStaysBoundedOnHugeLines)
 
 TEST(ZentakuKeys, OutOfMemoryIsAClearError)
 {
-    if (SANITIZED) GTEST_SKIP() << "the sanitizer needs more address space than the limit";
+    if (SANITIZED)
+        GTEST_SKIP() << "the sanitizer needs more address space than the limit";
     // --send keeps every keystroke until all are known to be typable; with
     // 64 MB of address space 20 MB of syllables do not fit.
     RunOptions tight;
@@ -287,10 +333,12 @@ TEST(ZentakuKeys, TerminalGetsEachLineAtOnce)
     auto waitFor = [&](const std::string &text) {
         for (int i = 0; i < 100 && seen.find(text) == std::string::npos; ++i) {
             pollfd p{master, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
+            if (poll(&p, 1, 100) <= 0)
+                continue;
             char buffer[256];
             const ssize_t n = read(master, buffer, sizeof buffer);
-            if (n > 0) seen.append(buffer, size_t(n));
+            if (n > 0)
+                seen.append(buffer, size_t(n));
         }
         return seen.find(text) != std::string::npos;
     };
@@ -312,10 +360,11 @@ TEST(ZentakuKeys, LinksNoXLibrary)
     ASSERT_NE(ldd, nullptr);
     std::string libraries;
     char line[512];
-    while (std::fgets(line, sizeof line, ldd)) libraries += line;
+    while (std::fgets(line, sizeof line, ldd))
+        libraries += line;
     EXPECT_EQ(pclose(ldd), 0);
     EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
     EXPECT_EQ(libraries.find("libX"), std::string::npos) << libraries;
 }
 
-} // namespace
+}  // namespace

@@ -137,11 +137,20 @@ TEST_F(ConverterWindowTest, KeyboardBoxesSwitchTheLabels)
          View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "@", "T", "T", "T", "Y", "D", "@"})},
         // Edges belong to the widget; on the top edge of the boxes, which is
         // also the bottom edge of the last keystroke row, the box wins.
-        {"US box, top edge", {60, 394}, 1, "",
+        {"US box, top edge",
+         {60, 394},
+         1,
+         "",
          View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "[", "T", "T", "T", "Y", "D", "["}, true)},
-        {"JA box, bottom-right corner", {568, 426}, 1, "",
+        {"JA box, bottom-right corner",
+         {568, 426},
+         1,
+         "",
          View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "@", "T", "T", "T", "Y", "D", "@"})},
-        {"one pixel right of the US box", {257, 410}, 1, "ka",
+        {"one pixel right of the US box",
+         {257, 410},
+         1,
+         "ka",
          View("", "ka n ji ka ka ka n ji ka ", {"T", "Y", "D", "@", "T", "T", "T", "Y", "D", "@", "T"})},
     };
     for (const Step &s : steps) {
@@ -185,9 +194,9 @@ TEST_F(ConverterWindowTest, BackspaceTakesBackCharactersAndReopensChunks)
     const PanelView afterEach[] = {
         View("k", "k ", {"Shift+Z"}),  // "ka" reopened without its "a"
         View("", "k ", {"Shift+Z"}),
-        View("k", "", {}),             // "k" reopened: the doubled consonant shows as its letter
+        View("k", "", {}),  // "k" reopened: the doubled consonant shows as its letter
         View("", "", {}),
-        View("", "", {}),              // nothing left: no change
+        View("", "", {}),  // nothing left: no change
     };
     for (const PanelView &view : afterEach) {
         ASSERT_TRUE(program->Key("BackSpace"));

@@ -53,8 +53,8 @@ const std::vector<std::string> kPerVtxAttribs = {"Attrib Name=vertex -> 0", "Att
                                                  "Attrib Name=color -> 1", "Attrib Name=texCoord -> 2"};
 
 const std::vector<RendererOutput> kRendererSet = {
-    {"billboard", {"Attrib Name=vertex -> 0", "Attrib Name=colorIn -> 1", "Attrib Name=texCoord -> 2",
-                   "Attrib Name=viewOffset"}},
+    {"billboard",
+     {"Attrib Name=vertex -> 0", "Attrib Name=colorIn -> 1", "Attrib Name=texCoord -> 2", "Attrib Name=viewOffset"}},
     {"flash", {"Attrib Name=vertex -> 0", "Attrib Name=viewOffset", "Attrib Name=colorIn -> 1"}},
     {"flash by point sprite", {"Attrib Name=vertex -> 0", "Attrib Name=colorIn -> 1", "Attrib Name=pointSizeIn"}},
     {"plain 3D", {"Attrib Name=vertex -> 0", "Attrib Name=colorIn -> 1", "Attrib Name=texCoord -> 2"}},
@@ -64,17 +64,16 @@ const std::vector<RendererOutput> kRendererSet = {
     {"second per-pixel shading", kShadingAttribs},
     {"plain 2D",
      {"Attrib Name=vertex -> 0", "Attrib Name=texCoordIn", "Attrib Name=colorIn -> 1", "Attrib Name=pointSizeIn",
-      "Verify locations", "transformPos: #", "useTexturePos: #", "textureIdentPos: #", "vertexPos: 0",
-      "colorInPos: 1", "pointSizePos: #", "texCoordPos: #"}},
+      "Verify locations", "transformPos: #", "useTexturePos: #", "textureIdentPos: #", "vertexPos: 0", "colorInPos: 1",
+      "pointSizePos: #", "texCoordPos: #"}},
     {"texture",
-     {"Attrib Name=vertex -> 0", "Attrib Name=offset", "Attrib Name=texCoord -> 1", "projectionPos=#",
-      "modelViewPos=#", "viewportWidPos=#", "viewportHeiPos=#", "texturePos=#", "transformationTypePos=#",
-      "viewportOriginPos=#", "alphaCutOffPos=#", "vertexPos=0", "offsetPos=#", "texCoordPos=1",
-      "Reserve Texture Id=#"}},
+     {"Attrib Name=vertex -> 0", "Attrib Name=offset", "Attrib Name=texCoord -> 1", "projectionPos=#", "modelViewPos=#",
+      "viewportWidPos=#", "viewportHeiPos=#", "texturePos=#", "transformationTypePos=#", "viewportOriginPos=#",
+      "alphaCutOffPos=#", "vertexPos=0", "offsetPos=#", "texCoordPos=1", "Reserve Texture Id=#"}},
     {"marker", {"Attrib Name=vertex -> 0", "Attrib Name=pixelOffset", "Attrib Name=colorIn -> 1"}},
     {"marker by point sprite", {"Attrib Name=vertex -> 0", "Attrib Name=colorIn -> 1"}},
-    {"point sprite", {"Attrib Name=vertex -> 0", "Attrib Name=colorIn -> 1", "Attrib Name=texCoordIn",
-                      "Attrib Name=pointSizeIn"}},
+    {"point sprite",
+     {"Attrib Name=vertex -> 0", "Attrib Name=colorIn -> 1", "Attrib Name=texCoordIn", "Attrib Name=pointSizeIn"}},
 };
 
 struct ExpectedLine {
@@ -93,10 +92,9 @@ std::vector<ExpectedLine> ExpectedStartUp()
     // A successful build still prints its status blocks, with empty logs.
     add({"Compile Status 1 Info Log Length #", "Error Message: ", "Compile Status 1 Info Log Length #",
          "Error Message: ", "Link Status 1 Info Log Length #", "Error Message: ", "Verify locations",
-         "uniformViewportWidPos: #", "uniformViewportHeiPos: #", "uniformWindowCoordPos: #",
-         "uniformProjectionPos: #", "uniformModelViewPos: #", "uniformColorPos: #", "uniformTexturePos: #",
-         "uniformViewportOriginPos: #", "attribVertexPos: #", "attribPixelOffsetPos: #", "attribTexCoordPos: #",
-         "attribTexCoordRangePos: #"},
+         "uniformViewportWidPos: #", "uniformViewportHeiPos: #", "uniformWindowCoordPos: #", "uniformProjectionPos: #",
+         "uniformModelViewPos: #", "uniformColorPos: #", "uniformTexturePos: #", "uniformViewportOriginPos: #",
+         "attribVertexPos: #", "attribPixelOffsetPos: #", "attribTexCoordPos: #", "attribTexCoordRangePos: #"},
         "font renderer");
     for (const RendererOutput &r : kRendererSet)
         add(r.lines, std::string(r.name) + " renderer");
@@ -117,12 +115,12 @@ TEST(StartUpOutputTest, ConsoleShowsEveryBuildInOrderAndOnlyPossiblyNormalMisses
         ASSERT_LT(i, actual.size()) << "output ends before line " << i + 1 << ", " << expected[i].part << ": "
                                     << expected[i].text;
         ASSERT_TRUE(std::regex_match(actual[i], LinePattern(expected[i].text)))
-            << "line " << i + 1 << ", " << expected[i].part << ": '" << actual[i] << "', expected '"
-            << expected[i].text << "'";
+            << "line " << i + 1 << ", " << expected[i].part << ": '" << actual[i] << "', expected '" << expected[i].text
+            << "'";
     }
-    EXPECT_EQ(actual.size(), expected.size()) << "more lines than expected, the first: '"
-                                              << (actual.size() > expected.size() ? actual[expected.size()] : "")
-                                              << "'";
+    EXPECT_EQ(actual.size(), expected.size())
+        << "more lines than expected, the first: '" << (actual.size() > expected.size() ? actual[expected.size()] : "")
+        << "'";
 
     // Every report is three lines; anything else on stderr is an error.
     const std::vector<std::string> errors = SplitLines(program.Err());

@@ -32,9 +32,9 @@ constexpr int kQueueCapacity = 256;
 // keep their last character ("kk"), the n that waits for its follower, and
 // capitals, each typed with its own Shift press: a key code without a
 // character, so the key queue runs ahead of the character queue.
-const std::vector<std::string> kWords = {"kanji", "shinbun", "kyouto", "tsu", "kka", "ja",  "fu",  "he",
-                                         "mu",    "nn",      "kya",    "ryo", "chi", "1",  "wo", "ppu",
-                                         "KANJI", "KYA",     "TSU",    "Ka"};
+const std::vector<std::string> kWords = {"kanji", "shinbun", "kyouto", "tsu", "kka", "ja",  "fu",
+                                         "he",    "mu",      "nn",     "kya", "ryo", "chi", "1",
+                                         "wo",    "ppu",     "KANJI",  "KYA", "TSU", "Ka"};
 
 // size characters of words picked by a fixed generator from seed, with a
 // BackSpace ('\b') after about every fourth word.

@@ -25,21 +25,16 @@ struct HeightCase {
 TEST(BitmapFontForHeight, ChoosesTheSmallestFontWhoseBoundHoldsTheHeight)
 {
     const HeightCase cases[] = {
-        {INT_MIN, &QvBitmapFont6x7, 6, 7},  {-3, &QvBitmapFont6x7, 6, 7},
-        {0, &QvBitmapFont6x7, 6, 7},        {1, &QvBitmapFont6x7, 6, 7},
-        {7, &QvBitmapFont6x7, 6, 7},        {8, &QvBitmapFont6x8, 6, 8},
-        {9, &QvBitmapFont7x10, 7, 10},      {10, &QvBitmapFont7x10, 7, 10},
-        {11, &QvBitmapFont8x12, 8, 12},     {12, &QvBitmapFont8x12, 8, 12},
-        {13, &QvBitmapFont10x14, 10, 14},   {14, &QvBitmapFont10x14, 10, 14},
-        {15, &QvBitmapFont12x16, 12, 16},   {16, &QvBitmapFont12x16, 12, 16},
-        {17, &QvBitmapFont16x20, 16, 20},   {20, &QvBitmapFont16x20, 16, 20},
-        {21, &QvBitmapFont16x24, 16, 24},   {24, &QvBitmapFont16x24, 16, 24},
-        {25, &QvBitmapFont20x28, 20, 28},   {28, &QvBitmapFont20x28, 20, 28},
-        {29, &QvBitmapFont20x32, 20, 32},   {32, &QvBitmapFont20x32, 20, 32},
-        {33, &QvBitmapFont24x40, 24, 40},   {40, &QvBitmapFont24x40, 24, 40},
-        {41, &QvBitmapFont28x44, 28, 44},   {44, &QvBitmapFont28x44, 28, 44},
-        {45, &QvBitmapFont32x48, 32, 48},   {48, &QvBitmapFont32x48, 32, 48},
-        {1000, &QvBitmapFont32x48, 32, 48}, {INT_MAX, &QvBitmapFont32x48, 32, 48},
+        {INT_MIN, &QvBitmapFont6x7, 6, 7}, {-3, &QvBitmapFont6x7, 6, 7},       {0, &QvBitmapFont6x7, 6, 7},
+        {1, &QvBitmapFont6x7, 6, 7},       {7, &QvBitmapFont6x7, 6, 7},        {8, &QvBitmapFont6x8, 6, 8},
+        {9, &QvBitmapFont7x10, 7, 10},     {10, &QvBitmapFont7x10, 7, 10},     {11, &QvBitmapFont8x12, 8, 12},
+        {12, &QvBitmapFont8x12, 8, 12},    {13, &QvBitmapFont10x14, 10, 14},   {14, &QvBitmapFont10x14, 10, 14},
+        {15, &QvBitmapFont12x16, 12, 16},  {16, &QvBitmapFont12x16, 12, 16},   {17, &QvBitmapFont16x20, 16, 20},
+        {20, &QvBitmapFont16x20, 16, 20},  {21, &QvBitmapFont16x24, 16, 24},   {24, &QvBitmapFont16x24, 16, 24},
+        {25, &QvBitmapFont20x28, 20, 28},  {28, &QvBitmapFont20x28, 20, 28},   {29, &QvBitmapFont20x32, 20, 32},
+        {32, &QvBitmapFont20x32, 20, 32},  {33, &QvBitmapFont24x40, 24, 40},   {40, &QvBitmapFont24x40, 24, 40},
+        {41, &QvBitmapFont28x44, 28, 44},  {44, &QvBitmapFont28x44, 28, 44},   {45, &QvBitmapFont32x48, 32, 48},
+        {48, &QvBitmapFont32x48, 32, 48},  {1000, &QvBitmapFont32x48, 32, 48}, {INT_MAX, &QvBitmapFont32x48, 32, 48},
     };
     for (const HeightCase &c : cases) {
         const QvBitmapFont &font = QvBitmapFontForHeight(c.requested);
@@ -60,12 +55,10 @@ struct FontCase {
 };
 
 const FontCase kFonts[] = {
-    {"6x7", &QvBitmapFont6x7, 6, 7},       {"6x8", &QvBitmapFont6x8, 6, 8},
-    {"7x10", &QvBitmapFont7x10, 7, 10},    {"8x12", &QvBitmapFont8x12, 8, 12},
-    {"10x14", &QvBitmapFont10x14, 10, 14}, {"12x16", &QvBitmapFont12x16, 12, 16},
-    {"16x20", &QvBitmapFont16x20, 16, 20}, {"16x24", &QvBitmapFont16x24, 16, 24},
-    {"20x28", &QvBitmapFont20x28, 20, 28}, {"20x32", &QvBitmapFont20x32, 20, 32},
-    {"24x40", &QvBitmapFont24x40, 24, 40}, {"28x44", &QvBitmapFont28x44, 28, 44},
+    {"6x7", &QvBitmapFont6x7, 6, 7},       {"6x8", &QvBitmapFont6x8, 6, 8},       {"7x10", &QvBitmapFont7x10, 7, 10},
+    {"8x12", &QvBitmapFont8x12, 8, 12},    {"10x14", &QvBitmapFont10x14, 10, 14}, {"12x16", &QvBitmapFont12x16, 12, 16},
+    {"16x20", &QvBitmapFont16x20, 16, 20}, {"16x24", &QvBitmapFont16x24, 16, 24}, {"20x28", &QvBitmapFont20x28, 20, 28},
+    {"20x32", &QvBitmapFont20x32, 20, 32}, {"24x40", &QvBitmapFont24x40, 24, 40}, {"28x44", &QvBitmapFont28x44, 28, 44},
     {"32x48", &QvBitmapFont32x48, 32, 48},
 };
 
@@ -79,21 +72,24 @@ bool Inked(const QvBitmapFont &f, int code, int col, int row)
 bool RowInked(const QvBitmapFont &f, int code, int row)
 {
     for (int k = 0; k < f.width; ++k)
-        if (Inked(f, code, k, row)) return true;
+        if (Inked(f, code, k, row))
+            return true;
     return false;
 }
 
 bool ColumnInked(const QvBitmapFont &f, int code, int col)
 {
     for (int r = 0; r < f.height; ++r)
-        if (Inked(f, code, col, r)) return true;
+        if (Inked(f, code, col, r))
+            return true;
     return false;
 }
 
 int LowestInkedRow(const QvBitmapFont &f, int code)
 {
     for (int r = 0; r < f.height; ++r)
-        if (RowInked(f, code, r)) return r;
+        if (RowInked(f, code, r))
+            return r;
     return -1;
 }
 
@@ -101,26 +97,34 @@ std::string Show(const QvBitmapFont &f, int code)
 {
     std::string s = "\n";
     for (int r = f.height - 1; r >= 0; --r) {
-        for (int k = 0; k < f.width; ++k) s += Inked(f, code, k, r) ? '#' : '.';
+        for (int k = 0; k < f.width; ++k)
+            s += Inked(f, code, k, r) ? '#' : '.';
         s += '\n';
     }
     return s;
 }
 
-void PrintTo(const FontCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FontCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 // Round letters may overshoot the line as in the outline font: by up to a
 // pixel from 20 rows on and two pixels in the largest cells.
-int Overshoot(const QvBitmapFont &f) { return f.height / 20; }
+int Overshoot(const QvBitmapFont &f)
+{
+    return f.height / 20;
+}
 
 // The lowest inked row lies on the baseline, or below it by no more than
 // the overshoot.
 testing::AssertionResult OnBaseline(const QvBitmapFont &f, int code, int baseline)
 {
     const int low = LowestInkedRow(f, code);
-    if (low <= baseline && low >= baseline - Overshoot(f)) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "'" << char(code) << "' ends at row " << low
-                                       << ", the baseline is row " << baseline << Show(f, code);
+    if (low <= baseline && low >= baseline - Overshoot(f))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "'" << char(code) << "' ends at row " << low << ", the baseline is row "
+                                       << baseline << Show(f, code);
 }
 
 class BitmapFontDesign : public testing::TestWithParam<FontCase> {};
@@ -138,7 +142,8 @@ TEST_P(BitmapFontDesign, PrintableCodesHaveDistinctGlyphsAndAllOthersAreBlank)
     for (int c = 0; c < 256; ++c) {
         ASSERT_NE(f.glyphs[c], nullptr) << "code " << c;
         bool inked = false;
-        for (int r = 0; r < f.height; ++r) inked = inked || RowInked(f, c, r);
+        for (int r = 0; r < f.height; ++r)
+            inked = inked || RowInked(f, c, r);
         EXPECT_EQ(inked, c >= 33 && c <= 126) << "code " << c << Show(f, c);
     }
     // Two printable characters drawn alike cannot be told apart on screen.
@@ -148,8 +153,7 @@ TEST_P(BitmapFontDesign, PrintableCodesHaveDistinctGlyphsAndAllOthersAreBlank)
             for (int r = 0; r < f.height && same; ++r)
                 for (int k = 0; k < f.width && same; ++k)
                     same = Inked(f, a, k, r) == Inked(f, b, k, r);
-            EXPECT_FALSE(same) << "'" << char(a) << "' and '" << char(b) << "' look alike"
-                               << Show(f, a);
+            EXPECT_FALSE(same) << "'" << char(a) << "' and '" << char(b) << "' look alike" << Show(f, a);
         }
     }
 }
@@ -178,7 +182,8 @@ TEST_P(BitmapFontDesign, CapitalsTouchTheTopRowAndStandAboveTheBottom)
             EXPECT_TRUE(OnBaseline(f, c, baseline));
         }
     }
-    for (int c = '0'; c <= '9'; ++c) EXPECT_TRUE(OnBaseline(f, c, baseline));
+    for (int c = '0'; c <= '9'; ++c)
+        EXPECT_TRUE(OnBaseline(f, c, baseline));
 }
 
 TEST_P(BitmapFontDesign, DescendersReachBelowTheBaselineOthersSitOnIt)
@@ -188,7 +193,8 @@ TEST_P(BitmapFontDesign, DescendersReachBelowTheBaselineOthersSitOnIt)
     for (char c : std::string("gjpqy")) {
         EXPECT_LT(LowestInkedRow(f, c), baseline - Overshoot(f)) << "'" << c << "'" << Show(f, c);
     }
-    for (char c : std::string("abcdehiklmnorstuvwxz")) EXPECT_TRUE(OnBaseline(f, c, baseline));
+    for (char c : std::string("abcdehiklmnorstuvwxz"))
+        EXPECT_TRUE(OnBaseline(f, c, baseline));
     // The underscore lies below the letters' line, the comma's tail too.
     EXPECT_LT(LowestInkedRow(f, '_'), baseline) << Show(f, '_');
     EXPECT_LT(LowestInkedRow(f, ','), baseline) << Show(f, ',');
@@ -216,14 +222,15 @@ struct TestFont {
 
     TestFont()
     {
-        a[0 * 4] = 0x80;       // row 0 (bottom), column 0
-        a[3 * 4] = 0x20;       // row 3 (top), column 2
+        a[0 * 4] = 0x80;  // row 0 (bottom), column 0
+        a[3 * 4] = 0x20;  // row 3 (top), column 2
         for (int r = 0; r < kHei; ++r) {
             b[r * 4] = 0xE0;
             b[r * 4 + 1] = 0xFF;  // bits beyond the width are ignored
         }
-        high[1 * 4] = 0x40;    // row 1, column 1
-        for (const unsigned char *&g : table) g = blank;
+        high[1 * 4] = 0x40;  // row 1, column 1
+        for (const unsigned char *&g : table)
+            g = blank;
         table['a'] = a;
         table['b'] = b;
         table[200] = high;
@@ -239,7 +246,8 @@ struct GuardedBuffer {
     int wid, hei;
     std::vector<unsigned char> bytes;
 
-    GuardedBuffer(int w, int h) : wid(w), hei(h), bytes(size_t(kGuard * 2 + (w > 0 && h > 0 ? w * h * 4 : 0)), kGuardByte)
+    GuardedBuffer(int w, int h)
+        : wid(w), hei(h), bytes(size_t(kGuard * 2 + (w > 0 && h > 0 ? w * h * 4 : 0)), kGuardByte)
     {
         std::memset(pixels(), kBack, bytes.size() - 2 * kGuard);
     }
@@ -256,7 +264,8 @@ struct GuardedBuffer {
     bool untouched()
     {
         for (size_t i = kGuard; i < bytes.size() - kGuard; ++i)
-            if (bytes[i] != kBack) return false;
+            if (bytes[i] != kBack)
+                return false;
         return guardsIntact();
     }
     // The inked pixels as rows of '#' and '.', top row first.
@@ -264,7 +273,8 @@ struct GuardedBuffer {
     {
         std::string s;
         for (int y = hei - 1; y >= 0; --y) {
-            for (int x = 0; x < wid; ++x) s += at(x, y)[0] == kBack ? '.' : '#';
+            for (int x = 0; x < wid; ++x)
+                s += at(x, y)[0] == kBack ? '.' : '#';
             s += '\n';
         }
         return s;
@@ -273,8 +283,8 @@ struct GuardedBuffer {
 
 int Draw(const TestFont &f, GuardedBuffer &buf, const char *text, int x, int y)
 {
-    return QvBitmapFontRasterize(text, 10, 20, 30, 40, buf.pixels(), buf.wid, buf.hei, x, y, f.table,
-                                 TestFont::kWid, TestFont::kHei);
+    return QvBitmapFontRasterize(text, 10, 20, 30, 40, buf.pixels(), buf.wid, buf.hei, x, y, f.table, TestFont::kWid,
+                                 TestFont::kHei);
 }
 
 TEST(BitmapFontRasterize, BottomRowFirstLeftmostBitFirstInTheGivenColour)
@@ -302,11 +312,10 @@ TEST(BitmapFontRasterize, PenAdvancesOneCellPerByteIncludingBlanksAndHighCodes)
     // negative char index.
     const char text[] = {'a', ' ', '\t', static_cast<char>(200), 'b', '\0'};
     Draw(f, buf, text, 0, 0);
-    EXPECT_EQ(buf.picture(),
-              "..#.........###\n"
-              "............###\n"
-              "..........#.###\n"
-              "#...........###\n");
+    EXPECT_EQ(buf.picture(), "..#.........###\n"
+                             "............###\n"
+                             "..........#.###\n"
+                             "#...........###\n");
     EXPECT_TRUE(buf.guardsIntact());
 }
 
@@ -373,12 +382,8 @@ TEST(BitmapFontRasterize, ClipsAtEveryEdgeAndNeverWritesOutside)
 TEST(BitmapFontRasterize, ExtremePositionsWriteNothing)
 {
     const ClipCase cases[] = {
-        {"x at INT_MIN", INT_MIN, 0},
-        {"x at INT_MAX", INT_MAX, 0},
-        {"y at INT_MIN", 0, INT_MIN},
-        {"y at INT_MAX", 0, INT_MAX},
-        {"both at INT_MIN", INT_MIN, INT_MIN},
-        {"x just below INT_MAX", INT_MAX - 2, 0},
+        {"x at INT_MIN", INT_MIN, 0}, {"x at INT_MAX", INT_MAX, 0},          {"y at INT_MIN", 0, INT_MIN},
+        {"y at INT_MAX", 0, INT_MAX}, {"both at INT_MIN", INT_MIN, INT_MIN}, {"x just below INT_MAX", INT_MAX - 2, 0},
     };
     TestFont f;
     for (const ClipCase &c : cases) {
@@ -409,9 +414,8 @@ TEST(BitmapFontRasterize, BadArgumentsWriteNothing)
     };
     for (const Case &c : cases) {
         GuardedBuffer buf(4, 4);
-        int rc = QvBitmapFontRasterize(c.nullText ? nullptr : "bb", 1, 2, 3, 4,
-                                       c.nullBuffer ? nullptr : buf.pixels(), c.bufWid, c.bufHei, 0,
-                                       0, c.nullTable ? nullptr : f.table, c.cellWid, c.cellHei);
+        int rc = QvBitmapFontRasterize(c.nullText ? nullptr : "bb", 1, 2, 3, 4, c.nullBuffer ? nullptr : buf.pixels(),
+                                       c.bufWid, c.bufHei, 0, 0, c.nullTable ? nullptr : f.table, c.cellWid, c.cellHei);
         EXPECT_EQ(rc, 0) << c.what;
         EXPECT_TRUE(buf.untouched()) << c.what;
     }
@@ -430,8 +434,7 @@ TEST(BitmapFontRasterize, RowsWiderThanOneWordUseWholeWords)
     table['x'] = glyph;
     GuardedBuffer buf(40, 2);
     QvBitmapFontRasterize("x", 9, 9, 9, 9, buf.pixels(), 40, 2, 0, 0, table, 40, 2);
-    EXPECT_EQ(buf.picture(), std::string(33, '.') + "#" + std::string(6, '.') + "\n#" +
-                                 std::string(39, '.') + "\n");
+    EXPECT_EQ(buf.picture(), std::string(33, '.') + "#" + std::string(6, '.') + "\n#" + std::string(39, '.') + "\n");
     EXPECT_TRUE(buf.guardsIntact());
 }
 
@@ -441,8 +444,7 @@ TEST(BitmapFontRasterize, RealFontGlyphLandsAtTheGivenCorner)
     // exactly (7, 5) from where the table puts it.
     const QvBitmapFont &f = QvBitmapFont16x20;
     GuardedBuffer buf(40, 40);
-    QvBitmapFontRasterize("H", 255, 255, 255, 255, buf.pixels(), 40, 40, 7, 5, f.glyphs, f.width,
-                          f.height);
+    QvBitmapFontRasterize("H", 255, 255, 255, 255, buf.pixels(), 40, 40, 7, 5, f.glyphs, f.width, f.height);
     for (int py = 0; py < 40; ++py) {
         for (int px = 0; px < 40; ++px) {
             int k = px - 7, r = py - 5;

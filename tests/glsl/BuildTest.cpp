@@ -34,8 +34,7 @@ protected:
         std::string out;
         GLuint program, vertexShader, fragmentShader;
     };
-    Outcome BuildProgram(const std::vector<const char *> &vertex,
-                         const std::vector<const char *> &fragment)
+    Outcome BuildProgram(const std::vector<const char *> &vertex, const std::vector<const char *> &fragment)
     {
         Outcome o{};
         o.vertexShader = glCreateShader(GL_VERTEX_SHADER);
@@ -45,9 +44,8 @@ protected:
         shaders.push_back(o.fragmentShader);
         programs.push_back(o.program);
         o.out = CapturedStdout([&] {
-            o.result = QvGLSLCompileAndLinkProgram(o.program, o.vertexShader, int(vertex.size()),
-                                                   vertex.data(), o.fragmentShader,
-                                                   int(fragment.size()), fragment.data());
+            o.result = QvGLSLCompileAndLinkProgram(o.program, o.vertexShader, int(vertex.size()), vertex.data(),
+                                                   o.fragmentShader, int(fragment.size()), fragment.data());
         });
         return o;
     }
@@ -108,9 +106,8 @@ const Macro kPreludeMacros[36] = {
 TEST_F(Build, PreludeIsTheMacrosABlankLineThePrecisionBlockAndTwoBlankLines)
 {
     for (int i = 0; i < 36; ++i)
-        EXPECT_EQ(std::string(QvGLSLPrelude[i]), std::string("#define ") +
-                                                     kPreludeMacros[i].name + " " +
-                                                     kPreludeMacros[i].value + "\n")
+        EXPECT_EQ(std::string(QvGLSLPrelude[i]),
+                  std::string("#define ") + kPreludeMacros[i].name + " " + kPreludeMacros[i].value + "\n")
             << "line " << i;
     EXPECT_STREQ(QvGLSLPrelude[36], "\n");
     EXPECT_STREQ(QvGLSLPrelude[46], "\n");
@@ -125,8 +122,8 @@ TEST_F(Build, PreludeIsTheMacrosABlankLineThePrecisionBlockAndTwoBlankLines)
     for (int i = 37; i < 46; ++i)
         block += QvGLSLPrelude[i];
     EXPECT_EQ(block.rfind("#ifdef GL_ES\n", 0), 0u);
-    for (const char *word : {"LOWP lowp\n", "MIDP mediump\n", "HIGHP highp\n", "#else\n",
-                             "LOWP\n", "MIDP\n", "HIGHP\n"})
+    for (const char *word :
+         {"LOWP lowp\n", "MIDP mediump\n", "HIGHP highp\n", "#else\n", "LOWP\n", "MIDP\n", "HIGHP\n"})
         EXPECT_NE(block.find(word), std::string::npos) << word;
     EXPECT_EQ(block.substr(block.size() - 7), "#endif\n");
 }
@@ -169,8 +166,7 @@ TEST_F(Build, JoinSourceConcatenatesHeadThenBody)
         {{"", "x\n"}, {"", ""}, "x\n"},
     };
     for (const Case &c : cases) {
-        char *text = QvGLSLJoinSource(int(c.head.size()), c.head.data(), int(c.body.size()),
-                                      c.body.data());
+        char *text = QvGLSLJoinSource(int(c.head.size()), c.head.data(), int(c.body.size()), c.body.data());
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(std::string(text), c.joined);
         free(text);
@@ -202,9 +198,8 @@ TEST_F(Build, AttributeLinesAreBoundByNameAndReported)
          {{"vertex", 0}, {"texCoord", 1}, {"color", 2}}},
         {"other names are only reported and use up no number",
          {"attribute vec3 vertex;\n", "attribute vec3 normal;\n", "attribute vec2 viewOffset;\n",
-          "attribute vec2 offset;\n", "attribute vec2 pixelOffset;\n",
-          "attribute float pointSizeIn;\n", "attribute vec2 texCoordIn;\n",
-          "attribute vec4 color;\n"},
+          "attribute vec2 offset;\n", "attribute vec2 pixelOffset;\n", "attribute float pointSizeIn;\n",
+          "attribute vec2 texCoordIn;\n", "attribute vec4 color;\n"},
          "gl_Position = vec4(vertex + normal, 1.0) + color + vec4(viewOffset + offset + "
          "pixelOffset + texCoordIn, pointSizeIn, 0.0);\n",
          "Attrib Name=vertex -> 0\nAttrib Name=normal\nAttrib Name=viewOffset\n"
@@ -220,8 +215,8 @@ TEST_F(Build, AttributeLinesAreBoundByNameAndReported)
          "Attrib Name=colorIn -> 1\n",
          {{"colorIn", 1}}},
         {"leading blanks are skipped; uniforms, varyings and blank lines are not attributes",
-         {"\t  attribute vec3 vertex;\n", "uniform vec4 color;\n", "varying vec2 texCoord;\n",
-          "\n", "   \n", "  attribute\tvec4\tcolorIn;\n"},
+         {"\t  attribute vec3 vertex;\n", "uniform vec4 color;\n", "varying vec2 texCoord;\n", "\n", "   \n",
+          "  attribute\tvec4\tcolorIn;\n"},
          "gl_Position = vec4(vertex, 1.0) + color + colorIn; texCoord = vec2(0.0);\n",
          "Attrib Name=vertex -> 0\nAttrib Name=colorIn -> 1\n",
          {{"vertex", 0}, {"colorIn", 1}}},
@@ -259,10 +254,10 @@ TEST_F(Build, LinesThatNameNoAttributeBindAndPrintNothing)
         std::string printed;
     };
     const Case cases[] = {
-        {"attribute vec2 vertex\n", ""},        // no ';'
-        {"attribute vec2\n", ""},               // declaration continues on the next line
-        {"attribute;\n", ""},                   // no blank before the ';'
-        {"attribute vec2 vertex ;\n", ""},      // nothing between the blank and the ';'
+        {"attribute vec2 vertex\n", ""},                             // no ';'
+        {"attribute vec2\n", ""},                                    // declaration continues on the next line
+        {"attribute;\n", ""},                                        // no blank before the ';'
+        {"attribute vec2 vertex ;\n", ""},                           // nothing between the blank and the ';'
         {"attributes vec2 vertex;\n", "Attrib Name=vertex -> 0\n"},  // only 9 letters compared
         {"  attribut vec2 vertex;\n", ""},
         {"// attribute vec2 vertex;\n", ""},
@@ -286,9 +281,8 @@ TEST_F(Build, AnOverlongAttributeNameStillBuildsAndIsPlacedByTheLinker)
     const std::string longName = "a" + std::string(299, 'b');
     const std::string declaration = "attribute vec4 " + longName + ";\n";
     const std::string use = "gl_Position = vec4(vertex, 1.0) + " + longName + ";\n";
-    Outcome o = BuildProgram({"attribute vec3 vertex;\n", declaration.c_str(), "void main()\n",
-                              "{\n", use.c_str(), "}\n"},
-                             kPlainFragment);
+    Outcome o = BuildProgram(
+        {"attribute vec3 vertex;\n", declaration.c_str(), "void main()\n", "{\n", use.c_str(), "}\n"}, kPlainFragment);
     EXPECT_EQ(o.result, 1);
     EXPECT_EQ(o.out, "Attrib Name=vertex -> 0\n");
     EXPECT_EQ(glGetAttribLocation(o.program, "vertex"), 0);
@@ -314,11 +308,7 @@ std::string ProgramLog(GLuint program, GLint *length, GLsizei *written)
 TEST_F(Build, ASyntaxErrorPrintsTheLogAndANumberedListingAndTheBuildFails)
 {
     const std::vector<const char *> vertex = {
-        "attribute vec3 vertex;\n",
-        "void main()\n",
-        "{\n",
-        "    gl_Position = vec4(vertex, 1.0) +;\n",
-        "}\n",
+        "attribute vec3 vertex;\n", "void main()\n", "{\n", "    gl_Position = vec4(vertex, 1.0) +;\n", "}\n",
     };
     Outcome o = BuildProgram(vertex, kPlainFragment);
     EXPECT_EQ(o.result, 0);
@@ -341,21 +331,20 @@ TEST_F(Build, ASyntaxErrorPrintsTheLogAndANumberedListingAndTheBuildFails)
     glGetProgramiv(o.program, GL_ATTACHED_SHADERS, &attached);
     EXPECT_EQ(attached, 2);
 
-    const std::string expected =
-        "Compile Status 0 Info Log Length " + std::to_string(logLength) +
-        " Error Message Length " + std::to_string(written) + "\n" + "Error Message: \n" + log +
-        "\n" +
-        "  1: #version 120\n"
-        "  2: attribute vec3 vertex;\n"
-        "  3: void main()\n"
-        "  4: {\n"
-        "  5:     gl_Position = vec4(vertex, 1.0) +;\n"
-        "  6: }\n"
-        "\n"
-        "Attrib Name=vertex -> 0\n"
-        "Link Status 0 Info Log Length " +
-        std::to_string(linkLogLength) + " Error Message Length " + std::to_string(linkWritten) +
-        "\n" + "Error Message: \n" + linkLog + "\n";
+    const std::string expected = "Compile Status 0 Info Log Length " + std::to_string(logLength) +
+                                 " Error Message Length " + std::to_string(written) + "\n" + "Error Message: \n" + log +
+                                 "\n" +
+                                 "  1: #version 120\n"
+                                 "  2: attribute vec3 vertex;\n"
+                                 "  3: void main()\n"
+                                 "  4: {\n"
+                                 "  5:     gl_Position = vec4(vertex, 1.0) +;\n"
+                                 "  6: }\n"
+                                 "\n"
+                                 "Attrib Name=vertex -> 0\n"
+                                 "Link Status 0 Info Log Length " +
+                                 std::to_string(linkLogLength) + " Error Message Length " +
+                                 std::to_string(linkWritten) + "\n" + "Error Message: \n" + linkLog + "\n";
     EXPECT_EQ(o.out, expected);
 }
 
@@ -376,9 +365,8 @@ TEST_F(Build, VersionLineIsPutInFront)
 {
     EXPECT_STREQ(QvGLSLVersionLine, "#version 120\n");
     // A GLSL 1.20 feature: an array constructor does not compile under 1.10.
-    Outcome o = BuildProgram(
-        {"void main() { float a[2] = float[2](1.0, 2.0); gl_Position = vec4(a[0]); }\n"},
-        kPlainFragment);
+    Outcome o =
+        BuildProgram({"void main() { float a[2] = float[2](1.0, 2.0); gl_Position = vec4(a[0]); }\n"}, kPlainFragment);
     EXPECT_EQ(o.result, 1);
     EXPECT_EQ(o.out, "");
 }
@@ -423,11 +411,8 @@ TEST_F(Build, LocateReportsMissingNamesOnStandardError)
         std::string err = CapturedStderr([&] {
             out = CapturedStdout([&] {
                 int *counterArg = c.withCounter ? &counter : nullptr;
-                location = c.uniform
-                               ? QvGLSLLocateUniform(counterArg, "TestCreateProgram", o.program,
-                                                     c.name)
-                               : QvGLSLLocateAttrib(counterArg, "TestCreateProgram", o.program,
-                                                    c.name);
+                location = c.uniform ? QvGLSLLocateUniform(counterArg, "TestCreateProgram", o.program, c.name)
+                                     : QvGLSLLocateAttrib(counterArg, "TestCreateProgram", o.program, c.name);
             });
         });
         EXPECT_EQ(location, c.location);

@@ -78,11 +78,30 @@ long long InfoLogUntouched(void (*get)(GLuint, GLsizei, GLsizei *, GLchar *))
 std::vector<EntryCase> AllEntryPoints()
 {
     return {
-        {"glActiveTexture", [] { glActiveTexture(GL_TEXTURE0); return 0LL; }, 0, false},
-        {"glAttachShader", [] { glAttachShader(0, 0); return 0LL; }, 0, true},
-        {"glBindAttribLocation", [] { glBindAttribLocation(0, 0, "vertex"); return 0LL; }, 0,
-         true},
-        {"glCompileShader", [] { glCompileShader(0); return 0LL; }, 0, true},
+        {"glActiveTexture",
+         [] {
+             glActiveTexture(GL_TEXTURE0);
+             return 0LL;
+         },
+         0, false},
+        {"glAttachShader",
+         [] {
+             glAttachShader(0, 0);
+             return 0LL;
+         },
+         0, true},
+        {"glBindAttribLocation",
+         [] {
+             glBindAttribLocation(0, 0, "vertex");
+             return 0LL;
+         },
+         0, true},
+        {"glCompileShader",
+         [] {
+             glCompileShader(0);
+             return 0LL;
+         },
+         0, true},
         {"glCreateProgram",
          [] {
              GLuint p = glCreateProgram();
@@ -99,10 +118,24 @@ std::vector<EntryCase> AllEntryPoints()
              return (long long)s;
          },
          0xFFFFFFFFLL, true},
-        {"glDeleteProgram", [] { glDeleteProgram(0); return 0LL; }, 0, true},
-        {"glDeleteShader", [] { glDeleteShader(0); return 0LL; }, 0, true},
-        {"glDisableVertexAttribArray", [] { glDisableVertexAttribArray(5); return 0LL; }, 0,
-         true},
+        {"glDeleteProgram",
+         [] {
+             glDeleteProgram(0);
+             return 0LL;
+         },
+         0, true},
+        {"glDeleteShader",
+         [] {
+             glDeleteShader(0);
+             return 0LL;
+         },
+         0, true},
+        {"glDisableVertexAttribArray",
+         [] {
+             glDisableVertexAttribArray(5);
+             return 0LL;
+         },
+         0, true},
         {"glEnableVertexAttribArray",
          [] {
              glEnableVertexAttribArray(5);
@@ -110,10 +143,8 @@ std::vector<EntryCase> AllEntryPoints()
              return 0LL;
          },
          0, true},
-        {"glGetAttribLocation", [] { return (long long)glGetAttribLocation(0, "vertex"); }, -1,
-         true},
-        {"glGetProgramInfoLog", [] { return InfoLogUntouched(glGetProgramInfoLog); }, kUntouched,
-         true},
+        {"glGetAttribLocation", [] { return (long long)glGetAttribLocation(0, "vertex"); }, -1, true},
+        {"glGetProgramInfoLog", [] { return InfoLogUntouched(glGetProgramInfoLog); }, kUntouched, true},
         {"glGetProgramiv",
          [] {
              GLint v = GLint(kUntouched);
@@ -121,8 +152,7 @@ std::vector<EntryCase> AllEntryPoints()
              return (long long)v;
          },
          kUntouched, true},
-        {"glGetShaderInfoLog", [] { return InfoLogUntouched(glGetShaderInfoLog); }, kUntouched,
-         true},
+        {"glGetShaderInfoLog", [] { return InfoLogUntouched(glGetShaderInfoLog); }, kUntouched, true},
         {"glGetShaderiv",
          [] {
              GLint v = GLint(kUntouched);
@@ -130,9 +160,13 @@ std::vector<EntryCase> AllEntryPoints()
              return (long long)v;
          },
          kUntouched, true},
-        {"glGetUniformLocation", [] { return (long long)glGetUniformLocation(0, "transform"); },
-         -1, true},
-        {"glLinkProgram", [] { glLinkProgram(0); return 0LL; }, 0, true},
+        {"glGetUniformLocation", [] { return (long long)glGetUniformLocation(0, "transform"); }, -1, true},
+        {"glLinkProgram",
+         [] {
+             glLinkProgram(0);
+             return 0LL;
+         },
+         0, true},
         {"glShaderSource",
          [] {
              const char *text = "void main(){}\n";
@@ -140,17 +174,66 @@ std::vector<EntryCase> AllEntryPoints()
              return 0LL;
          },
          0, true},
-        {"glUniform1f", [] { glUniform1f(-1, 1.0f); return 0LL; }, 0, true},
-        {"glUniform1fv", [] { glUniform1fv(-1, 1, floats); return 0LL; }, 0, true},
-        {"glUniform1i", [] { glUniform1i(-1, 1); return 0LL; }, 0, true},
-        {"glUniform1iv", [] { glUniform1iv(-1, 1, ints); return 0LL; }, 0, true},
-        {"glUniform2fv", [] { glUniform2fv(-1, 1, floats); return 0LL; }, 0, true},
-        {"glUniform3fv", [] { glUniform3fv(-1, 1, floats); return 0LL; }, 0, true},
-        {"glUniform4fv", [] { glUniform4fv(-1, 1, floats); return 0LL; }, 0, true},
-        {"glUniformMatrix4fv", [] { glUniformMatrix4fv(-1, 1, GL_FALSE, floats); return 0LL; }, 0,
-         true},
-        {"glUseProgram", [] { glUseProgram(0); return 0LL; }, 0, true},
-        {"glVertexAttrib4fv", [] { glVertexAttrib4fv(5, floats); return 0LL; }, 0, true},
+        {"glUniform1f",
+         [] {
+             glUniform1f(-1, 1.0f);
+             return 0LL;
+         },
+         0, true},
+        {"glUniform1fv",
+         [] {
+             glUniform1fv(-1, 1, floats);
+             return 0LL;
+         },
+         0, true},
+        {"glUniform1i",
+         [] {
+             glUniform1i(-1, 1);
+             return 0LL;
+         },
+         0, true},
+        {"glUniform1iv",
+         [] {
+             glUniform1iv(-1, 1, ints);
+             return 0LL;
+         },
+         0, true},
+        {"glUniform2fv",
+         [] {
+             glUniform2fv(-1, 1, floats);
+             return 0LL;
+         },
+         0, true},
+        {"glUniform3fv",
+         [] {
+             glUniform3fv(-1, 1, floats);
+             return 0LL;
+         },
+         0, true},
+        {"glUniform4fv",
+         [] {
+             glUniform4fv(-1, 1, floats);
+             return 0LL;
+         },
+         0, true},
+        {"glUniformMatrix4fv",
+         [] {
+             glUniformMatrix4fv(-1, 1, GL_FALSE, floats);
+             return 0LL;
+         },
+         0, true},
+        {"glUseProgram",
+         [] {
+             glUseProgram(0);
+             return 0LL;
+         },
+         0, true},
+        {"glVertexAttrib4fv",
+         [] {
+             glVertexAttrib4fv(5, floats);
+             return 0LL;
+         },
+         0, true},
         {"glVertexAttribPointer",
          [] {
              glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, 0, vertices);
@@ -211,8 +294,7 @@ TEST_F(EntryPoints, AFunctionFoundLateIsKeptFromThenOn)
 // Some Windows drivers answer 1, 2, 3 or -1 instead of null for a function
 // they lack. Such an address is no function: calling it would crash, so it is
 // treated like null (reported on every call, looked up again next time).
-class DriverStandInForNull : public EntryPoints,
-                             public testing::WithParamInterface<std::intptr_t> {};
+class DriverStandInForNull : public EntryPoints, public testing::WithParamInterface<std::intptr_t> {};
 
 TEST_P(DriverStandInForNull, CountsAsMissing)
 {
@@ -232,8 +314,7 @@ TEST_P(DriverStandInForNull, CountsAsMissing)
 
 INSTANTIATE_TEST_SUITE_P(Values, DriverStandInForNull, testing::Values(1, 2, 3, -1),
                          [](const testing::TestParamInfo<std::intptr_t> &info) {
-                             return info.param < 0 ? std::string("MinusOne")
-                                                   : "Value" + std::to_string(info.param);
+                             return info.param < 0 ? std::string("MinusOne") : "Value" + std::to_string(info.param);
                          });
 
 // Stand-ins that record what reaches the driver.
@@ -264,8 +345,7 @@ GLuint QVGL_APIENTRY FakeCreateShader(GLenum type)
     return 0xFFFFFFFEu;
 }
 
-void QVGL_APIENTRY FakeUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose,
-                                        const GLfloat *value)
+void QVGL_APIENTRY FakeUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat *value)
 {
     received.location = location;
     received.count = count;
@@ -273,8 +353,7 @@ void QVGL_APIENTRY FakeUniformMatrix4fv(GLint location, GLsizei count, GLboolean
     received.pointer = value;
 }
 
-void QVGL_APIENTRY FakeVertexAttribPointer(GLuint index, GLint size, GLenum type,
-                                           GLboolean normalized, GLsizei stride,
+void QVGL_APIENTRY FakeVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
                                            const void *pointer)
 {
     received.index = index;
@@ -290,8 +369,7 @@ TEST_F(EntryPoints, ArgumentsAndResultsPassThroughUnchanged)
     fakes["glGetUniformLocation"] = reinterpret_cast<QvGLSLProcAddress>(FakeGetUniformLocation);
     fakes["glCreateShader"] = reinterpret_cast<QvGLSLProcAddress>(FakeCreateShader);
     fakes["glUniformMatrix4fv"] = reinterpret_cast<QvGLSLProcAddress>(FakeUniformMatrix4fv);
-    fakes["glVertexAttribPointer"] =
-        reinterpret_cast<QvGLSLProcAddress>(FakeVertexAttribPointer);
+    fakes["glVertexAttribPointer"] = reinterpret_cast<QvGLSLProcAddress>(FakeVertexAttribPointer);
     received = Received();
 
     EXPECT_EQ(glGetUniformLocation(77, "someName"), 42);

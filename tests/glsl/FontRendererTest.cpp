@@ -21,8 +21,8 @@ std::string ShaderReport(GLuint shader)
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     glGetShaderInfoLog(shader, 1023, nullptr, log);
-    return "Compile Status " + std::to_string(status) + " Info Log Length " +
-           std::to_string(length) + "\nError Message: " + log + "\n";
+    return "Compile Status " + std::to_string(status) + " Info Log Length " + std::to_string(length) +
+           "\nError Message: " + log + "\n";
 }
 
 TEST_F(FontRenderer, SourcesHaveTheirLineCounts)
@@ -49,14 +49,10 @@ TEST_F(FontRenderer, CreationPrintsCompileLinkAndLocationReport)
     ASSERT_EQ(linked, 1) << creationOutput;
 
     const std::pair<const char *, int> uniforms[] = {
-        {"viewportWid", renderer->uniformViewportWidPos},
-        {"viewportHei", renderer->uniformViewportHeiPos},
-        {"windowCoord", renderer->uniformWindowCoordPos},
-        {"projection", renderer->uniformProjectionPos},
-        {"modelView", renderer->uniformModelViewPos},
-        {"color", renderer->uniformColorPos},
-        {"texture", renderer->uniformTexturePos},
-        {"viewportOrigin", renderer->uniformViewportOriginPos},
+        {"viewportWid", renderer->uniformViewportWidPos}, {"viewportHei", renderer->uniformViewportHeiPos},
+        {"windowCoord", renderer->uniformWindowCoordPos}, {"projection", renderer->uniformProjectionPos},
+        {"modelView", renderer->uniformModelViewPos},     {"color", renderer->uniformColorPos},
+        {"texture", renderer->uniformTexturePos},         {"viewportOrigin", renderer->uniformViewportOriginPos},
     };
     for (const auto &u : uniforms) {
         EXPECT_EQ(u.second, glGetUniformLocation(p, u.first)) << u.first;
@@ -74,23 +70,46 @@ TEST_F(FontRenderer, CreationPrintsCompileLinkAndLocationReport)
     }
 
     auto n = [](int v) { return std::to_string(v); };
-    const std::string expected =
-        ShaderReport(renderer->vertexShaderIdent) + ShaderReport(renderer->fragmentShaderIdent) +
-        "Link Status 1 Info Log Length " + n(linkLength) + "\nError Message: " + linkLog +
-        "\n"
-        "Verify locations\n"
-        "uniformViewportWidPos: " + n(renderer->uniformViewportWidPos) + "\n"
-        "uniformViewportHeiPos: " + n(renderer->uniformViewportHeiPos) + "\n"
-        "uniformWindowCoordPos: " + n(renderer->uniformWindowCoordPos) + "\n"
-        "uniformProjectionPos: " + n(renderer->uniformProjectionPos) + "\n"
-        "uniformModelViewPos: " + n(renderer->uniformModelViewPos) + "\n"
-        "uniformColorPos: " + n(renderer->uniformColorPos) + "\n"
-        "uniformTexturePos: " + n(renderer->uniformTexturePos) + "\n"
-        "uniformViewportOriginPos: " + n(renderer->uniformViewportOriginPos) + "\n"
-        "attribVertexPos: " + n(renderer->attribVertexPos) + "\n"
-        "attribPixelOffsetPos: " + n(renderer->attribPixelOffsetPos) + "\n"
-        "attribTexCoordPos: " + n(renderer->attribTexCoordPos) + "\n"
-        "attribTexCoordRangePos: " + n(renderer->attribTexCoordRangePos) + "\n";
+    const std::string expected = ShaderReport(renderer->vertexShaderIdent) +
+                                 ShaderReport(renderer->fragmentShaderIdent) + "Link Status 1 Info Log Length " +
+                                 n(linkLength) + "\nError Message: " + linkLog +
+                                 "\n"
+                                 "Verify locations\n"
+                                 "uniformViewportWidPos: " +
+                                 n(renderer->uniformViewportWidPos) +
+                                 "\n"
+                                 "uniformViewportHeiPos: " +
+                                 n(renderer->uniformViewportHeiPos) +
+                                 "\n"
+                                 "uniformWindowCoordPos: " +
+                                 n(renderer->uniformWindowCoordPos) +
+                                 "\n"
+                                 "uniformProjectionPos: " +
+                                 n(renderer->uniformProjectionPos) +
+                                 "\n"
+                                 "uniformModelViewPos: " +
+                                 n(renderer->uniformModelViewPos) +
+                                 "\n"
+                                 "uniformColorPos: " +
+                                 n(renderer->uniformColorPos) +
+                                 "\n"
+                                 "uniformTexturePos: " +
+                                 n(renderer->uniformTexturePos) +
+                                 "\n"
+                                 "uniformViewportOriginPos: " +
+                                 n(renderer->uniformViewportOriginPos) +
+                                 "\n"
+                                 "attribVertexPos: " +
+                                 n(renderer->attribVertexPos) +
+                                 "\n"
+                                 "attribPixelOffsetPos: " +
+                                 n(renderer->attribPixelOffsetPos) +
+                                 "\n"
+                                 "attribTexCoordPos: " +
+                                 n(renderer->attribTexCoordPos) +
+                                 "\n"
+                                 "attribTexCoordRangePos: " +
+                                 n(renderer->attribTexCoordRangePos) + "\n";
     EXPECT_EQ(creationOutput, expected);
     EXPECT_EQ(creationOutput.rfind("Compile Status 1 Info Log Length ", 0), 0u);
 }
@@ -165,10 +184,9 @@ TEST_F(FontRenderer, TheRequestedHeightAloneChoosesTheFont)
         int wid, hei, fontWid, fontHei;
     };
     const Case cases[] = {
-        {0, 7, 6, 7},       {0, 8, 6, 8},       {0, 9, 7, 10},     {0, 16, 12, 16},
-        {0, 17, 16, 20},    {0, 20, 16, 20},    {24, 20, 16, 20},  {99, 20, 16, 20},
-        {0, 44, 28, 44},    {0, 45, 32, 48},    {0, 1000, 32, 48}, {16, 0, 6, 7},
-        {0, -5, 6, 7},      {0, 24, 16, 24},    {0, 33, 24, 40},
+        {0, 7, 6, 7},      {0, 8, 6, 8},     {0, 9, 7, 10},    {0, 16, 12, 16}, {0, 17, 16, 20},
+        {0, 20, 16, 20},   {24, 20, 16, 20}, {99, 20, 16, 20}, {0, 44, 28, 44}, {0, 45, 32, 48},
+        {0, 1000, 32, 48}, {16, 0, 6, 7},    {0, -5, 6, 7},    {0, 24, 16, 24}, {0, 33, 24, 40},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.wid) + " x " + std::to_string(c.hei));
@@ -197,9 +215,8 @@ std::vector<unsigned char> ExpectedAtlas(const QvBitmapFont &font, int wid, int 
     std::vector<unsigned char> rgba(size_t(wid) * hei * 4, 0);
     for (int c = 33; c <= 127; ++c) {
         const char text[2] = {char(c), 0};
-        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.data(), wid, hei,
-                              (c - 33) % 10 * font.width, (c - 33) / 10 * font.height,
-                              font.glyphs, font.width, font.height);
+        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.data(), wid, hei, (c - 33) % 10 * font.width,
+                              (c - 33) / 10 * font.height, font.glyphs, font.width, font.height);
     }
     return rgba;
 }
@@ -211,12 +228,10 @@ TEST_F(FontRenderer, EachFontGetsAnAtlasOfItsSize)
         int texWid, texHei;
     };
     const Case cases[] = {
-        {&QvBitmapFont6x7, 64, 128},    {&QvBitmapFont6x8, 64, 128},
-        {&QvBitmapFont7x10, 128, 128},  {&QvBitmapFont8x12, 128, 128},
-        {&QvBitmapFont10x14, 128, 256}, {&QvBitmapFont12x16, 128, 256},
-        {&QvBitmapFont16x20, 256, 256}, {&QvBitmapFont16x24, 256, 256},
-        {&QvBitmapFont20x28, 256, 512}, {&QvBitmapFont20x32, 256, 512},
-        {&QvBitmapFont24x40, 256, 512}, {&QvBitmapFont28x44, 512, 512},
+        {&QvBitmapFont6x7, 64, 128},    {&QvBitmapFont6x8, 64, 128},    {&QvBitmapFont7x10, 128, 128},
+        {&QvBitmapFont8x12, 128, 128},  {&QvBitmapFont10x14, 128, 256}, {&QvBitmapFont12x16, 128, 256},
+        {&QvBitmapFont16x20, 256, 256}, {&QvBitmapFont16x24, 256, 256}, {&QvBitmapFont20x28, 256, 512},
+        {&QvBitmapFont20x32, 256, 512}, {&QvBitmapFont24x40, 256, 512}, {&QvBitmapFont28x44, 512, 512},
         {&QvBitmapFont32x48, 512, 512},
     };
     for (const Case &c : cases) {
@@ -247,8 +262,7 @@ TEST_F(FontRenderer, EachFontGetsAnAtlasOfItsSize)
         EXPECT_EQ(wrapS, GL_CLAMP);
         EXPECT_EQ(wrapT, GL_CLAMP);
 
-        const std::vector<unsigned char> atlas =
-            TextureImage(renderer->fontTextureIdent, c.texWid, c.texHei);
+        const std::vector<unsigned char> atlas = TextureImage(renderer->fontTextureIdent, c.texWid, c.texHei);
         const std::vector<unsigned char> expected = ExpectedAtlas(*c.font, c.texWid, c.texHei);
         EXPECT_TRUE(atlas == expected);
         int inked = 0;
@@ -268,8 +282,7 @@ TEST_F(FontRenderer, SetFontSizeKeepsTheAtlasForTheSameCellAndTheCallersTextureS
     glBindTexture(GL_TEXTURE_2D, renderer->fontTextureIdent);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 255, 255, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, marker);
     auto markerKept = [&] {
-        std::vector<unsigned char> atlas =
-            TextureImage(renderer->fontTextureIdent, renderer->texWid, renderer->texHei);
+        std::vector<unsigned char> atlas = TextureImage(renderer->fontTextureIdent, renderer->texWid, renderer->texHei);
         const size_t at = (size_t(255) * renderer->texWid + 255) * 4;
         return atlas[at] == 1 && atlas[at + 3] == 4;
     };
@@ -306,8 +319,8 @@ TEST_F(FontRenderer, ActivateAndDeactivate)
     EXPECT_EQ(previous, 0u);
     EXPECT_EQ(renderer->activated, 1);
     EXPECT_EQ(CurrentProgram(), GLint(renderer->programIdent));
-    for (int pos : {renderer->attribVertexPos, renderer->attribPixelOffsetPos,
-                    renderer->attribTexCoordPos, renderer->attribTexCoordRangePos})
+    for (int pos : {renderer->attribVertexPos, renderer->attribPixelOffsetPos, renderer->attribTexCoordPos,
+                    renderer->attribTexCoordRangePos})
         EXPECT_TRUE(VertexAttribArrayEnabled(pos)) << pos;
 
     EXPECT_EQ(CapturedStdout([&] { previous = QvGLSLBitmapFontRendererActivate(renderer); }),
@@ -317,8 +330,8 @@ TEST_F(FontRenderer, ActivateAndDeactivate)
 
     QvGLSLBitmapFontRendererDeactivate(renderer);
     EXPECT_EQ(renderer->activated, 0);
-    for (int pos : {renderer->attribVertexPos, renderer->attribPixelOffsetPos,
-                    renderer->attribTexCoordPos, renderer->attribTexCoordRangePos})
+    for (int pos : {renderer->attribVertexPos, renderer->attribPixelOffsetPos, renderer->attribTexCoordPos,
+                    renderer->attribTexCoordRangePos})
         EXPECT_FALSE(VertexAttribArrayEnabled(pos)) << pos;
     EXPECT_EQ(CurrentProgram(), GLint(renderer->programIdent)) << "not put back";
     EXPECT_EQ(CapturedStdout([&] { QvGLSLBitmapFontRendererActivate(renderer); }), "");
@@ -334,8 +347,8 @@ TEST_F(FontRenderer, DeletingAnActiveRendererDisablesItsArraysFirst)
     ASSERT_NE(other, nullptr);
     QvGLSLBitmapFontRendererActivate(other);
     QvGLSLBitmapFontRendererDrawString(other, 10, 30, "AB");
-    const int arrays[] = {other->attribVertexPos, other->attribPixelOffsetPos,
-                          other->attribTexCoordPos, other->attribTexCoordRangePos};
+    const int arrays[] = {other->attribVertexPos, other->attribPixelOffsetPos, other->attribTexCoordPos,
+                          other->attribTexCoordRangePos};
     for (int pos : arrays)
         ASSERT_TRUE(VertexAttribArrayEnabled(pos)) << pos;
 
@@ -377,8 +390,7 @@ TEST_F(FontRenderer, ColourAndViewportUniforms)
     QvGLSLBitmapFontRendererActivate(renderer);
     QvGLSLBitmapFontRendererSetColor(renderer, 0, 51, 255, 102);
     float c[4] = {};
-    TestGlProc<GetUniformfvProc>("glGetUniformfv")(renderer->programIdent,
-                                                   renderer->uniformColorPos, c);
+    TestGlProc<GetUniformfvProc>("glGetUniformfv")(renderer->programIdent, renderer->uniformColorPos, c);
     EXPECT_FLOAT_EQ(c[0], 0.0f);
     EXPECT_FLOAT_EQ(c[1], 0.2f);
     EXPECT_FLOAT_EQ(c[2], 1.0f);

@@ -38,8 +38,8 @@ std::set<std::pair<int, int>> ExpectedInk(const TextCase &c)
     std::vector<unsigned char> rgba(640 * 480 * 4, 0);
     for (const Placement &p : c.glyphs) {
         const char text[2] = {p.c, 0};
-        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.data(), 640, 480, p.left,
-                              480 - p.bottom, font.glyphs, font.width, font.height);
+        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.data(), 640, 480, p.left, 480 - p.bottom, font.glyphs,
+                              font.width, font.height);
     }
     std::set<std::pair<int, int>> ink;
     for (int y = 0; y < 480; ++y)
@@ -49,8 +49,8 @@ std::set<std::pair<int, int>> ExpectedInk(const TextCase &c)
     return ink;
 }
 
-std::set<std::pair<int, int>> InkedPixels(const TestImage &image, unsigned char r,
-                                          unsigned char g, unsigned char b, int *wrongColour)
+std::set<std::pair<int, int>> InkedPixels(const TestImage &image, unsigned char r, unsigned char g, unsigned char b,
+                                          int *wrongColour)
 {
     std::set<std::pair<int, int>> ink;
     *wrongColour = 0;
@@ -67,8 +67,7 @@ std::set<std::pair<int, int>> InkedPixels(const TestImage &image, unsigned char 
 }
 
 // Reports the first few pixels drawn where no glyph is, or missing where one is.
-void ExpectSameInk(const std::set<std::pair<int, int>> &ink,
-                   const std::set<std::pair<int, int>> &expected)
+void ExpectSameInk(const std::set<std::pair<int, int>> &ink, const std::set<std::pair<int, int>> &expected)
 {
     int missing = 0, extra = 0;
     for (const auto &p : expected)
@@ -87,17 +86,25 @@ TEST_F(FontRenderer, TextLandsOnTheExpectedPixels)
         {"16 x 20 at (100, 50)", 20, 100, 50, "EHg", {{'E', 100, 50}, {'H', 116, 50}, {'g', 132, 50}}, 1},
         {"a space advances one cell", 20, 100, 50, "A B", {{'A', 100, 50}, {'B', 132, 50}}, 1},
         {"a tab advances four cells", 20, 100, 50, "A\tB", {{'A', 100, 50}, {'B', 180, 50}}, 1},
-        {"a tab is not a tab stop", 20, 100, 50, "AB\tC",
-         {{'A', 100, 50}, {'B', 116, 50}, {'C', 196, 50}}, 1},
-        {"a line feed goes one cell down to the left edge", 20, 100, 50, "A\nB",
-         {{'A', 100, 50}, {'B', 100, 70}}, 1},
-        {"other bytes advance without drawing", 12, 10, 200, "a\x01\x7f\xc8" "b",
-         {{'a', 10, 200}, {'b', 42, 200}}, 1},
-        {"top anchor: the position is the top edge", 16, 300, 100, "Q\nq",
-         {{'Q', 300, 116}, {'q', 300, 132}}, 0},
+        {"a tab is not a tab stop", 20, 100, 50, "AB\tC", {{'A', 100, 50}, {'B', 116, 50}, {'C', 196, 50}}, 1},
+        {"a line feed goes one cell down to the left edge", 20, 100, 50, "A\nB", {{'A', 100, 50}, {'B', 100, 70}}, 1},
+        {"other bytes advance without drawing",
+         12,
+         10,
+         200,
+         "a\x01\x7f\xc8"
+         "b",
+         {{'a', 10, 200}, {'b', 42, 200}},
+         1},
+        {"top anchor: the position is the top edge", 16, 300, 100, "Q\nq", {{'Q', 300, 116}, {'q', 300, 132}}, 0},
         {"smallest font", 7, 0, 7, "~!", {{'~', 0, 7}, {'!', 6, 7}}, 1},
-        {"largest font, clipped at the right and bottom edges", 48, 610, 490, "MW",
-         {{'M', 610, 490}, {'W', 642, 490}}, 1},
+        {"largest font, clipped at the right and bottom edges",
+         48,
+         610,
+         490,
+         "MW",
+         {{'M', 610, 490}, {'W', 642, 490}},
+         1},
     };
     for (const TextCase &c : cases) {
         SCOPED_TRACE(c.title);
@@ -111,8 +118,7 @@ TEST_F(FontRenderer, TextLandsOnTheExpectedPixels)
         QvGLSLBitmapFontRendererDeactivate(renderer);
 
         int wrongColour = 0;
-        const std::set<std::pair<int, int>> ink =
-            InkedPixels(ReadBackBuffer(), 10, 200, 30, &wrongColour);
+        const std::set<std::pair<int, int>> ink = InkedPixels(ReadBackBuffer(), 10, 200, 30, &wrongColour);
         const std::set<std::pair<int, int>> expected = ExpectedInk(c);
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(wrongColour, 0);
@@ -132,8 +138,7 @@ TEST_F(FontRenderer, TextAtAPositionStaysInsideItsCells)
     QvGLSLBitmapFontRendererDrawString(renderer, 100, 50, text.c_str());
     QvGLSLBitmapFontRendererDeactivate(renderer);
     int wrongColour = 0;
-    const std::set<std::pair<int, int>> ink =
-        InkedPixels(ReadBackBuffer(), 255, 255, 255, &wrongColour);
+    const std::set<std::pair<int, int>> ink = InkedPixels(ReadBackBuffer(), 255, 255, 255, &wrongColour);
     ASSERT_FALSE(ink.empty());
     int minX = 640, maxX = -1, minY = 480, maxY = -1;
     for (const auto &p : ink) {
@@ -189,8 +194,8 @@ TEST_F(FontRenderer, AnEmptyTextStillPointsTheAttributesAndBindsTheAtlas)
 {
     QvGLSLBitmapFontRendererActivate(renderer);
     glActiveTexture(GL_TEXTURE3);
-    for (int pos : {renderer->attribVertexPos, renderer->attribPixelOffsetPos,
-                    renderer->attribTexCoordPos, renderer->attribTexCoordRangePos})
+    for (int pos : {renderer->attribVertexPos, renderer->attribPixelOffsetPos, renderer->attribTexCoordPos,
+                    renderer->attribTexCoordRangePos})
         glVertexAttribPointer(pos, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     QvGLSLBitmapFontRendererDrawString(renderer, 0, 0, "");
 
@@ -199,8 +204,7 @@ TEST_F(FontRenderer, AnEmptyTextStillPointsTheAttributesAndBindsTheAtlas)
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(unit, GL_TEXTURE0);
     EXPECT_EQ(bound, GLint(renderer->fontTextureIdent));
-    GetVertexAttribPointervProc getPointer =
-        TestGlProc<GetVertexAttribPointervProc>("glGetVertexAttribPointerv");
+    GetVertexAttribPointervProc getPointer = TestGlProc<GetVertexAttribPointervProc>("glGetVertexAttribPointerv");
     const std::pair<int, const void *> arrays[] = {
         {renderer->attribVertexPos, renderer->vertexBuf},
         {renderer->attribPixelOffsetPos, renderer->pixelOffsetBuf},
@@ -322,8 +326,7 @@ TEST_F(FontRenderer, TextOutsideTheWindowIsNotDrawnAndThePictureStays)
         EXPECT_EQ(draws.size(), size_t((showing + 31) / 32));
 
         int wrongColour = 0;
-        const std::set<std::pair<int, int>> ink =
-            InkedPixels(ReadBackBuffer(), 10, 200, 30, &wrongColour);
+        const std::set<std::pair<int, int>> ink = InkedPixels(ReadBackBuffer(), 10, 200, 30, &wrongColour);
         EXPECT_EQ(wrongColour, 0);
         ExpectSameInk(ink, ExpectedInk({c.title, 20, c.x, c.y, c.text, glyphs, 1}));
     }
@@ -344,8 +347,8 @@ TEST_F(FontRenderer, TextsDrawnTogetherShareTheBatches)
         labels.push_back({8 + 160 * (n / 10), 40 + 40 * (n % 10), n % 3 ? "ab" : "Shift+0"});
     const Group groups[] = {
         {"forty short labels", labels},
-        {"line feeds, tabs, empty and null texts", {{10, 30, "A\nB"}, {100, 30, ""}, {200, 30, nullptr},
-                                                   {300, 30, "C\tD"}, {5, 300, "E F G"}}},
+        {"line feeds, tabs, empty and null texts",
+         {{10, 30, "A\nB"}, {100, 30, ""}, {200, 30, nullptr}, {300, 30, "C\tD"}, {5, 300, "E F G"}}},
         {"a long line, text below the window and text after it",
          {{16, 130, longLine.c_str()}, {5, 520, "never shown"}, {30, 200, "shown"}}},
         {"thirty-two characters in two texts", {{0, 100, "0123456789abcdef"}, {0, 200, "ghijklmnopqrstuv"}}},
@@ -378,8 +381,7 @@ TEST_F(FontRenderer, TextsDrawnTogetherShareTheBatches)
         for (size_t i = 0; i < draws.size(); ++i)
             EXPECT_EQ(draws[i].count, counts[i]);
         int wrongColour = 0;
-        const std::set<std::pair<int, int>> ink =
-            InkedPixels(ReadBackBuffer(), 10, 200, 30, &wrongColour);
+        const std::set<std::pair<int, int>> ink = InkedPixels(ReadBackBuffer(), 10, 200, 30, &wrongColour);
         EXPECT_EQ(wrongColour, 0);
         ExpectSameInk(ink, ExpectedInk({g.title, 20, 0, 0, "", glyphs, 1}));
     }

@@ -88,8 +88,8 @@ TEST_F(Plain2D, CreationPrintsTheAttributeLinesAndVerifyLocations)
     EXPECT_EQ(renderer->texCoordPos, glGetAttribLocation(program, "texCoordIn"));
     EXPECT_EQ(renderer->vertexPos, 0);
     EXPECT_EQ(renderer->colorInPos, 1);
-    for (int pos : {renderer->transformPos, renderer->useTexturePos, renderer->textureIdentPos,
-                    renderer->pointSizePos, renderer->texCoordPos})
+    for (int pos : {renderer->transformPos, renderer->useTexturePos, renderer->textureIdentPos, renderer->pointSizePos,
+                    renderer->texCoordPos})
         EXPECT_GE(pos, 0);
 
     const std::string expected = "Attrib Name=vertex -> 0\n"
@@ -132,8 +132,7 @@ TEST_F(Plain2D, CreationLeavesAnInactiveRendererAndTheCallersProgram)
 
     typedef void(QVGL_APIENTRY * GetUniformfv)(GLuint, GLint, GLfloat *);
     float uploaded[16];
-    TestGlProc<GetUniformfv>("glGetUniformfv")(renderer->programIdent, renderer->transformPos,
-                                               uploaded);
+    TestGlProc<GetUniformfv>("glGetUniformfv")(renderer->programIdent, renderer->transformPos, uploaded);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(uploaded[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
 
@@ -211,9 +210,8 @@ TEST_F(Plain2D, WindowTransformMapsPixelsToClipSpace)
         float x, y, clipX, clipY;
     };
     const Case cases[] = {
-        {640, 480, 1, 0, 0, -1, 1},     {640, 480, 1, 640, 480, 1, -1},
-        {640, 480, 1, 320, 240, 0, 0},  {640, 480, 0, 0, 0, -1, -1},
-        {640, 480, 0, 640, 480, 1, 1},  {640, 480, 7, 160, 120, -0.5f, 0.5f},
+        {640, 480, 1, 0, 0, -1, 1},         {640, 480, 1, 640, 480, 1, -1},      {640, 480, 1, 320, 240, 0, 0},
+        {640, 480, 0, 0, 0, -1, -1},        {640, 480, 0, 640, 480, 1, 1},       {640, 480, 7, 160, 120, -0.5f, 0.5f},
         {200, 100, 1, 50, 25, -0.5f, 0.5f}, {200, 100, 0, 50, 25, -0.5f, -0.5f},
     };
     typedef void(QVGL_APIENTRY * GetUniformfv)(GLuint, GLint, GLfloat *);
@@ -221,8 +219,7 @@ TEST_F(Plain2D, WindowTransformMapsPixelsToClipSpace)
     QvGLSLPlain2DRendererActivate(renderer);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.wid) + "x" + std::to_string(c.hei) + " origin " +
-                     std::to_string(c.topLeftOrigin) + " point " + std::to_string(c.x) + "," +
-                     std::to_string(c.y));
+                     std::to_string(c.topLeftOrigin) + " point " + std::to_string(c.x) + "," + std::to_string(c.y));
         glViewport(0, 0, c.wid, c.hei);
         QvGLSLPlain2DRendererSetWindowTransform(renderer, c.topLeftOrigin);
         float clip[4];
@@ -357,23 +354,38 @@ std::set<std::pair<int, int>> Frame(int x0, int y0, int x1, int y1)
 TEST_F(Plain2D, PrimitivesLandOnTheExpectedWindowPixels)
 {
     const PixelCase cases[] = {
-        {"filled rectangle, top-left origin", 1, GL_TRIANGLE_FAN,
-         {100, 50, 200, 50, 200, 120, 100, 120}, [] { return Block(100, 50, 200, 120); }, None},
-        {"filled rectangle, bottom-left origin", 0, GL_TRIANGLE_FAN,
+        {"filled rectangle, top-left origin",
+         1,
+         GL_TRIANGLE_FAN,
          {100, 50, 200, 50, 200, 120, 100, 120},
-         [] { return Block(100, 480 - 120, 200, 480 - 50); }, None},
-        {"rectangle touching the window corners", 1, GL_TRIANGLE_FAN,
-         {0, 0, 640, 0, 640, 3, 0, 3}, [] { return Block(0, 0, 640, 3); }, None},
-        {"line loop through pixel centres", 1, GL_LINE_LOOP,
+         [] { return Block(100, 50, 200, 120); },
+         None},
+        {"filled rectangle, bottom-left origin",
+         0,
+         GL_TRIANGLE_FAN,
+         {100, 50, 200, 50, 200, 120, 100, 120},
+         [] { return Block(100, 480 - 120, 200, 480 - 50); },
+         None},
+        {"rectangle touching the window corners",
+         1,
+         GL_TRIANGLE_FAN,
+         {0, 0, 640, 0, 640, 3, 0, 3},
+         [] { return Block(0, 0, 640, 3); },
+         None},
+        {"line loop through pixel centres",
+         1,
+         GL_LINE_LOOP,
          {10.5f, 10.5f, 30.5f, 10.5f, 30.5f, 20.5f, 10.5f, 20.5f},
          [] {
              std::set<std::pair<int, int>> s = Frame(10, 10, 30, 20);
-             for (auto corner : {std::make_pair(10, 10), std::make_pair(30, 10),
-                                 std::make_pair(30, 20), std::make_pair(10, 20)})
+             for (auto corner :
+                  {std::make_pair(10, 10), std::make_pair(30, 10), std::make_pair(30, 20), std::make_pair(10, 20)})
                  s.erase(corner);
              return s;
          },
-         [] { return std::set<std::pair<int, int>>{{10, 10}, {30, 10}, {30, 20}, {10, 20}}; }},
+         [] {
+             return std::set<std::pair<int, int>>{{10, 10}, {30, 10}, {30, 20}, {10, 20}};
+         }},
     };
     for (const PixelCase &c : cases) {
         SCOPED_TRACE(c.title);

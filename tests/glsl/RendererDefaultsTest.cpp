@@ -119,9 +119,8 @@ TEST_F(RendererSetBuilt, ProgramsHoldTheDefaults)
             checked.insert(d.name);
             const std::vector<float> got = ReadFloats(program, d);
             for (size_t i = 0; i < got.size(); ++i)
-                EXPECT_TRUE(Near(got[i], d.values[i]))
-                    << "slot " << slot << " " << d.name << " value " << i << " = " << got[i]
-                    << ", expected " << d.values[i];
+                EXPECT_TRUE(Near(got[i], d.values[i])) << "slot " << slot << " " << d.name << " value " << i << " = "
+                                                       << got[i] << ", expected " << d.values[i];
         }
         // viewportWid is only kept where a shader reads it (the marker kind).
         if (glGetUniformLocation(program, "viewportWid") >= 0) {
@@ -132,13 +131,15 @@ TEST_F(RendererSetBuilt, ProgramsHoldTheDefaults)
             const char *name;
             int value;
         };
-        const IntDefault ints[] = {{"markerType", 0}, {"textureType", 0},
-                                   {"useNegativeOneToPositiveOneTexCoord", 1}, {"textureIdent", 0},
-                                   {"billBoardTransformType", 0}, {"useZOffset", 0}};
+        const IntDefault ints[] = {{"markerType", 0},
+                                   {"textureType", 0},
+                                   {"useNegativeOneToPositiveOneTexCoord", 1},
+                                   {"textureIdent", 0},
+                                   {"billBoardTransformType", 0},
+                                   {"useZOffset", 0}};
         for (const IntDefault &d : ints) {
             if (glGetUniformLocation(program, d.name) >= 0) {
-                EXPECT_EQ(UniformInts(program, d.name, 1)[0], d.value)
-                    << "slot " << slot << " " << d.name;
+                EXPECT_EQ(UniformInts(program, d.name, 1)[0], d.value) << "slot " << slot << " " << d.name;
             }
         }
         if (glGetUniformLocation(program, "shadowMapTexture") >= 0) {
@@ -163,8 +164,8 @@ TEST_F(RendererSetBuilt, ShadingKindsCarryEveryLightingAndShadowDefault)
     // useShadowTest; the per-vertex kind keeps the eight lights.
     for (int slot : {6, 8}) {
         const GLuint program = QvGLSLRendererSetProgram(slot);
-        for (const char *name : {"useShadowMap", "shadowMapTransform", "shadowMapTexture",
-                                 "lightDistOffset", "lightDistScale", "lightEnabled"})
+        for (const char *name : {"useShadowMap", "shadowMapTransform", "shadowMapTexture", "lightDistOffset",
+                                 "lightDistScale", "lightEnabled"})
             EXPECT_GE(glGetUniformLocation(program, name), 0) << "slot " << slot << " " << name;
         EXPECT_EQ(glGetUniformLocation(program, "useShadowTest"), -1);
         const QvGLSL3DRenderer *r = QvGLSLRendererSet3D(slot);
@@ -191,15 +192,12 @@ TEST_F(RendererSetBuilt, HostCopiesHoldTheDefaults)
     }
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(r->lightEnabled[i], i == 0 ? 1.0f : 0.0f);
-        EXPECT_EQ(std::vector<float>(r->lightPos[i], r->lightPos[i] + 4),
-                  (std::vector<float>{0, 0, 1, 0}));
-        EXPECT_EQ(std::vector<float>(r->lightColor[i], r->lightColor[i] + 3),
-                  (std::vector<float>{1, 1, 1}));
+        EXPECT_EQ(std::vector<float>(r->lightPos[i], r->lightPos[i] + 4), (std::vector<float>{0, 0, 1, 0}));
+        EXPECT_EQ(std::vector<float>(r->lightColor[i], r->lightColor[i] + 3), (std::vector<float>{1, 1, 1}));
     }
     EXPECT_EQ(r->specularExponent, 80.0f);
     EXPECT_EQ(std::vector<float>(r->ambientColor, r->ambientColor + 3), (std::vector<float>{0, 0, 0}));
-    EXPECT_EQ(std::vector<float>(r->specularColor, r->specularColor + 3),
-              (std::vector<float>{1, 1, 1}));
+    EXPECT_EQ(std::vector<float>(r->specularColor, r->specularColor + 3), (std::vector<float>{1, 1, 1}));
 }
 
 }  // namespace

@@ -273,13 +273,11 @@ struct MovedVertexCase {
 };
 
 const MovedVertexCase movedVertexCases[] = {
-    {"Flash", QVGLSL3D_FLASH, QvGLSLFlash3DVertexShaderLineCount, QvGLSLFlash3DVertexShader, 2,
-     true},
+    {"Flash", QVGLSL3D_FLASH, QvGLSLFlash3DVertexShaderLineCount, QvGLSLFlash3DVertexShader, 2, true},
     {"Marker", QVGLSL3D_VARI_COLOR_MARKER, QvGLSLVariColorMarker3DVertexShaderLineCount,
      QvGLSLVariColorMarker3DVertexShader, 11, true},
-    {"PointSprite", QVGLSL3D_VARI_COLOR_POINT_SPRITE,
-     QvGLSLVariColorPointSprite3DVertexShaderLineCount, QvGLSLVariColorPointSprite3DVertexShader,
-     13, false},
+    {"PointSprite", QVGLSL3D_VARI_COLOR_POINT_SPRITE, QvGLSLVariColorPointSprite3DVertexShaderLineCount,
+     QvGLSLVariColorPointSprite3DVertexShader, 13, false},
 };
 
 class RendererSetMovedVertex : public testing::TestWithParam<MovedVertexCase> {};
@@ -353,26 +351,19 @@ const MissingUniformCase missingUniformCases[] = {
     // Texturing is a counted group of the plain kind only.
     {"PlainWithoutTexturing", QVGLSL3D_VARI_COLOR, QvGLSLVariColor3DRendererCreate,
      QvGLSLVariColor3DFragmentShaderLineCount, QvGLSLVariColor3DFragmentShader,
-     "    LOWP vec4 col=color*QvTextureModulation(texCoordOut);\n",
-     "    LOWP vec4 col=color*vec4(texCoordOut,1.0);\n", "useTexture", false},
-    {"PerVtxWithoutTexturing", QVGLSL3D_VARI_COLOR_PER_VTX_SHADING,
-     QvGLSLVariColorPerVtxShading3DRendererCreate,
-     QvGLSLVariColorPerVtxShading3DFragmentShaderLineCount,
-     QvGLSLVariColorPerVtxShading3DFragmentShader,
+     "    LOWP vec4 col=color*QvTextureModulation(texCoordOut);\n", "    LOWP vec4 col=color*vec4(texCoordOut,1.0);\n",
+     "useTexture", false},
+    {"PerVtxWithoutTexturing", QVGLSL3D_VARI_COLOR_PER_VTX_SHADING, QvGLSLVariColorPerVtxShading3DRendererCreate,
+     QvGLSLVariColorPerVtxShading3DFragmentShaderLineCount, QvGLSLVariColorPerVtxShading3DFragmentShader,
      "    LOWP vec4 col=colorOut*QvTextureModulation(texCoordOut);\n",
      "    LOWP vec4 col=colorOut*vec4(texCoordOut,1.0);\n", "useTexture", true},
-    {"PerPixWithoutTexturing", QVGLSL3D_VARI_COLOR_PER_PIX_SHADING,
-     QvGLSLVariColorPerPixShading3DRendererCreate,
-     QvGLSLVariColorPerPixShading3DFragmentShaderLineCount,
-     QvGLSLVariColorPerPixShading3DFragmentShader,
-     "    col*=QvTextureModulation(texCoordOut);\n", "    col*=vec4(texCoordOut,1.0);\n",
-     "useTexture", true},
-    {"PerPixWithoutShadowMaps", QVGLSL3D_VARI_COLOR_PER_PIX_SHADING,
-     QvGLSLVariColorPerPixShading3DRendererCreate,
-     QvGLSLVariColorPerPixShading3DFragmentShaderLineCount,
-     QvGLSLVariColorPerPixShading3DFragmentShader,
-     "    MIDP float lightCoeff=(1.0-shadow0)*(1.0-shadow1)*(1.0-shadow2);\n",
-     "    MIDP float lightCoeff=1.0;\n", "useShadowMap", true},
+    {"PerPixWithoutTexturing", QVGLSL3D_VARI_COLOR_PER_PIX_SHADING, QvGLSLVariColorPerPixShading3DRendererCreate,
+     QvGLSLVariColorPerPixShading3DFragmentShaderLineCount, QvGLSLVariColorPerPixShading3DFragmentShader,
+     "    col*=QvTextureModulation(texCoordOut);\n", "    col*=vec4(texCoordOut,1.0);\n", "useTexture", true},
+    {"PerPixWithoutShadowMaps", QVGLSL3D_VARI_COLOR_PER_PIX_SHADING, QvGLSLVariColorPerPixShading3DRendererCreate,
+     QvGLSLVariColorPerPixShading3DFragmentShaderLineCount, QvGLSLVariColorPerPixShading3DFragmentShader,
+     "    MIDP float lightCoeff=(1.0-shadow0)*(1.0-shadow1)*(1.0-shadow2);\n", "    MIDP float lightCoeff=1.0;\n",
+     "useShadowMap", true},
 };
 
 class RendererSetMissingUniform : public testing::TestWithParam<MissingUniformCase> {};
@@ -399,13 +390,11 @@ TEST_P(RendererSetMissingUniform, DiscardsTheKindOnlyWhenTheGroupCounts)
     const std::unique_ptr<QvGLSL3DRenderer> owned(renderer);
 
     EXPECT_EQ(renderer != nullptr, c.created);
-    EXPECT_NE(console.err.find(std::string("Cannot find uniform location: ") + c.missing + "\n"),
-              std::string::npos)
+    EXPECT_NE(console.err.find(std::string("Cannot find uniform location: ") + c.missing + "\n"), std::string::npos)
         << console.err;
     // Missing names never say "could be normal" unless looked up without a
     // counter; the group lookups always count.
-    EXPECT_EQ(console.err.find(std::string("Cannot find uniform location: ") + c.missing +
-                               "\nCould be normal"),
+    EXPECT_EQ(console.err.find(std::string("Cannot find uniform location: ") + c.missing + "\nCould be normal"),
               std::string::npos);
 }
 
@@ -435,8 +424,7 @@ TEST_F(RendererSetBuilt, SlotsHoldDistinctProgramsAndPlain2DIsSlotNine)
     }
     EXPECT_EQ(programs.size(), size_t(QvGLSLRendererSetSlotCount));
     ASSERT_NE(QvGLSLRendererSetPlain2D(), nullptr);
-    EXPECT_EQ(QvGLSLRendererSetPlain2D()->programIdent,
-              QvGLSLRendererSetProgram(QvGLSLRendererSetPlain2DSlot));
+    EXPECT_EQ(QvGLSLRendererSetPlain2D()->programIdent, QvGLSLRendererSetProgram(QvGLSLRendererSetPlain2DSlot));
     EXPECT_EQ(QvGLSLRendererSet3D(QvGLSLRendererSetPlain2DSlot), nullptr);
     EXPECT_EQ(QvGLSLRendererSet3D(QvGLSLRendererSetTextureSlot), nullptr);
     EXPECT_EQ(QvGLSLRendererSet3D(0), nullptr);
@@ -454,22 +442,30 @@ TEST_F(RendererSetBuilt, RecordsHoldTheProgramsLocations)
     };
     typedef QvGLSL3DRenderer R;
     const Name names[] = {
-        {"projection", &R::projectionPos, false}, {"modelView", &R::modelViewPos, false},
-        {"viewportHei", &R::viewportHeiPos, false}, {"markerType", &R::markerTypePos, false},
-        {"lightPos", &R::lightPosPos, false}, {"alphaCutOff", &R::alphaCutOffPos, false},
-        {"fogColor", &R::fogColorPos, false}, {"dimension", &R::dimensionPos, false},
-        {"radius2", &R::radius2Pos, false}, {"textureTileTransform", &R::textureTileTransformPos, false},
-        {"shadowMapTexture", &R::shadowMapTexturePos, false}, {"zOffset", &R::zOffsetPos, false},
-        {"vertex", &R::vertexPos, true}, {"normal", &R::normalPos, true},
-        {"viewOffset", &R::viewOffsetPos, true}, {"pixelOffset", &R::pixelOffsetPos, true},
+        {"projection", &R::projectionPos, false},
+        {"modelView", &R::modelViewPos, false},
+        {"viewportHei", &R::viewportHeiPos, false},
+        {"markerType", &R::markerTypePos, false},
+        {"lightPos", &R::lightPosPos, false},
+        {"alphaCutOff", &R::alphaCutOffPos, false},
+        {"fogColor", &R::fogColorPos, false},
+        {"dimension", &R::dimensionPos, false},
+        {"radius2", &R::radius2Pos, false},
+        {"textureTileTransform", &R::textureTileTransformPos, false},
+        {"shadowMapTexture", &R::shadowMapTexturePos, false},
+        {"zOffset", &R::zOffsetPos, false},
+        {"vertex", &R::vertexPos, true},
+        {"normal", &R::normalPos, true},
+        {"viewOffset", &R::viewOffsetPos, true},
+        {"pixelOffset", &R::pixelOffsetPos, true},
     };
     for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
         const QvGLSL3DRenderer *r = QvGLSLRendererSet3D(slot);
         if (!r)
             continue;
         for (const Name &n : names) {
-            const int actual = n.attrib ? glGetAttribLocation(r->programIdent, n.name)
-                                        : glGetUniformLocation(r->programIdent, n.name);
+            const int actual =
+                n.attrib ? glGetAttribLocation(r->programIdent, n.name) : glGetUniformLocation(r->programIdent, n.name);
             // A kind that does not look a name up keeps -1 for it.
             if (r->*n.field != -1) {
                 EXPECT_EQ(r->*n.field, actual) << "slot " << slot << " " << n.name;
@@ -532,8 +528,7 @@ TEST(RendererSetState, CreatingTheSetKeepsTheCallersProgramAndTextures)
             failure += "unit 0 binding changed\n";
 
         const QvGLSLTextureRenderer *texture = QvGLSLRendererSetTexture();
-        if (!texture || texture->reservedTextureIdent == 0 ||
-            texture->reservedTextureIdent == textures[0] ||
+        if (!texture || texture->reservedTextureIdent == 0 || texture->reservedTextureIdent == textures[0] ||
             texture->reservedTextureIdent == textures[1])
             failure += "no texture of its own was reserved\n";
         return failure;

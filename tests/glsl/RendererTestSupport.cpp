@@ -126,8 +126,7 @@ void DrawWithProgram(GLuint program, GLenum mode, int count, const std::vector<T
         if (attrib.location < 0)
             continue;
         glEnableVertexAttribArray(attrib.location);
-        glVertexAttribPointer(attrib.location, attrib.size, GL_FLOAT, GL_FALSE, 0,
-                              attrib.values.data());
+        glVertexAttribPointer(attrib.location, attrib.size, GL_FLOAT, GL_FALSE, 0, attrib.values.data());
     }
     glDrawArrays(mode, 0, count);
     for (const TestAttrib &attrib : arrays) {

@@ -67,6 +67,6 @@ Matrix4 IdentityMatrix();
 // glFrustum's matrix.
 Matrix4 FrustumMatrix(float left, float right, float bottom, float top, float nearZ, float farZ);
 // Window pixel (x from the left, y from the bottom) of an eye-space point.
-std::array<float, 2> ProjectToPixel(const Matrix4 &projection, float x, float y, float z,
-                                    int viewportWid = 640, int viewportHei = 480);
+std::array<float, 2> ProjectToPixel(const Matrix4 &projection, float x, float y, float z, int viewportWid = 640,
+                                    int viewportHei = 480);
 void SetMatrixUniform(GLint location, const Matrix4 &matrix);

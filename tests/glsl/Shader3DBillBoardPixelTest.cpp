@@ -21,8 +21,14 @@ namespace {
 
 typedef std::array<float, 3> Vec3;
 
-Vec3 operator+(Vec3 a, Vec3 b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-Vec3 operator*(float s, Vec3 a) { return {s * a[0], s * a[1], s * a[2]}; }
+Vec3 operator+(Vec3 a, Vec3 b)
+{
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+Vec3 operator*(float s, Vec3 a)
+{
+    return {s * a[0], s * a[1], s * a[2]};
+}
 Vec3 Cross(Vec3 a, Vec3 b)
 {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -72,8 +78,7 @@ std::array<int, 3> RgbAt(int x, int y)
 
 GLuint MakeQuadrantTexture()
 {
-    const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255,
-                                      0, 0, 255, 255, 255, 255, 255, 255};
+    const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glActiveTexture(GL_TEXTURE0);
@@ -93,7 +98,10 @@ struct AnchorCase {
     float half;
 };
 
-void PrintTo(const AnchorCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const AnchorCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const AnchorCase anchorCases[] = {
     // Towards (1, 1, -1): 45 degrees off the axis both ways.
@@ -110,8 +118,8 @@ struct PlanePoint {
     float u, v;
 };
 const PlanePoint insidePoints[] = {
-    {0.6f, 0.6f},  {-0.6f, 0.6f},  {0.6f, -0.6f},  {-0.6f, -0.6f}, {0.8f, 0.2f},  {0.8f, -0.2f},
-    {-0.8f, 0.2f}, {-0.8f, -0.2f}, {0.2f, 0.8f},   {-0.2f, 0.8f},  {0.2f, -0.8f}, {-0.2f, -0.8f},
+    {0.6f, 0.6f},  {-0.6f, 0.6f},  {0.6f, -0.6f}, {-0.6f, -0.6f}, {0.8f, 0.2f},  {0.8f, -0.2f},
+    {-0.8f, 0.2f}, {-0.8f, -0.2f}, {0.2f, 0.8f},  {-0.2f, 0.8f},  {0.2f, -0.8f}, {-0.2f, -0.8f},
 };
 const PlanePoint outsidePoints[] = {{1.25f, 0}, {-1.25f, 0}, {0, 1.25f}, {0, -1.25f}};
 
@@ -173,8 +181,7 @@ TEST_P(BillBoardFrames, BillBoardKindFacesTheEyePointUpright)
     const Vec3 a = c.anchor;
     const float h = c.half;
     DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4,
-                    {{r->vertexPos, 3, {a[0], a[1], a[2], a[0], a[1], a[2], a[0], a[1], a[2],
-                                        a[0], a[1], a[2]}},
+                    {{r->vertexPos, 3, {a[0], a[1], a[2], a[0], a[1], a[2], a[0], a[1], a[2], a[0], a[1], a[2]}},
                      {r->viewOffsetPos, 3, {-h, -h, 0, h, -h, 0, h, h, 0, -h, h, 0}},
                      {r->texCoordPos, 2, {-1, -1, 1, -1, 1, 1, -1, 1}}},
                     {{r->colorInPos, {1, 1, 1, 1}}});
@@ -188,8 +195,7 @@ TEST_P(BillBoardFrames, TextureTypeBillBoardMapsThePlaneFacingTheEyePoint)
     // texture's quadrants where that plane's quadrants are.
     const AnchorCase c = GetParam();
     for (QvGLSL3DRendererKind kind :
-         {QVGLSL3D_VARI_COLOR, QVGLSL3D_VARI_COLOR_PER_VTX_SHADING,
-          QVGLSL3D_VARI_COLOR_PER_PIX_SHADING}) {
+         {QVGLSL3D_VARI_COLOR, QVGLSL3D_VARI_COLOR_PER_VTX_SHADING, QVGLSL3D_VARI_COLOR_PER_PIX_SHADING}) {
         SCOPED_TRACE(kind);
         PrepareRendererGl();
         QvGLSL3DRenderer *r = TestRendererOfKind(kind);
@@ -209,22 +215,18 @@ TEST_P(BillBoardFrames, TextureTypeBillBoardMapsThePlaneFacingTheEyePoint)
 
         const Frame f = FacingFrame(c.anchor);
         std::vector<float> corners;
-        for (PlanePoint q : {PlanePoint{-1, -1}, PlanePoint{1, -1}, PlanePoint{1, 1},
-                             PlanePoint{-1, 1}}) {
+        for (PlanePoint q : {PlanePoint{-1, -1}, PlanePoint{1, -1}, PlanePoint{1, 1}, PlanePoint{-1, 1}}) {
             const Vec3 p = c.anchor + (q.u * c.half) * f.right + (q.v * c.half) * f.up;
             corners.insert(corners.end(), p.begin(), p.end());
         }
         DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4, {{r->vertexPos, 3, corners}},
-                        {{r->colorInPos, {1, 1, 1, 1}},
-                         {r->normalPos, {f.normal[0], f.normal[1], f.normal[2], 0}}});
+                        {{r->colorInPos, {1, 1, 1, 1}}, {r->normalPos, {f.normal[0], f.normal[1], f.normal[2], 0}}});
         ExpectBillboardPicture(c, false);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, BillBoardFrames, testing::ValuesIn(anchorCases),
-                         [](const testing::TestParamInfo<AnchorCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<AnchorCase> &info) { return std::string(info.param.name); });
 
 // An anchor at the eye has no direction towards the eye: the billboard then
 // faces along the view axis, exactly as the orthographic transform places
@@ -264,8 +266,7 @@ TEST_F(BillBoardAtTheEye, TextureTypeBillBoardUsesTheViewAxes)
     SetUniform3f(r->textureSampleCoeffPos, 1, 0, 0);
     SetUniform2f(r->billBoardDimensionPos, 0.5f, 0.5f);
     DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4,
-                    {{r->vertexPos, 3, {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0,
-                                        -0.5f, 0.5f, 0}}},
+                    {{r->vertexPos, 3, {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0}}},
                     {{r->colorInPos, {1, 1, 1, 1}}});
     // The quad covers pixels 160..479 by 120..359.
     EXPECT_EQ(RgbAt(200, 150), QuadrantColour(-1, -1));

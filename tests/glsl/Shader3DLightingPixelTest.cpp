@@ -24,7 +24,10 @@ namespace {
 
 typedef std::array<double, 3> Vec3d;
 
-double Dot(Vec3d a, Vec3d b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Dot(Vec3d a, Vec3d b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 Vec3d Unit(Vec3d a)
 {
     const double l = std::sqrt(Dot(a, a));
@@ -43,7 +46,10 @@ struct LightingCase {
     float exponent;               // specularExponent
 };
 
-void PrintTo(const LightingCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LightingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const LightingCase lightingCases[] = {
     // On the axis, light 37 degrees up: diffuse 0.8, highlight off its peak.
@@ -71,8 +77,7 @@ std::array<double, 3> Expected(const LightingCase &c)
     const double specular = std::pow(std::max(Dot(h, n), 0.0), double(c.exponent));
     std::array<double, 3> rgb;
     for (int i = 0; i < 3; ++i) {
-        const double v = ambient * surfaceColour[i] + diffuse * surfaceColour[i] +
-                         specular * specularColour;
+        const double v = ambient * surfaceColour[i] + diffuse * surfaceColour[i] + specular * specularColour;
         rgb[i] = std::min(std::max(v, 0.0), 1.0);
     }
     return rgb;
@@ -99,21 +104,19 @@ QvGLSL3DRenderer *Ready(QvGLSL3DRendererKind kind, std::array<float, 3> light, f
 // corners 0.01 away in the plane z = point z), so that the probed pixel sees
 // the lighting of that one point. The identity projection shows eye x and y
 // directly: the point lands in pixel (320 + 320 x, 240 + 240 y).
-std::array<int, 4> DrawAndProbe(const QvGLSL3DRenderer *r, std::array<float, 3> p,
-                                std::array<float, 3> n)
+std::array<int, 4> DrawAndProbe(const QvGLSL3DRenderer *r, std::array<float, 3> p, std::array<float, 3> n)
 {
     const float d = 0.01f;
     const float x = p[0], y = p[1], z = p[2];
     DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 6,
-                    {{r->vertexPos, 3, {x, y, z, x - d, y - d, z, x + d, y - d, z, x + d, y + d, z,
-                                        x - d, y + d, z, x - d, y - d, z}}},
+                    {{r->vertexPos,
+                      3,
+                      {x, y, z, x - d, y - d, z, x + d, y - d, z, x + d, y + d, z, x - d, y + d, z, x - d, y - d, z}}},
                     {{r->colorInPos, surfaceColour}, {r->normalPos, {n[0], n[1], n[2], 0}}});
-    return PixelAt(static_cast<int>(std::floor(320 + 320 * x)),
-                   static_cast<int>(std::floor(240 + 240 * y)));
+    return PixelAt(static_cast<int>(std::floor(320 + 320 * x)), static_cast<int>(std::floor(240 + 240 * y)));
 }
 
-class LightingTable
-    : public testing::TestWithParam<std::tuple<QvGLSL3DRendererKind, LightingCase>> {
+class LightingTable : public testing::TestWithParam<std::tuple<QvGLSL3DRendererKind, LightingCase>> {
 protected:
     void SetUp() override
     {
@@ -134,11 +137,9 @@ TEST_P(LightingTable, MatchesTheLightingModel)
         EXPECT_NEAR(got[i], 255 * want[i], 2.0) << "component " << i;
 }
 
-std::string KindAndCase(
-    const testing::TestParamInfo<std::tuple<QvGLSL3DRendererKind, LightingCase>> &info)
+std::string KindAndCase(const testing::TestParamInfo<std::tuple<QvGLSL3DRendererKind, LightingCase>> &info)
 {
-    return std::string(std::get<0>(info.param) == QVGLSL3D_VARI_COLOR_PER_VTX_SHADING ? "PerVtx"
-                                                                                      : "PerPix") +
+    return std::string(std::get<0>(info.param) == QVGLSL3D_VARI_COLOR_PER_VTX_SHADING ? "PerVtx" : "PerPix") +
            std::get<1>(info.param).name;
 }
 
@@ -160,7 +161,10 @@ struct OppositeCase {
     float weight;  // its weight
 };
 
-void PrintTo(const OppositeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const OppositeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class OppositeLight : public testing::TestWithParam<OppositeCase> {
 protected:
@@ -192,8 +196,6 @@ TEST_P(OppositeLight, GivesNoHighlight)
 INSTANTIATE_TEST_SUITE_P(Lights, OppositeLight,
                          testing::Values(OppositeCase{"EnabledLightZero", 0, 1.0f},
                                          OppositeCase{"DisabledLightFive", 5, 0.0f}),
-                         [](const testing::TestParamInfo<OppositeCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<OppositeCase> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,12 +11,17 @@
 
 namespace {
 
-const int RECT = 2, CIRCLE = 1, PLAIN = 0, STAR = 3, EMPTY_RECT = 4, EMPTY_CIRCLE = 5,
-          EMPTY_STAR = 6;
+const int RECT = 2, CIRCLE = 1, PLAIN = 0, STAR = 3, EMPTY_RECT = 4, EMPTY_CIRCLE = 5, EMPTY_STAR = 6;
 
 // Window pixel (x, y) to clip coordinates of the 640 x 480 viewport.
-float ClipX(float x) { return 2 * x / 640 - 1; }
-float ClipY(float y) { return 2 * y / 480 - 1; }
+float ClipX(float x)
+{
+    return 2 * x / 640 - 1;
+}
+float ClipY(float y)
+{
+    return 2 * y / 480 - 1;
+}
 
 QvGLSL3DRenderer *Ready(QvGLSL3DRendererKind kind)
 {
@@ -61,11 +66,9 @@ struct MarkerProbe {
 
 std::string ProbeName(const MarkerProbe &p)
 {
-    const char *types[] = {"Plain", "Circle", "Rect", "Star", "EmptyRect", "EmptyCircle",
-                           "EmptyStar"};
+    const char *types[] = {"Plain", "Circle", "Rect", "Star", "EmptyRect", "EmptyCircle", "EmptyStar"};
     char name[96];
-    snprintf(name, sizeof name, "%s_D%g_at_%g_%g", p.type < 7 ? types[p.type] : "Unknown",
-             p.dimension, p.x, p.y);
+    snprintf(name, sizeof name, "%s_D%g_at_%g_%g", p.type < 7 ? types[p.type] : "Unknown", p.dimension, p.x, p.y);
     std::string s = name;
     for (char &c : s)
         if (c == '.' || c == '-')
@@ -105,8 +108,7 @@ const MarkerProbe cornerProbes[] = {
     {EMPTY_STAR, 20, 10, 10, false},
 };
 
-class MarkerCornerShapes : public ScreenFacingPixels,
-                           public testing::WithParamInterface<MarkerProbe> {};
+class MarkerCornerShapes : public ScreenFacingPixels, public testing::WithParamInterface<MarkerProbe> {};
 
 TEST_P(MarkerCornerShapes, CutTheShapeFromThePixelOffsets)
 {
@@ -126,34 +128,21 @@ TEST_P(MarkerCornerShapes, CutTheShapeFromThePixelOffsets)
 }
 
 INSTANTIATE_TEST_SUITE_P(Probes, MarkerCornerShapes, testing::ValuesIn(cornerProbes),
-                         [](const testing::TestParamInfo<MarkerProbe> &info) {
-                             return ProbeName(info.param);
-                         });
+                         [](const testing::TestParamInfo<MarkerProbe> &info) { return ProbeName(info.param); });
 
 // Point-sprite kind: dimension is the full width in pixels; (x, y) run from
 // -1 to 1 across the point with y up.
 const MarkerProbe spriteProbes[] = {
-    {RECT, 20, 0.95f, 0.95f, true},
-    {RECT, 20, -0.95f, -0.95f, true},
-    {CIRCLE, 20, 0.6f, 0.6f, true},
-    {CIRCLE, 20, 0.8f, 0.8f, false},
-    {EMPTY_RECT, 20, 0, 0, false},
-    {EMPTY_RECT, 20, 0.95f, 0, true},
-    {EMPTY_RECT, 20, 0.8f, 0.8f, false},
-    {EMPTY_CIRCLE, 20, 0, 0, false},
-    {EMPTY_CIRCLE, 20, 0.95f, 0, true},
-    {EMPTY_CIRCLE, 20, 0.7f, 0.7f, true},
-    {EMPTY_CIRCLE, 20, 0.8f, 0.8f, false},
-    {STAR, 20, 0, 0.85f, true},
+    {RECT, 20, 0.95f, 0.95f, true},       {RECT, 20, -0.95f, -0.95f, true},      {CIRCLE, 20, 0.6f, 0.6f, true},
+    {CIRCLE, 20, 0.8f, 0.8f, false},      {EMPTY_RECT, 20, 0, 0, false},         {EMPTY_RECT, 20, 0.95f, 0, true},
+    {EMPTY_RECT, 20, 0.8f, 0.8f, false},  {EMPTY_CIRCLE, 20, 0, 0, false},       {EMPTY_CIRCLE, 20, 0.95f, 0, true},
+    {EMPTY_CIRCLE, 20, 0.7f, 0.7f, true}, {EMPTY_CIRCLE, 20, 0.8f, 0.8f, false}, {STAR, 20, 0, 0.85f, true},
     {STAR, 20, 0, -0.85f, false},  // y runs up: the top point is at +y
-    {STAR, 20, 0.5f, 0.5f, false},
-    {EMPTY_STAR, 20, 0, 0, false},
-    {EMPTY_STAR, 20, 0, 0.85f, true},
+    {STAR, 20, 0.5f, 0.5f, false},        {EMPTY_STAR, 20, 0, 0, false},         {EMPTY_STAR, 20, 0, 0.85f, true},
     {PLAIN, 20, 0.95f, -0.95f, true},
 };
 
-class MarkerSpriteShapes : public ScreenFacingPixels,
-                           public testing::WithParamInterface<MarkerProbe> {};
+class MarkerSpriteShapes : public ScreenFacingPixels, public testing::WithParamInterface<MarkerProbe> {};
 
 TEST_P(MarkerSpriteShapes, CutTheShapeFromThePoint)
 {
@@ -164,15 +153,12 @@ TEST_P(MarkerSpriteShapes, CutTheShapeFromThePoint)
     glUniform1f(r->dimensionPos, p.dimension);
     const float half = p.dimension / 2;
     const float cx = ClipX(320.5f - p.x * half), cy = ClipY(240.5f - p.y * half);
-    DrawWithProgram(r->programIdent, GL_POINTS, 1, {{r->vertexPos, 3, {cx, cy, 0}}},
-                    {{r->colorInPos, {1, 1, 1, 1}}});
+    DrawWithProgram(r->programIdent, GL_POINTS, 1, {{r->vertexPos, 3, {cx, cy, 0}}}, {{r->colorInPos, {1, 1, 1, 1}}});
     EXPECT_EQ(IsDrawn(320, 240), p.drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Probes, MarkerSpriteShapes, testing::ValuesIn(spriteProbes),
-                         [](const testing::TestParamInfo<MarkerProbe> &info) {
-                             return ProbeName(info.param);
-                         });
+                         [](const testing::TestParamInfo<MarkerProbe> &info) { return ProbeName(info.param); });
 
 // Width in pixels of the drawn run along row y through column x.
 int DrawnRunWidth(int x, int y)
@@ -221,10 +207,10 @@ TEST_P(MarkerPerspective, CornersStayPixelOffsetFromTheProjectedPoint)
     const float x = 0.3f * depth / 2, y = -0.2f * depth / 2, z = -depth;
     const std::array<float, 2> at = ProjectToPixel(projection, x, y, z);
     const float e = 10;
-    DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4,
-                    {{r->vertexPos, 3, {x, y, z, x, y, z, x, y, z, x, y, z}},
-                     {r->pixelOffsetPos, 2, {-e, -e, e, -e, e, e, -e, e}}},
-                    {{r->colorInPos, {1, 1, 1, 1}}});
+    DrawWithProgram(
+        r->programIdent, GL_TRIANGLE_FAN, 4,
+        {{r->vertexPos, 3, {x, y, z, x, y, z, x, y, z, x, y, z}}, {r->pixelOffsetPos, 2, {-e, -e, e, -e, e, e, -e, e}}},
+        {{r->colorInPos, {1, 1, 1, 1}}});
     const int cx = int(std::floor(at[0])), cy = int(std::floor(at[1]));
     for (float d : {-9.4f, 9.4f}) {
         EXPECT_TRUE(IsDrawn(int(std::floor(at[0] + d)), cy)) << "x offset " << d;
@@ -304,14 +290,13 @@ TEST_P(FlashPixels, DrawCoreAndRays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, FlashPixels,
-    testing::Combine(testing::Values(QVGLSL3D_FLASH, QVGLSL3D_FLASH_BY_POINT_SPRITE),
-                     testing::ValuesIn(flashProbes)),
-    [](const testing::TestParamInfo<std::tuple<QvGLSL3DRendererKind, FlashProbe>> &info) {
-        return std::string(std::get<0>(info.param) == QVGLSL3D_FLASH ? "Corners" : "Sprite") +
-               std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, FlashPixels,
+                         testing::Combine(testing::Values(QVGLSL3D_FLASH, QVGLSL3D_FLASH_BY_POINT_SPRITE),
+                                          testing::ValuesIn(flashProbes)),
+                         [](const testing::TestParamInfo<std::tuple<QvGLSL3DRendererKind, FlashProbe>> &info) {
+                             return std::string(std::get<0>(info.param) == QVGLSL3D_FLASH ? "Corners" : "Sprite") +
+                                    std::get<1>(info.param).name;
+                         });
 
 TEST_F(ScreenFacingPixels, FlashRaysFadeInAlphaTowardsTheirReach)
 {
@@ -411,30 +396,26 @@ TEST_F(ScreenFacingPixels, SpritesShowTheirTextureCellAndClipToACircle)
         glUniform1f(r->useTexturePos, c.useTexture);
         glUniform1f(r->texCoordRangePos, c.range);
         glUniform1f(r->usePointClippingCirclePos, c.clip);
-        DrawWithProgram(r->programIdent, GL_POINTS, 1, {{r->vertexPos, 3, {0, 0, 0}}},
-                        {{r->colorInPos, {1, 1, 1, 1}},
-                         {r->texCoordPos, {0, 0, 0, 1}},
-                         {r->pointSizeInAttribPos, {40, 0, 0, 1}}});
+        DrawWithProgram(
+            r->programIdent, GL_POINTS, 1, {{r->vertexPos, 3, {0, 0, 0}}},
+            {{r->colorInPos, {1, 1, 1, 1}}, {r->texCoordPos, {0, 0, 0, 1}}, {r->pointSizeInAttribPos, {40, 0, 0, 1}}});
         const std::array<int, 4> p = PixelAt(c.x, c.y);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(p[i], c.color[i]) << "pixel " << c.x << "," << c.y << " useTexture "
-                                        << c.useTexture << " range " << c.range << " clip "
-                                        << c.clip;
+            EXPECT_EQ(p[i], c.color[i]) << "pixel " << c.x << "," << c.y << " useTexture " << c.useTexture << " range "
+                                        << c.range << " clip " << c.clip;
     }
     glDeleteTextures(1, &texture);
 }
 
 // Draws a kind's primitive around the viewing axis at eye depth z, covering
 // pixel (320, 240), in colour (a white texture on unit 0 for the billboard).
-void DrawAround(QvGLSL3DRendererKind kind, const QvGLSL3DRenderer *r, float z,
-                std::array<float, 4> color)
+void DrawAround(QvGLSL3DRendererKind kind, const QvGLSL3DRenderer *r, float z, std::array<float, 4> color)
 {
     const std::vector<float> at4 = {0, 0, z, 0, 0, z, 0, 0, z, 0, 0, z};
     switch (kind) {
     case QVGLSL3D_VARI_COLOR_MARKER:
         DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4,
-                        {{r->vertexPos, 3, at4},
-                         {r->pixelOffsetPos, 2, {-10, -10, 10, -10, 10, 10, -10, 10}}},
+                        {{r->vertexPos, 3, at4}, {r->pixelOffsetPos, 2, {-10, -10, 10, -10, 10, 10, -10, 10}}},
                         {{r->colorInPos, color}});
         break;
     case QVGLSL3D_VARI_COLOR_BILLBOARD:
@@ -446,8 +427,7 @@ void DrawAround(QvGLSL3DRendererKind kind, const QvGLSL3DRenderer *r, float z,
         break;
     case QVGLSL3D_FLASH:
         DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4,
-                        {{r->vertexPos, 3, at4},
-                         {r->viewOffsetPos, 3, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0}}},
+                        {{r->vertexPos, 3, at4}, {r->viewOffsetPos, 3, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0}}},
                         {{r->colorInPos, color}});
         break;
     default:  // the point-sprite kinds
@@ -458,21 +438,22 @@ void DrawAround(QvGLSL3DRendererKind kind, const QvGLSL3DRenderer *r, float z,
     }
 }
 
-const QvGLSL3DRendererKind screenFacingKinds[] = {
-    QVGLSL3D_VARI_COLOR_MARKER, QVGLSL3D_VARI_COLOR_MARKER_BY_POINT_SPRITE,
-    QVGLSL3D_VARI_COLOR_POINT_SPRITE, QVGLSL3D_VARI_COLOR_BILLBOARD, QVGLSL3D_FLASH,
-    QVGLSL3D_FLASH_BY_POINT_SPRITE};
+const QvGLSL3DRendererKind screenFacingKinds[] = {QVGLSL3D_VARI_COLOR_MARKER,
+                                                  QVGLSL3D_VARI_COLOR_MARKER_BY_POINT_SPRITE,
+                                                  QVGLSL3D_VARI_COLOR_POINT_SPRITE,
+                                                  QVGLSL3D_VARI_COLOR_BILLBOARD,
+                                                  QVGLSL3D_FLASH,
+                                                  QVGLSL3D_FLASH_BY_POINT_SPRITE};
 
 std::string KindName(const testing::TestParamInfo<QvGLSL3DRendererKind> &info)
 {
-    const char *names[QVGLSL3D_KIND_COUNT] = {"Flash", "FlashByPointSprite", "VariColor",
-                                              "BillBoard", "Marker", "MarkerByPointSprite",
-                                              "PerPix", "PerVtx", "PointSprite"};
+    const char *names[QVGLSL3D_KIND_COUNT] = {"Flash",      "FlashByPointSprite",  "VariColor", "BillBoard",
+                                              "Marker",     "MarkerByPointSprite", "PerPix",    "PerVtx",
+                                              "PointSprite"};
     return names[info.param];
 }
 
-class ScreenFacingFog : public ScreenFacingPixels,
-                        public testing::WithParamInterface<QvGLSL3DRendererKind> {};
+class ScreenFacingFog : public ScreenFacingPixels, public testing::WithParamInterface<QvGLSL3DRendererKind> {};
 
 TEST_P(ScreenFacingFog, LeavesOnePercentAtTheFogDistance)
 {
@@ -503,8 +484,7 @@ TEST_P(ScreenFacingFog, LeavesOnePercentAtTheFogDistance)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ScreenFacingFog, testing::ValuesIn(screenFacingKinds), KindName);
 
-class ScreenFacingAlpha : public ScreenFacingPixels,
-                          public testing::WithParamInterface<QvGLSL3DRendererKind> {};
+class ScreenFacingAlpha : public ScreenFacingPixels, public testing::WithParamInterface<QvGLSL3DRendererKind> {};
 
 TEST_P(ScreenFacingAlpha, OnlyKindsThatLocateTheCutOffDiscardTransparentColour)
 {

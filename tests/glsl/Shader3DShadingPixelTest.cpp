@@ -58,8 +58,7 @@ void DrawSquare(const QvGLSL3DRenderer *r, float z, std::array<float, 4> color,
         {r->vertexPos, 3, {-0.2f, -0.2f, z, 0.2f, -0.2f, z, 0.2f, 0.2f, z, -0.2f, 0.2f, z}}};
     if (!texCoords.empty())
         arrays.push_back({r->texCoordPos, 2, texCoords});
-    DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4, arrays,
-                    {{r->colorInPos, color}, {r->normalPos, normal}});
+    DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4, arrays, {{r->colorInPos, color}, {r->normalPos, normal}});
 }
 
 class ShadingPixels : public testing::Test {
@@ -116,9 +115,9 @@ TEST_F(ShadingPixels, FogOffLeavesTheColourWhateverTheDensity)
 struct LightCase {
     const char *name;
     std::array<float, 4> normal;
-    float ambient;          // grey ambient colour
-    float specular;         // grey specular colour
-    float lightWeight;      // lightEnabled[0]
+    float ambient;      // grey ambient colour
+    float specular;     // grey specular colour
+    float lightWeight;  // lightEnabled[0]
     std::array<float, 3> lightColor;
     std::array<float, 3> expected;  // as a share of 255
 };
@@ -135,8 +134,7 @@ const LightCase lightCases[] = {
 };
 
 class LightingPixels : public ShadingPixels,
-                       public testing::WithParamInterface<std::tuple<QvGLSL3DRendererKind, LightCase>> {
-};
+                       public testing::WithParamInterface<std::tuple<QvGLSL3DRendererKind, LightCase>> {};
 
 TEST_P(LightingPixels, FollowTheStandardLighting)
 {
@@ -166,13 +164,10 @@ TEST_P(LightingPixels, FollowTheStandardLighting)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LightingPixels,
-    testing::Combine(testing::Values(QVGLSL3D_VARI_COLOR_PER_VTX_SHADING,
-                                     QVGLSL3D_VARI_COLOR_PER_PIX_SHADING),
+    testing::Combine(testing::Values(QVGLSL3D_VARI_COLOR_PER_VTX_SHADING, QVGLSL3D_VARI_COLOR_PER_PIX_SHADING),
                      testing::ValuesIn(lightCases)),
     [](const testing::TestParamInfo<std::tuple<QvGLSL3DRendererKind, LightCase>> &info) {
-        return std::string(std::get<0>(info.param) == QVGLSL3D_VARI_COLOR_PER_VTX_SHADING
-                               ? "PerVtx"
-                               : "PerPix") +
+        return std::string(std::get<0>(info.param) == QVGLSL3D_VARI_COLOR_PER_VTX_SHADING ? "PerVtx" : "PerPix") +
                std::get<1>(info.param).name;
     });
 
@@ -189,8 +184,7 @@ TEST_F(ShadingPixels, EveryLightCountsByItsWeight)
 }
 
 // The alpha cut-off of the kinds that have one: equal alpha survives.
-class CutOffPixels : public ShadingPixels,
-                     public testing::WithParamInterface<QvGLSL3DRendererKind> {};
+class CutOffPixels : public ShadingPixels, public testing::WithParamInterface<QvGLSL3DRendererKind> {};
 
 TEST_P(CutOffPixels, DiscardsOnlyAlphaBelowTheCutOff)
 {
@@ -215,9 +209,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CutOffPixels,
 struct TexCoordCase {
     const char *name;
     int textureType;
-    int remap;            // useNegativeOneToPositiveOneTexCoord
+    int remap;  // useNegativeOneToPositiveOneTexCoord
     float useTexture;
-    int pixelX;           // probed column
+    int pixelX;  // probed column
     std::array<int, 3> expected;
 };
 
@@ -262,9 +256,7 @@ TEST_P(TexCoordPixels, SampleWhereTheTextureTypeSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TexCoordPixels, testing::ValuesIn(texCoordCases),
-                         [](const testing::TestParamInfo<TexCoordCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<TexCoordCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ShadingPixels, SampleCoefficientsBlendThreeProjections)
 {
@@ -281,8 +273,7 @@ TEST_F(ShadingPixels, SampleCoefficientsBlendThreeProjections)
     Matrix4 tile = IdentityMatrix();
     tile[14] = 0.75f;
     SetMatrixUniform(r->textureTileTransformPos, tile);
-    DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4,
-                    {{r->vertexPos, 3, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0}}},
+    DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4, {{r->vertexPos, 3, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0}}},
                     {{r->colorInPos, {1, 1, 1, 1}}});
     // Left and high: s0, s1 red, s2 green.
     const std::array<int, 4> leftHigh = PixelAt(100, 400);
@@ -295,8 +286,7 @@ TEST_F(ShadingPixels, SampleCoefficientsBlendThreeProjections)
 
     // Without the second and third coefficients only s0 counts.
     SetUniform3f(r->textureSampleCoeffPos, 1, 0, 0);
-    DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4,
-                    {{r->vertexPos, 3, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0}}},
+    DrawWithProgram(r->programIdent, GL_TRIANGLE_FAN, 4, {{r->vertexPos, 3, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0}}},
                     {{r->colorInPos, {1, 1, 1, 1}}});
     EXPECT_EQ(PixelAt(100, 400)[0], 255);
     EXPECT_EQ(PixelAt(100, 400)[1], 0);
@@ -348,9 +338,7 @@ TEST_P(ShadowPixels, TurnOffDiffuseLightInShadow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ShadowPixels, testing::ValuesIn(shadowCases),
-                         [](const testing::TestParamInfo<ShadowCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<ShadowCase> &info) { return std::string(info.param.name); });
 
 // The depth offset shifts the normalised depth by zOffset, and only while
 // useZOffset is true.
@@ -384,9 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, DepthOffsetPixels,
                          testing::Values(DepthCase{"NearerWins", 1, -0.1f, true},
                                          DepthCase{"FartherLoses", 1, 0.1f, false},
                                          DepthCase{"DisabledIgnoresOffset", 0, -0.1f, false}),
-                         [](const testing::TestParamInfo<DepthCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<DepthCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ShadingPixels, PlainKindSizesPointsByItsUniform)
 {
@@ -394,8 +380,7 @@ TEST_F(ShadingPixels, PlainKindSizesPointsByItsUniform)
     ASSERT_NE(r, nullptr);
     glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
     glUniform1f(r->pointSizeInUniformPos, 9.0f);
-    DrawWithProgram(r->programIdent, GL_POINTS, 1, {{r->vertexPos, 3, {0, 0, 0}}},
-                    {{r->colorInPos, {1, 1, 1, 1}}});
+    DrawWithProgram(r->programIdent, GL_POINTS, 1, {{r->vertexPos, 3, {0, 0, 0}}}, {{r->colorInPos, {1, 1, 1, 1}}});
     glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
     // A 9-pixel point centred on the pixel corner (320, 240) covers 316..324
     // rounded to whole pixels.

@@ -77,28 +77,26 @@ std::string Line(const char *format, int value)
 TEST_F(TextureRendererTest, CreationReportsLocationsAndReservesANearestTexture)
 {
     const GLuint p = renderer->programIdent;
-    const std::string expected =
-        "Attrib Name=vertex -> 0\nAttrib Name=offset\nAttrib Name=texCoord -> 1\n" +
-        Line("projectionPos=%d\n", glGetUniformLocation(p, "projection")) +
-        Line("modelViewPos=%d\n", glGetUniformLocation(p, "modelView")) +
-        Line("viewportWidPos=%d\n", glGetUniformLocation(p, "viewportWid")) +
-        Line("viewportHeiPos=%d\n", glGetUniformLocation(p, "viewportHei")) +
-        Line("texturePos=%d\n", glGetUniformLocation(p, "texture")) +
-        Line("transformationTypePos=%d\n", glGetUniformLocation(p, "transformationType")) +
-        Line("viewportOriginPos=%d\n", glGetUniformLocation(p, "viewportOrigin")) +
-        Line("alphaCutOffPos=%d\n", glGetUniformLocation(p, "alphaCutOff")) +
-        Line("vertexPos=%d\n", glGetAttribLocation(p, "vertex")) +
-        Line("offsetPos=%d\n", glGetAttribLocation(p, "offset")) +
-        Line("texCoordPos=%d\n", glGetAttribLocation(p, "texCoord")) +
-        Line("Reserve Texture Id=%d\n", int(renderer->reservedTextureIdent));
+    const std::string expected = "Attrib Name=vertex -> 0\nAttrib Name=offset\nAttrib Name=texCoord -> 1\n" +
+                                 Line("projectionPos=%d\n", glGetUniformLocation(p, "projection")) +
+                                 Line("modelViewPos=%d\n", glGetUniformLocation(p, "modelView")) +
+                                 Line("viewportWidPos=%d\n", glGetUniformLocation(p, "viewportWid")) +
+                                 Line("viewportHeiPos=%d\n", glGetUniformLocation(p, "viewportHei")) +
+                                 Line("texturePos=%d\n", glGetUniformLocation(p, "texture")) +
+                                 Line("transformationTypePos=%d\n", glGetUniformLocation(p, "transformationType")) +
+                                 Line("viewportOriginPos=%d\n", glGetUniformLocation(p, "viewportOrigin")) +
+                                 Line("alphaCutOffPos=%d\n", glGetUniformLocation(p, "alphaCutOff")) +
+                                 Line("vertexPos=%d\n", glGetAttribLocation(p, "vertex")) +
+                                 Line("offsetPos=%d\n", glGetAttribLocation(p, "offset")) +
+                                 Line("texCoordPos=%d\n", glGetAttribLocation(p, "texCoord")) +
+                                 Line("Reserve Texture Id=%d\n", int(renderer->reservedTextureIdent));
     EXPECT_EQ(creation.out, expected);
     EXPECT_EQ(creation.err, "");
     // Every name is used by the shaders, so every location was found.
-    for (int location : {renderer->projectionPos, renderer->modelViewPos, renderer->viewportWidPos,
-                         renderer->viewportHeiPos, renderer->texturePos,
-                         renderer->transformationTypePos, renderer->viewportOriginPos,
-                         renderer->alphaCutOffPos, renderer->vertexPos, renderer->offsetPos,
-                         renderer->texCoordPos})
+    for (int location :
+         {renderer->projectionPos, renderer->modelViewPos, renderer->viewportWidPos, renderer->viewportHeiPos,
+          renderer->texturePos, renderer->transformationTypePos, renderer->viewportOriginPos, renderer->alphaCutOffPos,
+          renderer->vertexPos, renderer->offsetPos, renderer->texCoordPos})
         EXPECT_GE(location, 0);
     EXPECT_EQ(renderer->vertexPos, 0);
     EXPECT_EQ(renderer->texCoordPos, 1);
@@ -204,8 +202,7 @@ TEST(TextureRendererCreation, DrawsInWindowPixelsWithItsDefaultsAlone)
     const float white[4] = {1, 1, 1, 1};
     glTexImage2D(GL_TEXTURE_2D, 0, rgba32f, 1, 1, 0, GL_RGBA, GL_FLOAT, white);
     DrawWithProgram(created->programIdent, GL_TRIANGLE_FAN, 4,
-                    {{created->vertexPos, 4,
-                      {100, 50, 0, 1, 120, 50, 0, 1, 120, 70, 0, 1, 100, 70, 0, 1}},
+                    {{created->vertexPos, 4, {100, 50, 0, 1, 120, 50, 0, 1, 120, 70, 0, 1, 100, 70, 0, 1}},
                      {created->offsetPos, 2, std::vector<float>(8, 0)},
                      {created->texCoordPos, 2, {0, 0, 1, 0, 1, 1, 0, 1}}});
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -233,16 +230,14 @@ const WindowCase windowCases[] = {
     {"BottomOriginOffset", 1, 10, 10, 110, 60},
 };
 
-class TextureRendererWindow : public TextureRendererTest,
-                              public testing::WithParamInterface<WindowCase> {};
+class TextureRendererWindow : public TextureRendererTest, public testing::WithParamInterface<WindowCase> {};
 
 TEST_P(TextureRendererWindow, PlacesCornersInWindowPixels)
 {
     const WindowCase c = GetParam();
     glUniform1i(renderer->viewportOriginPos, c.origin);
     const float ox = c.offsetX, oy = c.offsetY;
-    DrawQuad({100, 50, 0, 1, 120, 50, 0, 1, 120, 70, 0, 1, 100, 70, 0, 1},
-             {ox, oy, ox, oy, ox, oy, ox, oy});
+    DrawQuad({100, 50, 0, 1, 120, 50, 0, 1, 120, 70, 0, 1, 100, 70, 0, 1}, {ox, oy, ox, oy, ox, oy, ox, oy});
     EXPECT_TRUE(IsDrawn(c.left, c.bottom));
     EXPECT_TRUE(IsDrawn(c.left + 19, c.bottom + 19));
     EXPECT_FALSE(IsDrawn(c.left - 1, c.bottom + 10));
@@ -252,9 +247,7 @@ TEST_P(TextureRendererWindow, PlacesCornersInWindowPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TextureRendererWindow, testing::ValuesIn(windowCases),
-                         [](const testing::TestParamInfo<WindowCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<WindowCase> &info) { return std::string(info.param.name); });
 
 TEST_F(TextureRendererTest, WindowCornersOfTheViewportMapToItsEdges)
 {
@@ -276,8 +269,7 @@ struct SpaceCase {
 
 const SpaceCase spaceCases[] = {
     // Mode 0: eye-space offsets around the point (0.25, 0): clip 0.25 +- 0.125.
-    {"EyeSpaceOffset", 0, 1.0f, {-0.125f, -0.25f, 0.125f, -0.25f, 0.125f, 0.25f, -0.125f, 0.25f},
-     360, 439, 180, 299},
+    {"EyeSpaceOffset", 0, 1.0f, {-0.125f, -0.25f, 0.125f, -0.25f, 0.125f, 0.25f, -0.125f, 0.25f}, 360, 439, 180, 299},
     // Mode 2: pixel offsets of 10 around the projected point (pixel 400, 240).
     {"PixelOffset", 2, 1.0f, {-10, -10, 10, -10, 10, 10, -10, 10}, 390, 409, 230, 249},
     // Any other mode behaves as mode 2.
@@ -287,8 +279,7 @@ const SpaceCase spaceCases[] = {
     {"PixelOffsetUnscaledByW", 2, 2.0f, {-10, -10, 10, -10, 10, 10, -10, 10}, 355, 364, 235, 244},
 };
 
-class TextureRendererSpace : public TextureRendererTest,
-                             public testing::WithParamInterface<SpaceCase> {};
+class TextureRendererSpace : public TextureRendererTest, public testing::WithParamInterface<SpaceCase> {};
 
 TEST_P(TextureRendererSpace, PlacesCornersFromTheirPoint)
 {
@@ -307,9 +298,7 @@ TEST_P(TextureRendererSpace, PlacesCornersFromTheirPoint)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TextureRendererSpace, testing::ValuesIn(spaceCases),
-                         [](const testing::TestParamInfo<SpaceCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<SpaceCase> &info) { return std::string(info.param.name); });
 
 TEST_F(TextureRendererTest, DrawsTexelsUnchangedAboveTheCutOff)
 {

@@ -207,7 +207,7 @@ TEST_F(TavikDraw, ButtonAndLabelPlaceTheirText)
 {
     struct Case {
         const char *name;
-        bool label;       // a Text, else a PushButton
+        bool label;  // a Text, else a PushButton
         int x, y, wid, hei;
         const char *text;
         int textX, textY;  // expected position of the text line
@@ -344,8 +344,7 @@ W *AddWidget(Tavik::Panel &panel, int x, int y, int wid, int hei, const char *te
     return widget.get();
 }
 
-Tavik::CheckBox *CheckedBox(Tavik::Panel &panel, int x, int y, int wid, int hei, const char *text,
-                            Rgb fill)
+Tavik::CheckBox *CheckedBox(Tavik::Panel &panel, int x, int y, int wid, int hei, const char *text, Rgb fill)
 {
     Tavik::CheckBox *box = panel.AddCheckBox(x, y, wid, hei, text);
     box->SetCheck(true);
@@ -372,11 +371,12 @@ TEST_F(TavikDraw, APanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
     struct Case {
         const char *name;
         std::function<void(Tavik::Panel &)> build;
-        bool overlapping;  // some text and some later frame share pixels
+        bool overlapping;        // some text and some later frame share pixels
         int anchorAtBottom = 1;  // of the font renderer while the case draws
     };
     const Case cases[] = {
-        {"the converter's window", [](Tavik::Panel &p) {
+        {"the converter's window",
+         [](Tavik::Panel &p) {
              p.AddText(8, 8, 400, 32, "Zentaku");
              p.AddText(8, 40, 400, 32, "FM-7 kana keys from romaji");
              p.AddText(8, 72, 400, 32, "n");
@@ -388,28 +388,40 @@ TEST_F(TavikDraw, APanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
              p.AddCheckBox(320, 394, 248, 32, "JA Keyboard")->SetCheck(true);
              p.AddPushButton(8, 428, 248, 32, "CLEAR(ENTER)");
              p.AddPushButton(320, 428, 248, 32, "EXIT(ESC)");
-         }, false},
-        {"a label's text under a later box", [](Tavik::Panel &p) {
+         },
+         false},
+        {"a label's text under a later box",
+         [](Tavik::Panel &p) {
              p.AddText(0, 100, 400, 32, "MMMMMMMMMMMMMMMMMMMM");
              CheckedBox(p, 60, 96, 120, 40, "", Rgb{255, 0, 0});
-         }, true},
-        {"a button's text overflowing into the next button", [](Tavik::Panel &p) {
+         },
+         true},
+        {"a button's text overflowing into the next button",
+         [](Tavik::Panel &p) {
              p.AddPushButton(100, 200, 60, 32, "OVERFLOWING TEXT");
              CheckedBox(p, 170, 200, 100, 32, "box", Rgb{0, 128, 0});
-         }, true},
-        {"line feeds carry a label's text down into a box", [](Tavik::Panel &p) {
+         },
+         true},
+        {"line feeds carry a label's text down into a box",
+         [](Tavik::Panel &p) {
              p.AddText(8, 300, 100, 32, "A\nB\nCCCCCCCC\nD");
              CheckedBox(p, 0, 344, 200, 40, "", Rgb{255, 0, 0});
-         }, true},
-        {"tabs carry a label's text right into a box", [](Tavik::Panel &p) {
+         },
+         true},
+        {"tabs carry a label's text right into a box",
+         [](Tavik::Panel &p) {
              p.AddText(8, 300, 100, 32, "X\t\t\tYYYY");
              CheckedBox(p, 180, 296, 100, 40, "", Rgb{255, 0, 0});
-         }, true},
-        {"text anchored at its top edge reaches down into a box", [](Tavik::Panel &p) {
+         },
+         true},
+        {"text anchored at its top edge reaches down into a box",
+         [](Tavik::Panel &p) {
              p.AddText(8, 300, 100, 32, "MMMM");
              CheckedBox(p, 0, 332, 200, 40, "", Rgb{255, 0, 0});
-         }, true, 0},
-        {"labels in several colours between boxes", [](Tavik::Panel &p) {
+         },
+         true, 0},
+        {"labels in several colours between boxes",
+         [](Tavik::Panel &p) {
              Tavik::Text *red = p.AddText(8, 8, 300, 32, "red");
              red->r = 255;
              red->b = 0;
@@ -420,17 +432,22 @@ TEST_F(TavikDraw, APanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
              CheckedBox(p, 8, 110, 200, 32, "inverted", Rgb{40, 80, 120});
              p.AddText(300, 110, 300, 32, "after the box");
              p.AddCheckBox(8, 150, 200, 32, "plain");
-         }, false},
-        {"a widget of another class between labels", [](Tavik::Panel &p) {
+         },
+         false},
+        {"a widget of another class between labels",
+         [](Tavik::Panel &p) {
              p.AddText(0, 100, 400, 32, "under the block");
              AddWidget<GreenBlock>(p, 40, 100, 100, 32, "");
              p.AddText(60, 100, 400, 32, "over the block");
-         }, true},
-        {"a class derived from a label draws itself", [](Tavik::Panel &p) {
+         },
+         true},
+        {"a class derived from a label draws itself",
+         [](Tavik::Panel &p) {
              p.AddText(0, 100, 400, 32, "under");
              AddWidget<BlockedLabel>(p, 40, 100, 200, 32, "blocked");
              p.AddText(0, 200, 400, 32, "after");
-         }, true},
+         },
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

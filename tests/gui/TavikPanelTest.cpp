@@ -95,8 +95,8 @@ TEST(TavikPanel, HitTestEdgesAreInclusive)
         bool hit;
     };
     const Case cases[] = {
-        {10, 20, true},  {40, 20, true},  {10, 60, true},  {40, 60, true},  {25, 40, true},
-        {9, 20, false},  {41, 20, false}, {10, 19, false}, {10, 61, false}, {40, 61, false},
+        {10, 20, true},  {40, 20, true},  {10, 60, true},  {40, 60, true},   {25, 40, true},
+        {9, 20, false},  {41, 20, false}, {10, 19, false}, {10, 61, false},  {40, 61, false},
         {41, 61, false}, {9, 19, false},  {25, 0, false},  {-25, 40, false},
     };
     for (const Case &c : cases)
@@ -365,12 +365,8 @@ TEST(TavikPanel, SetTextAlwaysRaisesRedraw)
         std::string expected;
     };
     const Case cases[] = {
-        {"same", "same", "same"},
-        {"", "", ""},
-        {"old", "new", "new"},
-        {"old", "", ""},
-        {"old", nullptr, ""},
-        {"", "Shift+7", "Shift+7"},
+        {"same", "same", "same"}, {"", "", ""},         {"old", "new", "new"},
+        {"old", "", ""},          {"old", nullptr, ""}, {"", "Shift+7", "Shift+7"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected);

@@ -62,9 +62,9 @@ void ReportInitialGlState(int height)
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     GLint drawBuffer = 0;
     glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
-    Line("glstate viewport %d %d %d %d clear %g %g %g %g depthtest %d shade 0x%X draw 0x%X", viewport[0],
-         viewport[1], viewport[2], viewport[3], clear[0], clear[1], clear[2], clear[3],
-         int(glIsEnabled(GL_DEPTH_TEST)), unsigned(shade), unsigned(drawBuffer));
+    Line("glstate viewport %d %d %d %d clear %g %g %g %g depthtest %d shade 0x%X draw 0x%X", viewport[0], viewport[1],
+         viewport[2], viewport[3], clear[0], clear[1], clear[2], clear[3], int(glIsEnabled(GL_DEPTH_TEST)),
+         unsigned(shade), unsigned(drawBuffer));
     Line("projection %.6g %.6g %.6g %.6g", projection[0], projection[5], projection[12], projection[13]);
 
     glClear(GL_COLOR_BUFFER_BIT);
@@ -100,20 +100,44 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char *value = i + 1 < argc ? argv[i + 1] : "0";
-        if (arg == "--title") { options.title = value; ++i; }
-        else if (arg == "--x") { options.x = std::atoi(value); ++i; }
-        else if (arg == "--y") { options.y = std::atoi(value); ++i; }
-        else if (arg == "--width") { options.width = std::atoi(value); ++i; }
-        else if (arg == "--height") { options.height = std::atoi(value); ++i; }
-        else if (arg == "--show") { options.showMode = std::atoi(value); ++i; }
-        else if (arg == "--wait") { waitMs = std::atoi(value); ++i; }
-        else if (arg == "--timeout") { timeoutSeconds = std::atol(value); ++i; }
-        else if (arg == "--name") { KuSetApplicationName(value); ++i; }
-        else if (arg == "--default-title") options.title = nullptr;
-        else if (arg == "--single") options.doubleBuffered = false;
-        else if (arg == "--second") second = true;
-        else if (arg == "--swap-single") { options.doubleBuffered = false; swapSingle = true; }
-        else if (arg == "--watch") watch = true;
+        if (arg == "--title") {
+            options.title = value;
+            ++i;
+        } else if (arg == "--x") {
+            options.x = std::atoi(value);
+            ++i;
+        } else if (arg == "--y") {
+            options.y = std::atoi(value);
+            ++i;
+        } else if (arg == "--width") {
+            options.width = std::atoi(value);
+            ++i;
+        } else if (arg == "--height") {
+            options.height = std::atoi(value);
+            ++i;
+        } else if (arg == "--show") {
+            options.showMode = std::atoi(value);
+            ++i;
+        } else if (arg == "--wait") {
+            waitMs = std::atoi(value);
+            ++i;
+        } else if (arg == "--timeout") {
+            timeoutSeconds = std::atol(value);
+            ++i;
+        } else if (arg == "--name") {
+            KuSetApplicationName(value);
+            ++i;
+        } else if (arg == "--default-title")
+            options.title = nullptr;
+        else if (arg == "--single")
+            options.doubleBuffered = false;
+        else if (arg == "--second")
+            second = true;
+        else if (arg == "--swap-single") {
+            options.doubleBuffered = false;
+            swapSingle = true;
+        } else if (arg == "--watch")
+            watch = true;
         else {
             std::fprintf(stderr, "kuwindow-probe: unknown argument %s\n", arg.c_str());
             return 2;
@@ -143,9 +167,9 @@ int main(int argc, char **argv)
         KuProcessMessages();
         bool marker = false;
         for (int key = KuNextKey(); key != KUKEY_NULL; key = KuNextKey()) {
-            Line("key %d %s shift=%d ctrl=%d alt=%d lshift=%d rshift=%d", key, KuKeyName(key),
-                 KuIsKeyDown(KUKEY_SHIFT), KuIsKeyDown(KUKEY_CTRL), KuIsKeyDown(KUKEY_ALT),
-                 KuIsKeyDown(KUKEY_LEFT_SHIFT), KuIsKeyDown(KUKEY_RIGHT_SHIFT));
+            Line("key %d %s shift=%d ctrl=%d alt=%d lshift=%d rshift=%d", key, KuKeyName(key), KuIsKeyDown(KUKEY_SHIFT),
+                 KuIsKeyDown(KUKEY_CTRL), KuIsKeyDown(KUKEY_ALT), KuIsKeyDown(KUKEY_LEFT_SHIFT),
+                 KuIsKeyDown(KUKEY_RIGHT_SHIFT));
             if (key == KUKEY_ESC)
                 return 0;
             marker = marker || key == KUKEY_F12;

@@ -50,8 +50,8 @@ void DrawString(Picture &picture, int x, int baseline, const std::string &text, 
     if (bufferWid == 0)
         return;
     std::vector<unsigned char> rgba(std::size_t(bufferWid) * font.height * 4, 0);
-    QvBitmapFontRasterize(text.c_str(), 255, 255, 255, 255, rgba.data(), bufferWid, font.height, 0, 0,
-                          font.glyphs, font.width, font.height);
+    QvBitmapFontRasterize(text.c_str(), 255, 255, 255, 255, rgba.data(), bufferWid, font.height, 0, 0, font.glyphs,
+                          font.width, font.height);
     // Buffer row 0 is the bottom row of the line.
     for (int r = 0; r < font.height; ++r) {
         const int py = baseline - 1 - r;

@@ -71,8 +71,8 @@ bool StartPrivateDisplay()
         dup2(null, 1);
         dup2(null, 2);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-r", "-noreset",
-               static_cast<char *>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-r",
+               "-noreset", static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -259,8 +259,7 @@ std::vector<std::string> ProbeSession::UntilMarker(std::string *cursorLine)
     for (const std::string &line : skipped) {
         if (line.compare(0, 8, "mouse 7 ") == 0 || line.compare(0, 7, "key 50 ") == 0 || line == "redraw")
             continue;
-        if (line.compare(0, 4, "key ") == 0 || line.compare(0, 5, "char ") == 0 ||
-            line.compare(0, 6, "mouse ") == 0)
+        if (line.compare(0, 4, "key ") == 0 || line.compare(0, 5, "char ") == 0 || line.compare(0, 6, "mouse ") == 0)
             reported.push_back(line);
     }
     return reported;
@@ -271,16 +270,14 @@ int ProbeSession::WaitExit()
     if (pid_ <= 0)
         return -1;
     if (exited_) {
-        while (ReadSome(0)) {
-        }
+        while (ReadSome(0)) {}
         return exitCode_;
     }
     for (long long start = NowMs(); NowMs() - start < kWaitMs;) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             exited_ = true;
-            while (ReadSome(0)) {
-            }
+            while (ReadSome(0)) {}
             exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             return exitCode_;
         }

@@ -23,7 +23,8 @@ struct TempFile {
     {
         char name[] = "/tmp/zentaku-test-XXXXXX";
         const int fd = mkstemp(name);
-        if (fd < 0) throw std::runtime_error("mkstemp failed");
+        if (fd < 0)
+            throw std::runtime_error("mkstemp failed");
         close(fd);
         path = name;
     }
@@ -35,7 +36,7 @@ struct TempFile {
     }
 };
 
-} // namespace
+}  // namespace
 
 ProgramResult RunProgram(const std::string &path, const std::vector<std::string> &args, const std::string &input,
                          const RunOptions &options)
@@ -50,7 +51,8 @@ ProgramResult RunProgram(const std::string &path, const std::vector<std::string>
 
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(path.c_str()));
-    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
 
     ProgramResult result;
@@ -64,12 +66,15 @@ ProgramResult RunProgram(const std::string &path, const std::vector<std::string>
         const int fds[3] = {open(inputPath.c_str(), O_RDONLY), open(outputPath.c_str(), O_WRONLY | O_TRUNC),
                             open(err.path.c_str(), O_WRONLY | O_TRUNC)};
         for (int i = 0; i < 3; ++i) {
-            if (fds[i] < 0 || dup2(fds[i], i) < 0) _exit(126);
-            if (fds[i] > 2) close(fds[i]);
+            if (fds[i] < 0 || dup2(fds[i], i) < 0)
+                _exit(126);
+            if (fds[i] > 2)
+                close(fds[i]);
         }
         if (options.addressSpaceLimit > 0) {
             const rlimit limit{rlim_t(options.addressSpaceLimit), rlim_t(options.addressSpaceLimit)};
-            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(126);
         }
         execve(path.c_str(), argv.data(), environ);
         _exit(127);
@@ -77,7 +82,8 @@ ProgramResult RunProgram(const std::string &path, const std::vector<std::string>
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
     result.maxResidentKb = usage.ru_maxrss;
     result.out = out.Read();
     result.err = err.Read();

@@ -214,8 +214,7 @@ bool ZentakuSession::Open()
         Window top = 0, client = 0;
         if (FindClientArea(x.get(), DefaultRootWindow(x.get()), top, client)) {
             Window child = 0;
-            XTranslateCoordinates(x.get(), client, DefaultRootWindow(x.get()), 0, 0, &originX_, &originY_,
-                                  &child);
+            XTranslateCoordinates(x.get(), client, DefaultRootWindow(x.get()), 0, 0, &originX_, &originY_, &child);
             window_ = top;
             return Xdo("windowfocus --sync " + std::to_string(window_));
         }
@@ -238,8 +237,8 @@ bool ZentakuSession::Click(int x, int y, int button)
 {
     // No --sync: it waits for a motion, and there is none when the pointer
     // is already there. The server keeps the motion and the click in order.
-    return Xdo("mousemove " + std::to_string(originX_ + x) + " " + std::to_string(originY_ + y) +
-               " click " + std::to_string(button));
+    return Xdo("mousemove " + std::to_string(originX_ + x) + " " + std::to_string(originY_ + y) + " click " +
+               std::to_string(button));
 }
 
 bool ZentakuSession::CloseByWindowManager()
@@ -279,17 +278,16 @@ Picture ZentakuSession::Grab()
     if (!x.get())
         return picture;
     // From the root window: what is on the screen, whoever draws it.
-    XImage *image = XGetImage(x.get(), DefaultRootWindow(x.get()), originX_, originY_, kClientWid, kClientHei,
-                              AllPlanes, ZPixmap);
+    XImage *image =
+        XGetImage(x.get(), DefaultRootWindow(x.get()), originX_, originY_, kClientWid, kClientHei, AllPlanes, ZPixmap);
     if (!image)
         return picture;
     picture = MakePicture(kClientWid, kClientHei, Rgb{});
     for (int y = 0; y < kClientHei; ++y)
         for (int px = 0; px < kClientWid; ++px) {
             const unsigned long pixel = XGetPixel(image, px, y);
-            picture.pixels[std::size_t(y) * kClientWid + px] = {Channel(pixel, image->red_mask),
-                                                                Channel(pixel, image->green_mask),
-                                                                Channel(pixel, image->blue_mask)};
+            picture.pixels[std::size_t(y) * kClientWid + px] = {
+                Channel(pixel, image->red_mask), Channel(pixel, image->green_mask), Channel(pixel, image->blue_mask)};
         }
     XDestroyImage(image);
     return picture;

@@ -65,6 +65,6 @@ private:
     bool exited_ = false;
     int exitCode_ = -1;
     std::string out_, err_;
-    unsigned long window_ = 0;  // the top-level window, for the focus and the close
+    unsigned long window_ = 0;       // the top-level window, for the focus and the close
     int originX_ = 0, originY_ = 0;  // the client area's corner on the screen
 };

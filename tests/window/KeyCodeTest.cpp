@@ -18,14 +18,12 @@ struct VkCase {
 TEST(KeyCodes, VirtualKeyToKeyKnownKeys)
 {
     const VkCase cases[] = {
-        {0x41, KUKEY_A},          {0x5A, KUKEY_Z},         {0x1B, KUKEY_ESC},
-        {0x0D, KUKEY_ENTER},      {0x08, KUKEY_BS},        {0x20, KUKEY_SPACE},
-        {0x30, KUKEY_0},          {0x39, KUKEY_9},         {0x70, KUKEY_F1},
-        {0x7B, KUKEY_F12},        {0x60, KUKEY_TEN0},      {0x69, KUKEY_TEN9},
-        {0xC0, KUKEY_TILDA},      {0xDC, KUKEY_BACKSLASH}, {0xDE, KUKEY_SINGLEQUOTE},
-        {0x1C, KUKEY_HENKAN},     {0x1D, KUKEY_MUHENKAN},  {0x15, KUKEY_KANA},
-        {0xA2, KUKEY_LEFT_CTRL},  {0xA5, KUKEY_RIGHT_ALT}, {0x10, KUKEY_SHIFT},
-        {0x6F, KUKEY_TENSLASH},   {0x6B, KUKEY_TENPLUS},   {0x13, KUKEY_PAUSEBREAK},
+        {0x41, KUKEY_A},        {0x5A, KUKEY_Z},         {0x1B, KUKEY_ESC},         {0x0D, KUKEY_ENTER},
+        {0x08, KUKEY_BS},       {0x20, KUKEY_SPACE},     {0x30, KUKEY_0},           {0x39, KUKEY_9},
+        {0x70, KUKEY_F1},       {0x7B, KUKEY_F12},       {0x60, KUKEY_TEN0},        {0x69, KUKEY_TEN9},
+        {0xC0, KUKEY_TILDA},    {0xDC, KUKEY_BACKSLASH}, {0xDE, KUKEY_SINGLEQUOTE}, {0x1C, KUKEY_HENKAN},
+        {0x1D, KUKEY_MUHENKAN}, {0x15, KUKEY_KANA},      {0xA2, KUKEY_LEFT_CTRL},   {0xA5, KUKEY_RIGHT_ALT},
+        {0x10, KUKEY_SHIFT},    {0x6F, KUKEY_TENSLASH},  {0x6B, KUKEY_TENPLUS},     {0x13, KUKEY_PAUSEBREAK},
     };
     for (const VkCase &c : cases)
         EXPECT_EQ(KuVirtualKeyToKey(c.virtualKey), c.keyCode) << "vk 0x" << std::hex << c.virtualKey;
@@ -46,8 +44,8 @@ TEST(KeyCodes, SixCodesHaveNoVirtualKey)
     for (int code = 0; code < KUKEY_NUM_KEYCODES; ++code)
         if (KuKeyToVirtualKey(code) == 0)
             without.insert(code);
-    EXPECT_EQ(without, (std::set<int>{KUKEY_NULL, KUKEY_PRINTSCRN, KUKEY_TENENTER, KUKEY_WHEELUP,
-                                      KUKEY_WHEELDOWN, KUKEY_CONTEXT}));
+    EXPECT_EQ(without, (std::set<int>{KUKEY_NULL, KUKEY_PRINTSCRN, KUKEY_TENENTER, KUKEY_WHEELUP, KUKEY_WHEELDOWN,
+                                      KUKEY_CONTEXT}));
 }
 
 TEST(KeyCodes, TranslationIsOneToOneBothWays)

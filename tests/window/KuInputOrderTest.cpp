@@ -31,8 +31,14 @@ std::vector<std::string> DrainInArrivalOrder()
     return taken;
 }
 
-std::string KeyEntry(int code) { return "key " + std::to_string(code); }
-std::string CharEntry(int code) { return "char " + std::to_string(code); }
+std::string KeyEntry(int code)
+{
+    return "key " + std::to_string(code);
+}
+std::string CharEntry(int code)
+{
+    return "char " + std::to_string(code);
+}
 std::string MouseEntry(int type, int x, int y)
 {
     return "mouse " + std::to_string(type) + " at " + std::to_string(x) + "," + std::to_string(y);
@@ -71,11 +77,22 @@ TEST_F(InputOrderTest, EntriesComeOutInTheOrderTheyArrived)
     KuProcessMessages();
 
     const std::vector<std::string> expected = {
-        KeyEntry(KUKEY_SHIFT), KeyEntry(KUKEY_K),       CharEntry('K'),        MouseEntry(KUMOUSE_LDOWN, 132, 410),
-        MouseEntry(KUMOUSE_LUP, 132, 410),              KeyEntry(KUKEY_SHIFT), KeyEntry(KUKEY_A),
-        CharEntry('A'),        KeyEntry(KUKEY_BS),      CharEntry(8),          KeyEntry(KUKEY_WHEELUP),
-        KeyEntry(KUKEY_WHEELUP),                        CharEntry(0xFF4B),     CharEntry(0xFF41),
-        KeyEntry(KUKEY_ENTER), CharEntry(13),
+        KeyEntry(KUKEY_SHIFT),
+        KeyEntry(KUKEY_K),
+        CharEntry('K'),
+        MouseEntry(KUMOUSE_LDOWN, 132, 410),
+        MouseEntry(KUMOUSE_LUP, 132, 410),
+        KeyEntry(KUKEY_SHIFT),
+        KeyEntry(KUKEY_A),
+        CharEntry('A'),
+        KeyEntry(KUKEY_BS),
+        CharEntry(8),
+        KeyEntry(KUKEY_WHEELUP),
+        KeyEntry(KUKEY_WHEELUP),
+        CharEntry(0xFF4B),
+        CharEntry(0xFF41),
+        KeyEntry(KUKEY_ENTER),
+        CharEntry(13),
     };
     EXPECT_EQ(DrainInArrivalOrder(), expected);
 }

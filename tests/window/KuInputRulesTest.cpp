@@ -16,8 +16,7 @@ TEST_F(KeyQueueTest, KeyDownQueuesTranslatedCodesInOrder)
     const int virtualKeys[] = {0x41, 0x1B, 0x0D, 0x08, 0x5D /* no code */, 0x2C /* no code */, 0xA5, 0x20};
     for (int vk : virtualKeys)
         EXPECT_EQ(Send(KU_WM_KEYDOWN, KuWParam(vk), 1), 1);
-    EXPECT_EQ(DrainKeys(), (std::vector<int>{KUKEY_A, KUKEY_ESC, KUKEY_ENTER, KUKEY_BS, KUKEY_RIGHT_ALT,
-                                             KUKEY_SPACE}));
+    EXPECT_EQ(DrainKeys(), (std::vector<int>{KUKEY_A, KUKEY_ESC, KUKEY_ENTER, KUKEY_BS, KUKEY_RIGHT_ALT, KUKEY_SPACE}));
     EXPECT_TRUE(DefaultHandled().empty());
 }
 
@@ -48,13 +47,17 @@ TEST_F(KeyQueueTest, KeyUpGetsDefaultHandlingAndSystemKeyUpNothing)
 // The virtual keys taken from WM_SYSKEYDOWN with Alt held.
 std::set<int> AltSet()
 {
-    std::set<int> keys = {0x0D, 0x12, 0x1B, 0x6A, 0x6B, 0x6D, 0x6E, 0x6F, 0x90, 0xBA, 0xBB, 0xBC, 0xBD,
-                          0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xE1, 0xE2};
-    for (int vk = 0x30; vk <= 0x39; ++vk) keys.insert(vk);
-    for (int vk = 0x41; vk <= 0x5A; ++vk) keys.insert(vk);
-    for (int vk = 0x60; vk <= 0x69; ++vk) keys.insert(vk);
+    std::set<int> keys = {0x0D, 0x12, 0x1B, 0x6A, 0x6B, 0x6D, 0x6E, 0x6F, 0x90, 0xBA, 0xBB, 0xBC,
+                          0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xE1, 0xE2};
+    for (int vk = 0x30; vk <= 0x39; ++vk)
+        keys.insert(vk);
+    for (int vk = 0x41; vk <= 0x5A; ++vk)
+        keys.insert(vk);
+    for (int vk = 0x60; vk <= 0x69; ++vk)
+        keys.insert(vk);
     for (int vk = 0x70; vk <= 0x7B; ++vk)
-        if (vk != 0x73) keys.insert(vk);
+        if (vk != 0x73)
+            keys.insert(vk);
     return keys;
 }
 
@@ -97,9 +100,9 @@ TEST_F(KeyQueueTest, KeyboardMenuIsSwallowedForLettersAndDigitsOnly)
         KuLParam character;
         bool swallowed;
     };
-    const Case cases[] = {{'0', true}, {'9', true}, {'A', true}, {'Z', true}, {'a', true}, {'z', true},
-                          {' ', false}, {'/', false}, {':', false}, {'@', false}, {'[', false}, {'`', false},
-                          {'{', false}, {0, false}};
+    const Case cases[] = {{'0', true},  {'9', true},  {'A', true},  {'Z', true},  {'a', true},
+                          {'z', true},  {' ', false}, {'/', false}, {':', false}, {'@', false},
+                          {'[', false}, {'`', false}, {'{', false}, {0, false}};
     for (KuWParam lowBits : {KuWParam(0), KuWParam(0x3)}) {
         for (const Case &c : cases) {
             KuScriptRecorded().defaultHandled.clear();
@@ -466,9 +469,15 @@ TEST_F(KeyStateTest, KeysReadDownOnlyInFrontAndOnlyWithAVirtualKey)
         int down;
     };
     const Case cases[] = {
-        {true, KUKEY_SHIFT, 1},      {true, KUKEY_LEFT_SHIFT, 1}, {true, KUKEY_RIGHT_SHIFT, 0},
-        {true, KUKEY_A, 0},          {true, KUKEY_WHEELUP, 0},    {true, KUKEY_NULL, 0},
-        {true, -1, 0},               {true, 111, 0},              {false, KUKEY_SHIFT, 0},
+        {true, KUKEY_SHIFT, 1},
+        {true, KUKEY_LEFT_SHIFT, 1},
+        {true, KUKEY_RIGHT_SHIFT, 0},
+        {true, KUKEY_A, 0},
+        {true, KUKEY_WHEELUP, 0},
+        {true, KUKEY_NULL, 0},
+        {true, -1, 0},
+        {true, 111, 0},
+        {false, KUKEY_SHIFT, 0},
         {false, KUKEY_LEFT_SHIFT, 0},
     };
     for (const Case &c : cases) {

@@ -77,7 +77,8 @@ TEST_F(WaitTest, EventsPendingWhileAQueueHoldsAnEntryOrAPaintWaits)
     const Case cases[] = {
         {"key", KU_WM_KEYDOWN, 0x1B, 1, [] { KuNextKey(); }},
         {"character", KU_WM_CHAR, 'k', 1, [] { KuNextChar(); }},
-        {"mouse", KU_WM_LBUTTONUP, 0, Point(5, 6), [] {
+        {"mouse", KU_WM_LBUTTONUP, 0, Point(5, 6),
+         [] {
              int l, m, r, x, y;
              KuNextMouseEvent(l, m, r, x, y);
          }},

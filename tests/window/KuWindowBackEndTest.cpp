@@ -25,8 +25,7 @@ public:
     void TearDown() override { StopPrivateDisplay(); }
 };
 
-const ::testing::Environment *const displayEnvironment =
-    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+const ::testing::Environment *const displayEnvironment = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
 
 // "label" followed by a decimal number and nothing else.
 bool IsLabelAndNumber(const std::string &line, const std::string &label)
@@ -286,19 +285,22 @@ TEST_F(BackEndTest, KeysQueueTheirCodesAndCharacters)
         {"a", {KeyLine(12, "A"), "char 97"}},
         {"shift+a", {KeyLine(58, "SHIFT"), KeyLine(12, "A"), "char 65"}},
         {"alt+a", {KeyLine(60, "ALT"), KeyLine(12, "A")}},  // no character, no menu
-        {"b", {KeyLine(13, "B"), "char 98"}},                 // the menu did not swallow it
+        {"b", {KeyLine(13, "B"), "char 98"}},               // the menu did not swallow it
         {"ctrl+c", {KeyLine(59, "CTRL"), KeyLine(14, "C"), "char 3"}},
         {"F10", {KeyLine(48, "F10")}},
         {"KP_Enter", {KeyLine(57, "ENTER"), "char 13"}},
-        {"Return BackSpace Tab space", {KeyLine(57, "ENTER"), "char 13", KeyLine(55, "BS"), "char 8",
-                                        KeyLine(56, "TAB"), "char 9", KeyLine(1, "SPACE"), "char 32"}},
+        {"Return BackSpace Tab space",
+         {KeyLine(57, "ENTER"), "char 13", KeyLine(55, "BS"), "char 8", KeyLine(56, "TAB"), "char 9",
+          KeyLine(1, "SPACE"), "char 32"}},
         {"1 minus equal bracketleft semicolon apostrophe grave comma period slash backslash",
-         {KeyLine(3, "1"), "char 49", KeyLine(73, "MINUS"), "char 45", KeyLine(74, "PLUS"), "char 61",
-          KeyLine(75, "LBRACKET"), "char 91", KeyLine(78, "SEMICOLON"), "char 59", KeyLine(79, "SINGLEQUOTE"),
-          "char 39", KeyLine(72, "TILDA"), "char 96", KeyLine(80, "COMMA"), "char 44", KeyLine(81, "DOT"),
-          "char 46", KeyLine(82, "SLASH"), "char 47", KeyLine(77, "BACKSLASH"), "char 92"}},
-        {"Delete Home Left Up F1", {KeyLine(62, "DEL"), KeyLine(63, "HOME"), KeyLine(69, "LEFT"),
-                                    KeyLine(67, "UP"), KeyLine(39, "F1")}},
+         {KeyLine(3, "1"),          "char 49", KeyLine(73, "MINUS"),       "char 45",
+          KeyLine(74, "PLUS"),      "char 61", KeyLine(75, "LBRACKET"),    "char 91",
+          KeyLine(78, "SEMICOLON"), "char 59", KeyLine(79, "SINGLEQUOTE"), "char 39",
+          KeyLine(72, "TILDA"),     "char 96", KeyLine(80, "COMMA"),       "char 44",
+          KeyLine(81, "DOT"),       "char 46", KeyLine(82, "SLASH"),       "char 47",
+          KeyLine(77, "BACKSLASH"), "char 92"}},
+        {"Delete Home Left Up F1",
+         {KeyLine(62, "DEL"), KeyLine(63, "HOME"), KeyLine(69, "LEFT"), KeyLine(67, "UP"), KeyLine(39, "F1")}},
         {"KP_Add KP_Multiply", {KeyLine(97, "TENPLUS"), "char 43", KeyLine(95, "TENSTAR"), "char 42"}},
     };
     Open();
@@ -364,9 +366,9 @@ TEST_F(BackEndTest, KeypadFollowsNumLock)
     ASSERT_TRUE(Xdo("key KP_End"));
     EXPECT_EQ(WithoutKeyState(probe->UntilMarker()), std::vector<std::string>{KeyLine(64, "END")});
     ASSERT_TRUE(Xdo("key Num_Lock KP_End Num_Lock"));
-    EXPECT_EQ(WithoutKeyState(probe->UntilMarker()),
-              (std::vector<std::string>{KeyLine(71, "NUMLOCK"), KeyLine(84, "TEN1"), "char 49",
-                                        KeyLine(71, "NUMLOCK")}));
+    EXPECT_EQ(
+        WithoutKeyState(probe->UntilMarker()),
+        (std::vector<std::string>{KeyLine(71, "NUMLOCK"), KeyLine(84, "TEN1"), "char 49", KeyLine(71, "NUMLOCK")}));
 }
 
 TEST_F(BackEndTest, ButtonsAndWheelReachTheQueues)
@@ -456,8 +458,7 @@ TEST_F(BackEndTest, LiveButtonsAndKeysReadAsUpWhileAnotherWindowHasTheFocus)
     const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 700, 500, 100, 100, 0, 0, 0);
     XSelectInput(display, other, StructureNotifyMask);
     XMapWindow(display, other);
-    for (XEvent event; XWindowEvent(display, other, StructureNotifyMask, &event), event.type != MapNotify;) {
-    }
+    for (XEvent event; XWindowEvent(display, other, StructureNotifyMask, &event), event.type != MapNotify;) {}
     XSetInputFocus(display, other, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
     const std::string elsewhere = LiveLine(0, 0, 0, 100, 50, 0);

@@ -79,20 +79,23 @@ TEST_F(KeyboardTest, GermanKeysGetTheVirtualKeysOfTheirPlace)
     // character (Z and Y swap places with US), and each types its character
     // once, as one code.
     OpenOn("de");
-    ExpectReported(*probe, {
-        {"udiaeresis", {KeyLine(78, "SEMICOLON"), "char 252"}},
-        {"odiaeresis", {KeyLine(72, "TILDA"), "char 246"}},
-        {"adiaeresis", {KeyLine(79, "SINGLEQUOTE"), "char 228"}},
-        {"ssharp", {KeyLine(75, "LBRACKET"), "char 223"}},
-        {"numbersign", {KeyLine(82, "SLASH"), "char 35"}},
-        {"z y", {KeyLine(37, "Z"), "char 122", KeyLine(36, "Y"), "char 121"}},
-        {"minus plus", {KeyLine(73, "MINUS"), "char 45", KeyLine(74, "PLUS"), "char 43"}},
-        {"section", {kShift, KeyLine(5, "3"), "char 167"}},  // Shift+3: one code, not two bytes
-        // Ctrl+Alt is AltGr on Windows: the key's third character, '@'
-        // (Wine types nothing).
-        {"ctrl+alt+q", ProbeUnderWine() ? std::vector<std::string>{kCtrl, kAlt, KeyLine(28, "Q")}
-                                        : std::vector<std::string>{kCtrl, kAlt, KeyLine(28, "Q"), "char 64"}},
-    }, kWineGuessesOtherKeys);
+    ExpectReported(
+        *probe,
+        {
+            {"udiaeresis", {KeyLine(78, "SEMICOLON"), "char 252"}},
+            {"odiaeresis", {KeyLine(72, "TILDA"), "char 246"}},
+            {"adiaeresis", {KeyLine(79, "SINGLEQUOTE"), "char 228"}},
+            {"ssharp", {KeyLine(75, "LBRACKET"), "char 223"}},
+            {"numbersign", {KeyLine(82, "SLASH"), "char 35"}},
+            {"z y", {KeyLine(37, "Z"), "char 122", KeyLine(36, "Y"), "char 121"}},
+            {"minus plus", {KeyLine(73, "MINUS"), "char 45", KeyLine(74, "PLUS"), "char 43"}},
+            {"section", {kShift, KeyLine(5, "3"), "char 167"}},  // Shift+3: one code, not two bytes
+            // Ctrl+Alt is AltGr on Windows: the key's third character, '@'
+            // (Wine types nothing).
+            {"ctrl+alt+q", ProbeUnderWine() ? std::vector<std::string>{kCtrl, kAlt, KeyLine(28, "Q")}
+                                            : std::vector<std::string>{kCtrl, kAlt, KeyLine(28, "Q"), "char 64"}},
+        },
+        kWineGuessesOtherKeys);
     // AltGr+E: the euro sign, one code (not its three UTF-8 bytes); Win32
     // types it in the window's code page, where it is 128.
     ASSERT_TRUE(Xdo("key EuroSign"));
@@ -106,13 +109,13 @@ TEST_F(KeyboardTest, JapaneseKeysGoByTheirCharacters)
     // Shift, VK_OEM_102, which has no key code.
     OpenOn("jp");
     ExpectReported(*probe, {
-        {"at", {KeyLine(72, "TILDA"), "char 64"}},
-        {"colon", {KeyLine(78, "SEMICOLON"), "char 58"}},
-        {"asciicircum", {KeyLine(79, "SINGLEQUOTE"), "char 94"}},
-        {"semicolon", {KeyLine(74, "PLUS"), "char 59"}},
-        {"bracketright", {KeyLine(76, "RBRACKET"), "char 93"}},
-        {"underscore", {kShift, "char 95"}},
-    });
+                               {"at", {KeyLine(72, "TILDA"), "char 64"}},
+                               {"colon", {KeyLine(78, "SEMICOLON"), "char 58"}},
+                               {"asciicircum", {KeyLine(79, "SINGLEQUOTE"), "char 94"}},
+                               {"semicolon", {KeyLine(74, "PLUS"), "char 59"}},
+                               {"bracketright", {KeyLine(76, "RBRACKET"), "char 93"}},
+                               {"underscore", {kShift, "char 95"}},
+                           });
 }
 
 TEST_F(KeyboardTest, NonLatinKeysGetTheVirtualKeysOfTheirPlace)
@@ -121,10 +124,12 @@ TEST_F(KeyboardTest, NonLatinKeysGetTheVirtualKeysOfTheirPlace)
     // their places. X11 types short i as its code, U+0439; Win32 types it in
     // the window's code page (Western under Wine), which has no short i.
     OpenOn("ru");
-    ExpectReported(*probe, {
-        {"Cyrillic_shorti", {KeyLine(28, "Q"), ProbeUnderWine() ? "char 63" : "char 1081"}},
-        {"Cyrillic_ya", {KeyLine(37, "Z"), ProbeUnderWine() ? "char 63" : "char 1103"}},
-    }, kWineGuessesOtherKeys);
+    ExpectReported(*probe,
+                   {
+                       {"Cyrillic_shorti", {KeyLine(28, "Q"), ProbeUnderWine() ? "char 63" : "char 1081"}},
+                       {"Cyrillic_ya", {KeyLine(37, "Z"), ProbeUnderWine() ? "char 63" : "char 1103"}},
+                   },
+                   kWineGuessesOtherKeys);
 }
 
 TEST_F(KeyboardTest, DeadKeyPressesStillQueueTheirKeys)
@@ -166,18 +171,18 @@ TEST_F(KeyboardTest, CtrlTypesTheControlCharactersOfWin32)
     // Ctrl with a digit, with Tab, or with Alt types nothing.
     OpenOn("us");
     ExpectReported(*probe, {
-        {"ctrl+a", {kCtrl, KeyLine(12, "A"), "char 1"}},
-        {"ctrl+8", {kCtrl, KeyLine(10, "8")}},
-        {"ctrl+3", {kCtrl, KeyLine(5, "3")}},
-        {"ctrl+space", {kCtrl, KeyLine(1, "SPACE"), "char 32"}},
-        {"ctrl+Return", {kCtrl, KeyLine(57, "ENTER"), "char 10"}},
-        // Wine types BackSpace (8) here; Windows types DEL.
-        {"ctrl+BackSpace", {kCtrl, KeyLine(55, "BS"), ProbeUnderWine() ? "char 8" : "char 127"}},
-        {"ctrl+bracketleft", {kCtrl, KeyLine(75, "LBRACKET"), "char 27"}},
-        {"ctrl+Tab", {kCtrl, KeyLine(56, "TAB")}},
-        {"ctrl+shift+minus", {kCtrl, kShift, KeyLine(73, "MINUS"), "char 31"}},
-        {"ctrl+alt+a", {kCtrl, kAlt, KeyLine(12, "A")}},
-    });
+                               {"ctrl+a", {kCtrl, KeyLine(12, "A"), "char 1"}},
+                               {"ctrl+8", {kCtrl, KeyLine(10, "8")}},
+                               {"ctrl+3", {kCtrl, KeyLine(5, "3")}},
+                               {"ctrl+space", {kCtrl, KeyLine(1, "SPACE"), "char 32"}},
+                               {"ctrl+Return", {kCtrl, KeyLine(57, "ENTER"), "char 10"}},
+                               // Wine types BackSpace (8) here; Windows types DEL.
+                               {"ctrl+BackSpace", {kCtrl, KeyLine(55, "BS"), ProbeUnderWine() ? "char 8" : "char 127"}},
+                               {"ctrl+bracketleft", {kCtrl, KeyLine(75, "LBRACKET"), "char 27"}},
+                               {"ctrl+Tab", {kCtrl, KeyLine(56, "TAB")}},
+                               {"ctrl+shift+minus", {kCtrl, kShift, KeyLine(73, "MINUS"), "char 31"}},
+                               {"ctrl+alt+a", {kCtrl, kAlt, KeyLine(12, "A")}},
+                           });
 }
 
 // The mouse lines the probe printed from line index `from` on.

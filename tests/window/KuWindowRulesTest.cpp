@@ -248,9 +248,8 @@ TEST_F(FatalTest, AtExitThePauseRunsWhileTheKeyTablesStillExist)
 {
     EXPECT_EXIT(
         {
-            KuScriptSetSleepObserver([](int ms) {
-                std::fprintf(stderr, "pause %d, A translates to %d\n", ms, KuVirtualKeyToKey(0x41));
-            });
+            KuScriptSetSleepObserver(
+                [](int ms) { std::fprintf(stderr, "pause %d, A translates to %d\n", ms, KuVirtualKeyToKey(0x41)); });
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "pause 100, A translates to 12");
@@ -345,9 +344,8 @@ TEST_F(PixelFormatTest, PaletteOnlyForPaletteFormats)
         int index, red, green, blue;
     };
     const Entry entries[] = {
-        {0x00, 0, 0, 0},     {0xFF, 255, 255, 255}, {0x01, 36, 0, 0}, {0x07, 255, 0, 0},
-        {0x08, 0, 36, 0},    {0x38, 0, 255, 0},     {0x40, 0, 0, 85}, {0xC0, 0, 0, 255},
-        {0x5A, 72, 109, 85},
+        {0x00, 0, 0, 0},   {0xFF, 255, 255, 255}, {0x01, 36, 0, 0},  {0x07, 255, 0, 0},   {0x08, 0, 36, 0},
+        {0x38, 0, 255, 0}, {0x40, 0, 0, 85},      {0xC0, 0, 0, 255}, {0x5A, 72, 109, 85},
     };
     for (const Entry &e : entries) {
         SCOPED_TRACE(e.index);
@@ -469,9 +467,9 @@ TEST_F(ClockTest, MillisecondsCountFromTheFirstCallAcrossTickWraps)
         std::int64_t expected;
     };
     const Step steps[] = {
-        {4294967000u, 0},          // first call
+        {4294967000u, 0},  // first call
         {4294967280u, 280},
-        {16u, 312},                // wrapped: 32 more than before
+        {16u, 312},  // wrapped: 32 more than before
         {5000u, 5296},
         {4294967295u, 4294967295 - 4294967000 + 4294967296},  // a whole period later, same wrap
         {3u, 4294967296 + 4294967296 + 3 - 4294967000},
@@ -558,10 +556,10 @@ TEST_F(ProgramFolderTest, FailuresReturnMinusOne)
     const std::string missing = root + "/missing/conv";
     const std::string missingFolder = root + "/missing";
     const Case cases[] = {
-        {"", false, nullptr},                           // path cannot be read
+        {"", false, nullptr},                                  // path cannot be read
         {"conv-without-folder", true, "conv-without-folder"},  // no separator: text left whole
         {missing.c_str(), true, missingFolder.c_str()},
-        {"D:\\tools\\conv.exe", true, "D:\\tools"},     // a backslash separates too
+        {"D:\\tools\\conv.exe", true, "D:\\tools"},  // a backslash separates too
     };
     for (const Case &c : cases) {
         KuScriptRecorded().directoryChanges.clear();

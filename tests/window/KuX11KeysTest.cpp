@@ -13,9 +13,9 @@
 namespace {
 
 struct KeyCase {
-    const char *key;        // the key's place and its two characters
-    unsigned long level0;   // unshifted keysym
-    unsigned long level1;   // shifted keysym
+    const char *key;       // the key's place and its two characters
+    unsigned long level0;  // unshifted keysym
+    unsigned long level1;  // shifted keysym
     int virtualKey;
     int keyCode;
 };
@@ -83,8 +83,8 @@ TEST(X11KeysTest, KeypadByTheKeysymNumLockChose)
         int keyCode;
     };
     const Case cases[] = {
-        {XK_KP_End, XK_KP_End, XK_KP_1, KUKEY_END},     // NumLock off
-        {XK_KP_1, XK_KP_End, XK_KP_1, KUKEY_TEN1},      // NumLock on
+        {XK_KP_End, XK_KP_End, XK_KP_1, KUKEY_END},  // NumLock off
+        {XK_KP_1, XK_KP_End, XK_KP_1, KUKEY_TEN1},   // NumLock on
         {XK_KP_Delete, XK_KP_Delete, XK_KP_Decimal, KUKEY_DEL},
         {XK_KP_Decimal, XK_KP_Delete, XK_KP_Decimal, KUKEY_TENDOT},
         {XK_KP_Enter, XK_KP_Enter, XK_KP_Enter, KUKEY_ENTER},
@@ -94,8 +94,7 @@ TEST(X11KeysTest, KeypadByTheKeysymNumLockChose)
         {XK_KP_5, XK_KP_Begin, XK_KP_5, KUKEY_TEN5},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(KuVirtualKeyToKey(KuX11KeyOfKeysyms(c.keysym, c.level0, c.level1).virtualKey), c.keyCode)
-            << c.keysym;
+        EXPECT_EQ(KuVirtualKeyToKey(KuX11KeyOfKeysyms(c.keysym, c.level0, c.level1).virtualKey), c.keyCode) << c.keysym;
 }
 
 TEST(X11KeysTest, ModifiersCarryTheirSide)
@@ -105,9 +104,12 @@ TEST(X11KeysTest, ModifiersCarryTheirSide)
         int virtualKey, sideKey;
     };
     const Case cases[] = {
-        {XK_Shift_L, KU_VK_SHIFT, KU_VK_LSHIFT},     {XK_Shift_R, KU_VK_SHIFT, KU_VK_RSHIFT},
-        {XK_Control_L, KU_VK_CONTROL, KU_VK_LCONTROL}, {XK_Control_R, KU_VK_CONTROL, KU_VK_RCONTROL},
-        {XK_Alt_L, KU_VK_MENU, KU_VK_LMENU},         {XK_Alt_R, KU_VK_MENU, KU_VK_RMENU},
+        {XK_Shift_L, KU_VK_SHIFT, KU_VK_LSHIFT},
+        {XK_Shift_R, KU_VK_SHIFT, KU_VK_RSHIFT},
+        {XK_Control_L, KU_VK_CONTROL, KU_VK_LCONTROL},
+        {XK_Control_R, KU_VK_CONTROL, KU_VK_RCONTROL},
+        {XK_Alt_L, KU_VK_MENU, KU_VK_LMENU},
+        {XK_Alt_R, KU_VK_MENU, KU_VK_RMENU},
         {XK_ISO_Level3_Shift, KU_VK_MENU, KU_VK_RMENU},
     };
     for (const Case &c : cases) {
@@ -121,12 +123,50 @@ TEST(X11KeysTest, EveryKeyCodeWithAVirtualKeyHasAnX11Key)
 {
     // The keysyms that carry each virtual key of the key-code table on US or JA keyboards.
     const unsigned long keysyms[] = {
-        XK_space, XK_Escape, XK_Caps_Lock, XK_Scroll_Lock, XK_Pause, XK_BackSpace, XK_Tab, XK_Return,
-        XK_Shift_L, XK_Control_L, XK_Alt_L, XK_Insert, XK_Delete, XK_Home, XK_End, XK_Prior, XK_Next, XK_Up,
-        XK_Down, XK_Left, XK_Right, XK_Num_Lock, XK_grave, XK_minus, XK_equal, XK_bracketleft,
-        XK_bracketright, XK_backslash, XK_semicolon, XK_apostrophe, XK_comma, XK_period, XK_slash,
-        XK_KP_Decimal, XK_KP_Divide, XK_KP_Multiply, XK_KP_Subtract, XK_KP_Add, XK_Henkan_Mode, XK_Muhenkan,
-        XK_Hiragana_Katakana, XK_Control_R, XK_Shift_R, XK_Alt_R,
+        XK_space,
+        XK_Escape,
+        XK_Caps_Lock,
+        XK_Scroll_Lock,
+        XK_Pause,
+        XK_BackSpace,
+        XK_Tab,
+        XK_Return,
+        XK_Shift_L,
+        XK_Control_L,
+        XK_Alt_L,
+        XK_Insert,
+        XK_Delete,
+        XK_Home,
+        XK_End,
+        XK_Prior,
+        XK_Next,
+        XK_Up,
+        XK_Down,
+        XK_Left,
+        XK_Right,
+        XK_Num_Lock,
+        XK_grave,
+        XK_minus,
+        XK_equal,
+        XK_bracketleft,
+        XK_bracketright,
+        XK_backslash,
+        XK_semicolon,
+        XK_apostrophe,
+        XK_comma,
+        XK_period,
+        XK_slash,
+        XK_KP_Decimal,
+        XK_KP_Divide,
+        XK_KP_Multiply,
+        XK_KP_Subtract,
+        XK_KP_Add,
+        XK_Henkan_Mode,
+        XK_Muhenkan,
+        XK_Hiragana_Katakana,
+        XK_Control_R,
+        XK_Shift_R,
+        XK_Alt_R,
     };
     bool produced[KUKEY_NUM_KEYCODES] = {};
     for (unsigned long k : keysyms) {
@@ -210,16 +250,26 @@ TEST(X11KeysTest, CtrlTypesWin32sControlCharacters)
         int character;  // -1: none
     };
     const Case cases[] = {
-        {"Ctrl+A", 'A', false, 1},           {"Ctrl+Shift+Z", 'Z', true, 26},
-        {"Ctrl+[", KU_VK_OEM_4, false, 27},  {"Ctrl+\\", KU_VK_OEM_5, false, 28},
-        {"Ctrl+]", KU_VK_OEM_6, false, 29},  {"Ctrl+BackSpace", KU_VK_BACK, false, 127},
-        {"Ctrl+Return", KU_VK_RETURN, false, 10}, {"Ctrl+Space", KU_VK_SPACE, false, 32},
-        {"Ctrl+ESC", KU_VK_ESCAPE, false, 27}, {"Ctrl+Shift+2", '2', true, 0},
-        {"Ctrl+Shift+6", '6', true, 30},     {"Ctrl+Shift+minus", KU_VK_OEM_MINUS, true, 31},
-        {"Ctrl+2", '2', false, -1},          {"Ctrl+8", '8', false, -1},
-        {"Ctrl+3", '3', false, -1},          {"Ctrl+minus", KU_VK_OEM_MINUS, false, -1},
-        {"Ctrl+Tab", KU_VK_TAB, false, -1},  {"Ctrl+semicolon", KU_VK_OEM_1, false, -1},
-        {"Ctrl+F1", KU_VK_F1, false, -1},    {"Ctrl+Shift+[", KU_VK_OEM_4, true, -1},
+        {"Ctrl+A", 'A', false, 1},
+        {"Ctrl+Shift+Z", 'Z', true, 26},
+        {"Ctrl+[", KU_VK_OEM_4, false, 27},
+        {"Ctrl+\\", KU_VK_OEM_5, false, 28},
+        {"Ctrl+]", KU_VK_OEM_6, false, 29},
+        {"Ctrl+BackSpace", KU_VK_BACK, false, 127},
+        {"Ctrl+Return", KU_VK_RETURN, false, 10},
+        {"Ctrl+Space", KU_VK_SPACE, false, 32},
+        {"Ctrl+ESC", KU_VK_ESCAPE, false, 27},
+        {"Ctrl+Shift+2", '2', true, 0},
+        {"Ctrl+Shift+6", '6', true, 30},
+        {"Ctrl+Shift+minus", KU_VK_OEM_MINUS, true, 31},
+        {"Ctrl+2", '2', false, -1},
+        {"Ctrl+8", '8', false, -1},
+        {"Ctrl+3", '3', false, -1},
+        {"Ctrl+minus", KU_VK_OEM_MINUS, false, -1},
+        {"Ctrl+Tab", KU_VK_TAB, false, -1},
+        {"Ctrl+semicolon", KU_VK_OEM_1, false, -1},
+        {"Ctrl+F1", KU_VK_F1, false, -1},
+        {"Ctrl+Shift+[", KU_VK_OEM_4, true, -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(KuEmuControlCharacter(c.virtualKey, c.shift), c.character) << c.key;
@@ -235,15 +285,33 @@ TEST(X11KeysTest, UsPlaceOfEachMainBlockVirtualKey)
         const char *place;  // null: outside the main block
     };
     const Case cases[] = {
-        {'Q', "AD01"}, {'P', "AD10"}, {'A', "AC01"}, {'L', "AC09"}, {'Z', "AB01"}, {'M', "AB07"},
-        {'1', "AE01"}, {'9', "AE09"}, {'0', "AE10"},
-        {KU_VK_OEM_3, "TLDE"}, {KU_VK_OEM_MINUS, "AE11"}, {KU_VK_OEM_PLUS, "AE12"},
-        {KU_VK_OEM_4, "AD11"}, {KU_VK_OEM_6, "AD12"}, {KU_VK_OEM_5, "BKSL"},
-        {KU_VK_OEM_1, "AC10"}, {KU_VK_OEM_7, "AC11"},
-        {KU_VK_OEM_COMMA, "AB08"}, {KU_VK_OEM_PERIOD, "AB09"}, {KU_VK_OEM_2, "AB10"},
+        {'Q', "AD01"},
+        {'P', "AD10"},
+        {'A', "AC01"},
+        {'L', "AC09"},
+        {'Z', "AB01"},
+        {'M', "AB07"},
+        {'1', "AE01"},
+        {'9', "AE09"},
+        {'0', "AE10"},
+        {KU_VK_OEM_3, "TLDE"},
+        {KU_VK_OEM_MINUS, "AE11"},
+        {KU_VK_OEM_PLUS, "AE12"},
+        {KU_VK_OEM_4, "AD11"},
+        {KU_VK_OEM_6, "AD12"},
+        {KU_VK_OEM_5, "BKSL"},
+        {KU_VK_OEM_1, "AC10"},
+        {KU_VK_OEM_7, "AC11"},
+        {KU_VK_OEM_COMMA, "AB08"},
+        {KU_VK_OEM_PERIOD, "AB09"},
+        {KU_VK_OEM_2, "AB10"},
         {KU_VK_OEM_102, "LSGT"},
-        {KU_VK_F1, nullptr}, {KU_VK_SPACE, nullptr}, {KU_VK_LSHIFT, nullptr}, {KU_VK_RETURN, nullptr},
-        {0, nullptr}, {-1, nullptr},
+        {KU_VK_F1, nullptr},
+        {KU_VK_SPACE, nullptr},
+        {KU_VK_LSHIFT, nullptr},
+        {KU_VK_RETURN, nullptr},
+        {0, nullptr},
+        {-1, nullptr},
     };
     for (const Case &c : cases) {
         const char *place = KuX11UsPlaceOfVirtualKey(c.virtualKey);

@@ -12,10 +12,10 @@ std::string Describe(const std::vector<KuTouchInput> &records)
 {
     std::string out;
     for (const KuTouchInput &r : records) {
-        const char *flag = r.flags == KU_TOUCHEVENTF_DOWN ? "down"
-                         : r.flags == KU_TOUCHEVENTF_UP   ? "up"
-                         : r.flags == KU_TOUCHEVENTF_MOVE ? "move"
-                                                          : "?";
+        const char *flag = r.flags == KU_TOUCHEVENTF_DOWN   ? "down"
+                           : r.flags == KU_TOUCHEVENTF_UP   ? "up"
+                           : r.flags == KU_TOUCHEVENTF_MOVE ? "move"
+                                                            : "?";
         out += std::to_string(r.id) + ":" + flag + "@" + std::to_string(r.x) + "," + std::to_string(r.y) + " ";
     }
     return out;

@@ -41,11 +41,9 @@ void Settle()
 {
     do {
         KuProcessMessages();
-        while (KuNextKey() != KUKEY_NULL || KuNextChar() != 0) {
-        }
+        while (KuNextKey() != KUKEY_NULL || KuNextChar() != 0) {}
         int l, m, r, x, y;
-        while (KuNextMouseEvent(l, m, r, x, y) != KUMOUSE_NONE) {
-        }
+        while (KuNextMouseEvent(l, m, r, x, y) != KUMOUSE_NONE) {}
         KuTakeRedrawRequest();
     } while (KuWaitForMessages(100) == 1);
 }
@@ -89,8 +87,7 @@ TEST_F(X11WaitTest, RunsOutWhenNothingArrives)
 TEST_F(X11WaitTest, KeyFromAnotherClientEndsTheWait)
 {
     // The key is sent while this process is already blocked in the wait.
-    const std::string command =
-        "sleep 0.2; xdotool key --window " + std::to_string(kuX11.window.xwin) + " a";
+    const std::string command = "sleep 0.2; xdotool key --window " + std::to_string(kuX11.window.xwin) + " a";
     const pid_t sender = fork();
     if (sender == 0) {
         execlp("sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));

@@ -40,32 +40,26 @@ enum class Mode { Mono, Gray, Hinted };
 struct CellSpec {
     int w;
     int h;
-    int gap;        // right-most blank columns
+    int gap;  // right-most blank columns
     Weight weight;
     Mode mode;
     int threshold;  // Gray, Hinted: coverage (0..255) at or above which a pixel is inked
 };
 
 const CellSpec kCells[] = {
-    {6, 7, 1, Weight::Regular, Mode::Mono, 0},
-    {6, 8, 1, Weight::Regular, Mode::Mono, 0},
-    {7, 10, 1, Weight::Regular, Mode::Mono, 0},
-    {8, 12, 1, Weight::Regular, Mode::Mono, 0},
-    {10, 14, 1, Weight::Regular, Mode::Mono, 0},
-    {12, 16, 1, Weight::Regular, Mode::Hinted, 128},
-    {16, 20, 2, Weight::Regular, Mode::Mono, 0},
-    {16, 24, 2, Weight::Regular, Mode::Mono, 0},
-    {20, 28, 2, Weight::Regular, Mode::Gray, 128},
-    {20, 32, 2, Weight::Regular, Mode::Gray, 128},
-    {24, 40, 3, Weight::Regular, Mode::Gray, 128},
-    {28, 44, 3, Weight::Regular, Mode::Gray, 128},
+    {6, 7, 1, Weight::Regular, Mode::Mono, 0},     {6, 8, 1, Weight::Regular, Mode::Mono, 0},
+    {7, 10, 1, Weight::Regular, Mode::Mono, 0},    {8, 12, 1, Weight::Regular, Mode::Mono, 0},
+    {10, 14, 1, Weight::Regular, Mode::Mono, 0},   {12, 16, 1, Weight::Regular, Mode::Hinted, 128},
+    {16, 20, 2, Weight::Regular, Mode::Mono, 0},   {16, 24, 2, Weight::Regular, Mode::Mono, 0},
+    {20, 28, 2, Weight::Regular, Mode::Gray, 128}, {20, 32, 2, Weight::Regular, Mode::Gray, 128},
+    {24, 40, 3, Weight::Regular, Mode::Gray, 128}, {28, 44, 3, Weight::Regular, Mode::Gray, 128},
     {32, 48, 4, Weight::Regular, Mode::Gray, 128},
 };
 
 // A glyph as rendered, relative to its pen origin on the baseline.
 struct Rendered {
-    int left = 0;    // columns from the pen to the first bitmap column
-    int top = 0;     // rows from the baseline up to the top of the bitmap
+    int left = 0;  // columns from the pen to the first bitmap column
+    int top = 0;   // rows from the baseline up to the top of the bitmap
     int width = 0;
     int rows = 0;
     std::vector<unsigned char> ink;  // rows * width, top row first, 0 or 1
@@ -83,14 +77,13 @@ typedef std::vector<std::string> Picture;
 Rendered RenderGlyph(FT_Face face, int code, const CellSpec &design)
 {
     FT_Int32 load = FT_LOAD_DEFAULT;
-    load |= design.mode == Mode::Mono   ? FT_LOAD_TARGET_MONO
+    load |= design.mode == Mode::Mono     ? FT_LOAD_TARGET_MONO
             : design.mode == Mode::Hinted ? FT_LOAD_TARGET_NORMAL
-                                        : FT_LOAD_TARGET_LIGHT;
+                                          : FT_LOAD_TARGET_LIGHT;
     if (FT_Load_Char(face, static_cast<FT_ULong>(code), load) != 0) {
         Fail("cannot load character " + std::to_string(code));
     }
-    FT_Render_Mode renderMode =
-        design.mode == Mode::Mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
+    FT_Render_Mode renderMode = design.mode == Mode::Mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
     if (FT_Render_Glyph(face->glyph, renderMode) != 0) {
         Fail("cannot render character " + std::to_string(code));
     }
@@ -117,18 +110,24 @@ Rendered RenderGlyph(FT_Face face, int code, const CellSpec &design)
     int r0 = 0, r1 = out.rows - 1, c0 = 0, c1 = out.width - 1;
     auto rowBlank = [&](int r) {
         for (int c = 0; c < out.width; ++c)
-            if (out.ink[static_cast<size_t>(r * out.width + c)]) return false;
+            if (out.ink[static_cast<size_t>(r * out.width + c)])
+                return false;
         return true;
     };
     auto colBlank = [&](int c) {
         for (int r = 0; r < out.rows; ++r)
-            if (out.ink[static_cast<size_t>(r * out.width + c)]) return false;
+            if (out.ink[static_cast<size_t>(r * out.width + c)])
+                return false;
         return true;
     };
-    while (r0 <= r1 && rowBlank(r0)) ++r0;
-    while (r1 >= r0 && rowBlank(r1)) --r1;
-    while (c0 <= c1 && colBlank(c0)) ++c0;
-    while (c1 >= c0 && colBlank(c1)) --c1;
+    while (r0 <= r1 && rowBlank(r0))
+        ++r0;
+    while (r1 >= r0 && rowBlank(r1))
+        --r1;
+    while (c0 <= c1 && colBlank(c0))
+        ++c0;
+    while (c1 >= c0 && colBlank(c1))
+        --c1;
     if (r0 > r1 || c0 > c1) {
         Fail("character " + std::to_string(code) + " renders blank");
     }
@@ -149,11 +148,15 @@ std::vector<Rendered> RenderAll(FT_Face face, const CellSpec &design, int xppem,
         Fail("cannot set pixel size");
     }
     std::vector<Rendered> all;
-    for (int c = kFirst; c <= kLast; ++c) all.push_back(RenderGlyph(face, c, design));
+    for (int c = kFirst; c <= kLast; ++c)
+        all.push_back(RenderGlyph(face, c, design));
     return all;
 }
 
-const Rendered &Of(const std::vector<Rendered> &all, char c) { return all[c - kFirst]; }
+const Rendered &Of(const std::vector<Rendered> &all, char c)
+{
+    return all[c - kFirst];
+}
 
 // Cap height plus the deepest ordinary descender, in rows.
 int NeededRows(const std::vector<Rendered> &all)
@@ -180,8 +183,7 @@ int UnionWidth(const std::vector<Rendered> &all, int *minLeft)
 
 // Finds the pixel sizes: the tallest y size whose caps and descenders fit,
 // then the widest x size whose ink fits beside the blank columns.
-std::vector<Rendered> FitCell(FT_Face face, const CellSpec &design, int *minLeft, int *xOut,
-                              int *yOut)
+std::vector<Rendered> FitCell(FT_Face face, const CellSpec &design, int *minLeft, int *xOut, int *yOut)
 {
     int bestY = 0;
     for (int y = design.h * 2; y >= 4; --y) {
@@ -190,7 +192,8 @@ std::vector<Rendered> FitCell(FT_Face face, const CellSpec &design, int *minLeft
             break;
         }
     }
-    if (bestY == 0) Fail("no y size fits " + std::to_string(design.h));
+    if (bestY == 0)
+        Fail("no y size fits " + std::to_string(design.h));
     int bestX = 0;
     for (int x = design.w * 3; x >= 4; --x) {
         std::vector<Rendered> all = RenderAll(face, design, x, bestY);
@@ -199,7 +202,8 @@ std::vector<Rendered> FitCell(FT_Face face, const CellSpec &design, int *minLeft
             break;
         }
     }
-    if (bestX == 0) Fail("no x size fits " + std::to_string(design.w));
+    if (bestX == 0)
+        Fail("no x size fits " + std::to_string(design.w));
     *xOut = bestX;
     *yOut = bestY;
     std::vector<Rendered> all = RenderAll(face, design, bestX, bestY);
@@ -218,11 +222,14 @@ bool DropRepeatedRow(Rendered *g, bool nearTop)
         auto row = g->ink.begin() + r * g->width;
         bool inked = std::find(row, row + g->width, 1) != row + g->width;
         if (inked && std::equal(row, row + g->width, row + g->width)) {
-            if (best < 0 || !nearTop) best = r;
-            if (nearTop) break;
+            if (best < 0 || !nearTop)
+                best = r;
+            if (nearTop)
+                break;
         }
     }
-    if (best < 0) return false;
+    if (best < 0)
+        return false;
     g->ink.erase(g->ink.begin() + best * g->width, g->ink.begin() + (best + 1) * g->width);
     --g->rows;
     return true;
@@ -237,7 +244,7 @@ bool DropRepeatedRow(Rendered *g, bool nearTop)
 Picture Place(Rendered g, const CellSpec &design, int capTop, int minLeft, int code)
 {
     const int baseline = design.h - capTop;  // cell rows below the baseline
-    int topRow = baseline + g.top - 1;     // cell row of the glyph's top, from the bottom
+    int topRow = baseline + g.top - 1;       // cell row of the glyph's top, from the bottom
     while (topRow > design.h - 1) {
         if (DropRepeatedRow(&g, true)) {
             --g.top;
@@ -261,7 +268,8 @@ Picture Place(Rendered g, const CellSpec &design, int capTop, int minLeft, int c
     for (int r = 0; r < g.rows; ++r) {
         int cellRow = topRow - r;
         for (int c = 0; c < g.width; ++c) {
-            if (!g.ink[static_cast<size_t>(r * g.width + c)]) continue;
+            if (!g.ink[static_cast<size_t>(r * g.width + c)])
+                continue;
             int col = col0 + c;
             if (cellRow < 0 || cellRow >= design.h || col < 0 || col >= design.w - design.gap) {
                 ++clipped;
@@ -283,13 +291,15 @@ std::map<int, Picture> ReadOverrides(const std::string &path, const CellSpec &de
 {
     std::map<int, Picture> out;
     std::ifstream in(path);
-    if (!in) return out;
+    if (!in)
+        return out;
     std::string line;
     int lineNo = 0;
     auto where = [&]() { return path + ":" + std::to_string(lineNo); };
     while (std::getline(in, line)) {
         ++lineNo;
-        if (line.empty() || line[0] == ';') continue;
+        if (line.empty() || line[0] == ';')
+            continue;
         int code;
         if (line.rfind("char ", 0) == 0 && line.size() == 6) {
             code = static_cast<unsigned char>(line[5]);
@@ -298,15 +308,15 @@ std::map<int, Picture> ReadOverrides(const std::string &path, const CellSpec &de
         } else {
             Fail(where() + ": expected 'char X' or 'code N'");
         }
-        if (code < kFirst || code > kLast) Fail(where() + ": code out of range");
+        if (code < kFirst || code > kLast)
+            Fail(where() + ": code out of range");
         Picture pic;
         for (int r = 0; r < design.h; ++r) {
-            if (!std::getline(in, line)) Fail(where() + ": picture ends early");
+            if (!std::getline(in, line))
+                Fail(where() + ": picture ends early");
             ++lineNo;
-            if (static_cast<int>(line.size()) != design.w ||
-                line.find_first_not_of("#.") != std::string::npos) {
-                Fail(where() + ": picture row must be " + std::to_string(design.w) +
-                     " characters of '#' and '.'");
+            if (static_cast<int>(line.size()) != design.w || line.find_first_not_of("#.") != std::string::npos) {
+                Fail(where() + ": picture row must be " + std::to_string(design.w) + " characters of '#' and '.'");
             }
             pic.push_back(line);
         }
@@ -317,8 +327,10 @@ std::map<int, Picture> ReadOverrides(const std::string &path, const CellSpec &de
 
 std::string Describe(int code)
 {
-    if (code == '\\') return "'\\\\' (92)";
-    if (code == '\'') return "'\\'' (39)";
+    if (code == '\\')
+        return "'\\\\' (92)";
+    if (code == '\'')
+        return "'\\'' (39)";
     return std::string("'") + static_cast<char>(code) + "' (" + std::to_string(code) + ")";
 }
 
@@ -340,8 +352,7 @@ void WriteTable(const std::string &outDir, const CellSpec &design, const std::ma
         o << "// Generated by tools/fontgen from " << fontName << " (fonts-dejavu-core),\n"
           << "// rendered with FreeType at " << xppem << " x " << yppem << " pixels per em";
         if (overrides > 0) {
-            o << ";\n// " << overrides << " glyphs hand-drawn in tools/fontgen/overrides/" << size
-              << ".txt";
+            o << ";\n// " << overrides << " glyphs hand-drawn in tools/fontgen/overrides/" << size << ".txt";
         }
         o << ".\n"
           << "// Do not edit: change tools/fontgen or its overrides and regenerate.\n"
@@ -360,32 +371,39 @@ void WriteTable(const std::string &outDir, const CellSpec &design, const std::ma
         const int code = entry.first;
         const Picture &pic = entry.second;
         o << "\n// " << Describe(code) << "\n";
-        for (const std::string &row : pic) o << "//   " << row << "\n";
+        for (const std::string &row : pic)
+            o << "//   " << row << "\n";
         o << "const unsigned char kGlyph" << code << "[" << 4 * design.h << "] = {\n";
         for (int r = 0; r < design.h; ++r) {
             const std::string &row = pic[static_cast<size_t>(design.h - 1 - r)];
             unsigned char bytes[4] = {0, 0, 0, 0};
             for (int c = 0; c < design.w; ++c)
-                if (row[static_cast<size_t>(c)] == '#') bytes[c >> 3] |= static_cast<unsigned char>(0x80 >> (c & 7));
+                if (row[static_cast<size_t>(c)] == '#')
+                    bytes[c >> 3] |= static_cast<unsigned char>(0x80 >> (c & 7));
             char buf[64];
-            std::snprintf(buf, sizeof buf, "    0x%02x, 0x%02x, 0x%02x, 0x%02x,\n", bytes[0], bytes[1],
-                          bytes[2], bytes[3]);
+            std::snprintf(buf, sizeof buf, "    0x%02x, 0x%02x, 0x%02x, 0x%02x,\n", bytes[0], bytes[1], bytes[2],
+                          bytes[3]);
             o << buf;
         }
         o << "};\n";
     }
     o << "\nconst unsigned char *const kGlyphs[256] = {\n";
     for (int c = 0; c < 256; ++c) {
-        if (c % 8 == 0) o << "   ";
-        if (pics.count(c)) o << " kGlyph" << c << ",";
-        else o << " kBlank,";
-        if (c % 8 == 7) o << "\n";
+        if (c % 8 == 0)
+            o << "   ";
+        if (pics.count(c))
+            o << " kGlyph" << c << ",";
+        else
+            o << " kBlank,";
+        if (c % 8 == 7)
+            o << "\n";
     }
     o << "};\n\n}  // namespace\n\n"
       << "const QvBitmapFont " << name << " = {" << design.w << ", " << design.h << ", kGlyphs};\n";
     std::ofstream out(path);
     out << o.str();
-    if (!out) Fail("cannot write " + path);
+    if (!out)
+        Fail("cannot write " + path);
     std::printf("%s: %d x %d ppem, %d overrides\n", path.c_str(), xppem, yppem, overrides);
 }
 
@@ -399,13 +417,12 @@ int main(int argc, char **argv)
     }
     const std::string outDir = argv[1];
     const std::string overridesDir = argv[2];
-    const std::string regularPath =
-        argc > 3 ? argv[3] : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-    const std::string boldPath =
-        argc > 4 ? argv[4] : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+    const std::string regularPath = argc > 3 ? argv[3] : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    const std::string boldPath = argc > 4 ? argv[4] : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
 
     FT_Library lib;
-    if (FT_Init_FreeType(&lib) != 0) Fail("cannot start FreeType");
+    if (FT_Init_FreeType(&lib) != 0)
+        Fail("cannot start FreeType");
     // The classic TrueType interpreter hints horizontally too, so that full
     // hinting puts vertical stems on whole pixels.
     FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
@@ -413,21 +430,24 @@ int main(int argc, char **argv)
         Fail("cannot select the TrueType interpreter");
     }
     FT_Face regular, bold;
-    if (FT_New_Face(lib, regularPath.c_str(), 0, &regular) != 0) Fail("cannot open " + regularPath);
-    if (FT_New_Face(lib, boldPath.c_str(), 0, &bold) != 0) Fail("cannot open " + boldPath);
+    if (FT_New_Face(lib, regularPath.c_str(), 0, &regular) != 0)
+        Fail("cannot open " + regularPath);
+    if (FT_New_Face(lib, boldPath.c_str(), 0, &bold) != 0)
+        Fail("cannot open " + boldPath);
 
     for (const CellSpec &design : kCells) {
         FT_Face face = design.weight == Weight::Bold ? bold : regular;
-        const std::string fontName =
-            design.weight == Weight::Bold ? "DejaVu Sans Mono Bold" : "DejaVu Sans Mono";
+        const std::string fontName = design.weight == Weight::Bold ? "DejaVu Sans Mono Bold" : "DejaVu Sans Mono";
         int minLeft = 0, xppem = 0, yppem = 0;
         std::vector<Rendered> all = FitCell(face, design, &minLeft, &xppem, &yppem);
         const int capTop = Of(all, 'H').top;
         std::map<int, Picture> pics;
-        for (int c = kFirst; c <= kLast; ++c) pics[c] = Place(all[c - kFirst], design, capTop, minLeft, c);
+        for (int c = kFirst; c <= kLast; ++c)
+            pics[c] = Place(all[c - kFirst], design, capTop, minLeft, c);
         std::map<int, Picture> hand = ReadOverrides(
             overridesDir + "/" + std::to_string(design.w) + "x" + std::to_string(design.h) + ".txt", design);
-        for (const auto &entry : hand) pics[entry.first] = entry.second;
+        for (const auto &entry : hand)
+            pics[entry.first] = entry.second;
         WriteTable(outDir, design, pics, fontName, xppem, yppem, static_cast<int>(hand.size()));
     }
     FT_Done_Face(regular);

@@ -52,7 +52,8 @@ bool WriteSheet(const std::string &path, const QvBitmapFont &f, int scale)
             unsigned char shade = (line + i) % 2 ? 225 : 245;
             for (int y = cy; y < cy + f.height; ++y)
                 for (int x = cx; x < cx + f.width; ++x)
-                    for (int k = 0; k < 3; ++k) rgba[static_cast<size_t>((y * wid + x) * 4 + k)] = shade;
+                    for (int k = 0; k < 3; ++k)
+                        rgba[static_cast<size_t>((y * wid + x) * 4 + k)] = shade;
         }
     }
     for (int line = 0; line < lines; ++line) {
@@ -68,7 +69,8 @@ bool WriteSheet(const std::string &path, const QvBitmapFont &f, int scale)
     }
 
     FILE *out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
+    if (!out)
+        return false;
     std::fprintf(out, "P6\n%d %d\n255\n", wid * scale, hei * scale);
     for (int y = hei * scale - 1; y >= 0; --y) {  // PPM is top row first
         for (int x = 0; x < wid * scale; ++x) {
@@ -92,7 +94,8 @@ int main(int argc, char **argv)
     for (const Named &n : kFonts) {
         std::string path = std::string(argv[1]) + "/font-" + n.name + ".ppm";
         int scale = fixedScale > 0 ? fixedScale : 1568 / (46 * n.font->width);
-        if (scale < 2) scale = 2;
+        if (scale < 2)
+            scale = 2;
         if (!WriteSheet(path, *n.font, scale)) {
             std::fprintf(stderr, "fontsheet: cannot write %s\n", path.c_str());
             return 1;

@@ -34,9 +34,15 @@ void ReadAfterDelete()
     sink = block[0];
 }
 
-void OverflowASignedInt() { sink = bigInt + 1; }
+void OverflowASignedInt()
+{
+    sink = bigInt + 1;
+}
 
-void ConvertATooLargeFloat() { sink = int(bigFloat); }
+void ConvertATooLargeFloat()
+{
+    sink = int(bigFloat);
+}
 
 void LeakThenExitWithOne()
 {
