@@ -10,6 +10,7 @@
 #include "QvGLSLPlain2DRenderer.h"
 #include "QvGLSLRendererSet.h"
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
@@ -143,17 +144,55 @@ void DrawGroup::DrawFrames()
         return;  // without the shared 2D renderer the frames are left out
     QvGLSLPlain2DRendererActivate(plain);
     QvGLSLPlain2DRendererSetWindowTransform(plain, 1);
+
+    // The blue outlines go out together as the sides of their rectangles, one
+    // line draw for a run of them: each side is the segment a line loop
+    // would draw, so the pixels are the same. A fill that could touch an
+    // outline still waiting is drawn after it, as one widget at a time would.
+    float sides[CAPACITY * 16];
+    int sideCount = 0;  // vertices
+    Extent waiting{0, 0, -1, -1};
+    auto drawOutlines = [&] {
+        if (sideCount == 0)
+            return;
+        QvGLSLPlain2DRendererSetColor(plain, 0.0f, 0.0f, 1.0f, 1.0f);
+        QvGLSLPlain2DRendererDraw(plain, GL_LINES, sideCount, sides);
+        sideCount = 0;
+        waiting = {0, 0, -1, -1};
+    };
     for (int i = 0; i < frameCount_; ++i) {
         const Widget &w = *frames_[i].widget;
         float points[8];
         FramePoints(w, points);
+        // Window pixels the rectangle may cover, a pixel of margin around it.
+        const Extent extent{w.x - 1LL, w.y - 1LL, w.x + static_cast<long long>(w.wid) + 1,
+                            w.y + static_cast<long long>(w.hei) + 1};
         if (frames_[i].filled) {
+            const bool touchesWaiting = Overlap(extent.left, extent.right, waiting.left, waiting.right) &&
+                                        Overlap(extent.top, extent.bottom, waiting.top, waiting.bottom);
+            if (touchesWaiting)
+                drawOutlines();
             QvGLSLPlain2DRendererSetColor(plain, w.r / 255.0f, w.g / 255.0f, w.b / 255.0f, 1.0f);
             QvGLSLPlain2DRendererDraw(plain, GL_TRIANGLE_FAN, 4, points);
         }
-        QvGLSLPlain2DRendererSetColor(plain, 0.0f, 0.0f, 1.0f, 1.0f);
-        QvGLSLPlain2DRendererDraw(plain, GL_LINE_LOOP, 4, points);
+        for (int corner = 0; corner < 4; ++corner) {
+            const int next = (corner + 1) % 4;
+            sides[2 * sideCount] = points[2 * corner];
+            sides[2 * sideCount + 1] = points[2 * corner + 1];
+            sides[2 * sideCount + 2] = points[2 * next];
+            sides[2 * sideCount + 3] = points[2 * next + 1];
+            sideCount += 2;
+        }
+        if (waiting.right < waiting.left) {
+            waiting = extent;
+        } else {
+            waiting.left = std::min(waiting.left, extent.left);
+            waiting.top = std::min(waiting.top, extent.top);
+            waiting.right = std::max(waiting.right, extent.right);
+            waiting.bottom = std::max(waiting.bottom, extent.bottom);
+        }
     }
+    drawOutlines();
     QvGLSLPlain2DRendererDeactivate(plain);
 }
 

@@ -402,6 +402,14 @@ TEST_F(TavikDraw, APanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
              CheckedBox(p, 170, 200, 100, 32, "box", Rgb{0, 128, 0});
          },
          true},
+        {"a later box's fill covers part of an earlier outline",
+         [](Tavik::Panel &p) {
+             p.AddPushButton(100, 200, 100, 32, "");
+             p.AddPushButton(100, 250, 100, 32, "");
+             CheckedBox(p, 190, 210, 100, 60, "", Rgb{255, 0, 0});
+             p.AddCheckBox(320, 200, 100, 32, "");
+         },
+         true},
         {"line feeds carry a label's text down into a box",
          [](Tavik::Panel &p) {
              p.AddText(8, 300, 100, 32, "A\nB\nCCCCCCCC\nD");
