@@ -2,10 +2,9 @@
 // double-buffered window with a GL context, wait until it is mapped, clear
 // and present once, then exit. The program benchmark sets the converter's
 // time to its first frame against this one.
+#include "BareGlxWindow.h"
+
 #include <GL/gl.h>
-#include <GL/glx.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <cstdio>
 
@@ -26,55 +25,12 @@ int Fail(const char *what)
 
 int main()
 {
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return Fail("cannot open the X display");
-    const int screen = DefaultScreen(display);
-
-    // The same kind of buffer the converter asks for: RGBA, double-buffered,
-    // with depth and stencil.
-    const int attributes[] = {GLX_X_RENDERABLE,
-                              True,
-                              GLX_DRAWABLE_TYPE,
-                              GLX_WINDOW_BIT,
-                              GLX_RENDER_TYPE,
-                              GLX_RGBA_BIT,
-                              GLX_DOUBLEBUFFER,
-                              True,
-                              GLX_RED_SIZE,
-                              8,
-                              GLX_GREEN_SIZE,
-                              8,
-                              GLX_BLUE_SIZE,
-                              8,
-                              GLX_DEPTH_SIZE,
-                              24,
-                              GLX_STENCIL_SIZE,
-                              8,
-                              None};
-    int count = 0;
-    GLXFBConfig *configs = glXChooseFBConfig(display, screen, attributes, &count);
-    if (!configs || count == 0)
-        return Fail("no double-buffered RGBA visual");
-    const GLXFBConfig config = configs[0];
-    XFree(configs);
-    XVisualInfo *visual = glXGetVisualFromFBConfig(display, config);
-    if (!visual)
-        return Fail("no X visual for the GLX configuration");
-
-    const Window root = RootWindow(display, screen);
-    XSetWindowAttributes windowAttributes{};
-    windowAttributes.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
-    windowAttributes.event_mask = StructureNotifyMask | ExposureMask;
-    Window window = XCreateWindow(display, root, 0, 0, 640, 480, 0, visual->depth, InputOutput, visual->visual,
-                                  CWColormap | CWEventMask, &windowAttributes);
-    XFree(visual);
-    XStoreName(display, window, "zentaku-bare-glx");
-
-    const GLXContext context = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
-    if (!context)
-        return Fail("cannot create a GL context");
-    XMapWindow(display, window);
+    BareGlxWindow bare;
+    if (const char *error = OpenBareGlxWindow("zentaku-bare-glx", 0, bare))
+        return Fail(error);
+    Display *display = bare.display;
+    Window window = bare.window;
+    const GLXContext context = bare.context;
     XEvent event;
     XIfEvent(display, &event, IsMapNotify, reinterpret_cast<XPointer>(&window));
     if (!glXMakeCurrent(display, window, context))
