@@ -29,9 +29,10 @@ void RomajiConverter::TypeCharacter(int32_t code)
 
 void RomajiConverter::TypeWithoutDisplay(int32_t code)
 {
-    if (code <= 32)
+    const int32_t ascii = RomajiCharacter(code);
+    if (ascii == 0)
         return;
-    inputBuffer_.push_back(char(uint32_t(code) & 0xFFu));
+    inputBuffer_.push_back(char(ascii));
     CommitCheck();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -34,29 +33,24 @@ uint64_t Packed(const char *text, size_t length)
 // Every accepted text (each entry's romaji and its capitals form) with the
 // first entry that accepts it, so a lookup gives what a scan in table order
 // would give. Built once; FindRomaji runs after every keystroke. Texts of up
-// to PACKED_BYTES bytes are found by their packed number in an open-addressed
-// table of fixed size (one or two probes); longer ones, if the table ever has
-// any, in a map.
+// to PACKED_BYTES bytes (the generator refuses longer romaji) are found by
+// their packed number in an open-addressed table of fixed size (one or two
+// probes).
 struct RomajiIndex {
-    static constexpr size_t SLOTS = 2048;  // a power of two, well above the 400 texts
+    static constexpr size_t SLOTS = 2048;  // a power of two, well above twice the table's entries
     struct Slot {
         uint64_t key = 0;  // 0: free (a packed text has its count, never 0, in the low byte)
         int entry = -1;
     };
     std::vector<Slot> slots = std::vector<Slot>(SLOTS);
-    std::unordered_map<std::string, int> longer;
     size_t longest = 0;
 
     static size_t Home(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & (SLOTS - 1); }
 
     void Add(const std::string &text, int entry)
     {
-        if (text.empty())
-            return;  // the empty text is never accepted
-        if (text.size() > PACKED_BYTES) {
-            longer.emplace(text, entry);  // emplace keeps an earlier entry
-            return;
-        }
+        if (text.empty() || text.size() > PACKED_BYTES)
+            return;  // the empty text is never accepted; the generator refuses longer ones
         const uint64_t key = Packed(text.data(), text.size());
         for (size_t i = Home(key);; i = (i + 1) & (SLOTS - 1)) {
             if (slots[i].key == key)
@@ -80,12 +74,8 @@ struct RomajiIndex {
 
     int Find(const std::string &text) const
     {
-        if (text.empty())
+        if (text.empty() || text.size() > PACKED_BYTES)
             return -1;
-        if (text.size() > PACKED_BYTES) {
-            auto found = longer.find(text);
-            return found == longer.end() ? -1 : found->second;
-        }
         const uint64_t key = Packed(text.data(), text.size());
         for (size_t i = Home(key);; i = (i + 1) & (SLOTS - 1)) {
             if (slots[i].key == key)
@@ -115,4 +105,9 @@ RomajiEntry FindRomaji(const std::string &text)
     if (entry < 0)
         return RomajiEntry{};
     return romajiTable[entry];
+}
+
+size_t LongestRomaji()
+{
+    return Index().longest;
 }

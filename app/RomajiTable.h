@@ -36,3 +36,7 @@ extern const RomajiEntry romajiTable[ROMAJI_TABLE_SIZE];
 // or whose all-capitals form does ("KYA" finds "kya"; "Kya" finds nothing).
 // Otherwise the empty entry: romaji "", keepLastChar false, all steps key 0.
 RomajiEntry FindRomaji(const std::string &text);
+
+// The length of the longest romaji of the table, in bytes: a text longer
+// than this can never commit.
+size_t LongestRomaji();

@@ -137,10 +137,10 @@ std::string ParseArguments(int argc, char **argv, Options &options)
         const std::string arg = argv[i];
         // The value of an option given as "--name VALUE" or "--name=VALUE".
         std::string value;
-        auto valued = [&](const std::string &name, std::string &error) {
+        auto valued = [&](const std::string &name, const char *values, std::string &error) {
             if (arg == name) {
                 if (i + 1 >= argc) {
-                    error = name + " needs a value";
+                    error = name + " needs a value" + values;
                     return false;
                 }
                 value = argv[++i];
@@ -166,7 +166,7 @@ std::string ParseArguments(int argc, char **argv, Options &options)
             options.kana = true;
         } else if (arg == "--send") {
             options.send = true;
-        } else if (valued("--layout", error)) {
+        } else if (valued("--layout", ": ja or us", error)) {
             if (value == "ja") {
                 options.layout = KeyboardLayout::JA;
             } else if (value == "us") {
@@ -174,18 +174,18 @@ std::string ParseArguments(int argc, char **argv, Options &options)
             } else {
                 return "unknown layout \"" + Printable(value, false) + "\" (use ja or us)";
             }
-        } else if (valued("--wait", error)) {
+        } else if (valued("--wait", "", error)) {
             if (!ParseNumber(value, 0, 3600, false, options.timing.waitSeconds))
                 return "--wait takes seconds from 0 to 3600, not \"" + Printable(value, false) + "\"";
             options.timingGiven = true;
-        } else if (valued("--key-delay", error)) {
+        } else if (valued("--key-delay", "", error)) {
             double ms = 0;
             if (!ParseNumber(value, 0, 10000, true, ms))
                 return "--key-delay takes whole milliseconds from 0 to 10000, not \"" + Printable(value, false) + "\"";
             options.timing.keyDelayMs = int(ms);
             options.timingGiven = true;
         } else if (!error.empty()) {
-            return error == "--layout needs a value" ? "--layout needs a value: ja or us" : error;
+            return error;
         } else {
             return "unknown option \"" + Printable(arg, false) + "\"";
         }
@@ -230,12 +230,7 @@ struct TypedChunk {
 // keystrokes.
 class InputTyper {
 public:
-    explicit InputTyper(const Options &options) : options_(options)
-    {
-        converter_.SelectKeyboard(options.layout);
-        for (const RomajiEntry &entry : romajiTable)
-            longest_ = std::max(longest_, std::strlen(entry.romaji));
-    }
+    explicit InputTyper(const Options &options) : options_(options) { converter_.SelectKeyboard(options.layout); }
 
     void Begin()
     {
@@ -256,11 +251,9 @@ public:
         ++character_;
         if (code == ' ' || code == '\t' || code == '\r' || code == 0x3000)
             return;
-        if (code >= 0xFF01 && code <= 0xFF5E)
-            code -= 0xFEE0;  // full-width ASCII
         std::vector<KeyStep> steps;
-        if (code > ' ' && code < 0x7F) {
-            TypeRomaji(code);
+        if (const int32_t ascii = RomajiCharacter(code)) {
+            TypeRomaji(ascii);
         } else if (Fm7KanaKeySteps(code, steps)) {
             EndRomaji();
             TypeKana(code, steps);
@@ -315,7 +308,7 @@ private:
         converter_.TypeWithoutDisplay(code);
         if (!converter_.committedChunks().empty())
             TakeChunks();
-        dead_ = converter_.inputBuffer().size() > longest_;
+        dead_ = converter_.inputBuffer().size() > LongestRomaji();
     }
 
     // Romaji left in the buffer ends as a problem; the next starts afresh.
@@ -438,7 +431,6 @@ private:
 
     const Options &options_;
     RomajiConverter converter_;
-    size_t longest_ = 0;
     bool dead_ = false;
     MessageText overflow_;
     bool firstKey_ = true;
@@ -505,7 +497,7 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
             if (sequenceLength < sizeof sequence)
                 sequence[sequenceLength++] = c;
             int32_t code = 0;
-            const Utf8Decoder::Result result = c == '\n' ? Utf8Decoder::Result::Bad : decoder.Feed(uint8_t(c), code);
+            const Utf8Decoder::Result result = decoder.Feed(uint8_t(c), code);
             if (result == Utf8Decoder::Result::Bad) {
                 typer.Abandon();
                 return UsageError("line " + std::to_string(lineNumber) +

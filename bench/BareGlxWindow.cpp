@@ -36,8 +36,8 @@ const char *OpenBareGlxWindow(const char *name, long eventMask, BareGlxWindow &o
     XSetWindowAttributes windowAttributes{};
     windowAttributes.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
     windowAttributes.event_mask = StructureNotifyMask | ExposureMask | eventMask;
-    const Window window = XCreateWindow(display, root, 0, 0, 640, 480, 0, visual->depth, InputOutput,
-                                        visual->visual, CWColormap | CWEventMask, &windowAttributes);
+    const Window window = XCreateWindow(display, root, 0, 0, 640, 480, 0, visual->depth, InputOutput, visual->visual,
+                                        CWColormap | CWEventMask, &windowAttributes);
     XFree(visual);
     XStoreName(display, window, name);
 

@@ -25,7 +25,7 @@ KEYS_FILE = os.path.join("app", "data", "fm7-keys.tsv")
 
 KEY_COUNT = 101
 MAX_STEPS = 3
-MAX_ROMAJI = 15
+MAX_ROMAJI = 7  # the romaji index packs a text of up to 7 bytes into one number
 
 
 class DataError(Exception):
