@@ -11,26 +11,35 @@
 // can be zero (a light exactly opposite the view, a point or billboard
 // anchor at the eye) is normalised through this guard. Sources of the
 // billboard kind and of the plain and shading kinds.
-#define QVGLSL_NORMALIZE_OR_LINES                                                                                      \
-    "// v scaled to unit length, or fallback when v is the zero vector.\n",                                            \
-        "HIGHP vec3 QvNormalizeOr(HIGHP vec3 v,HIGHP vec3 fallback)\n", "{\n", "    HIGHP float lengthSq=dot(v,v);\n", \
-        "    return (1.0e-20<lengthSq) ? v*inversesqrt(lengthSq) : fallback;\n", "}\n", "\n"
-const int QvGLSLNormalizeOrLineCount = 7;
+// clang-format off
+#define QVGLSL_NORMALIZE_OR_LINES \
+    "// v scaled to unit length, or fallback when v is the zero vector.\n", \
+    "HIGHP vec3 QvNormalizeOr(HIGHP vec3 v,HIGHP vec3 fallback)\n", \
+    "{\n", \
+    "    HIGHP float lengthSq=dot(v,v);\n", \
+    "    return (1.0e-20<lengthSq) ? v*inversesqrt(lengthSq) : fallback;\n", \
+    "}\n", \
+    "\n"
+// clang-format on
 
 // QvBillBoardFrame: the frame of a billboard facing the eye point, for the
 // billboard kind and for texture type BILLBOARD of the plain and shading
 // kinds. Needs QvNormalizeOr before it.
-#define QVGLSL_BILLBOARD_FRAME_LINES                                                                                   \
-    "// The frame of a billboard centred on the eye-space point anchor: axis2\n",                                      \
-        "// points from the anchor to the eye point, axis0 is horizontal (no roll) and\n",                             \
-        "// axis1 completes a right-handed frame; all three are unit length and at\n",                                 \
-        "// right angles. An anchor at the eye faces along the view axis; straight\n",                                 \
-        "// above or below the eye, axis0 is the eye's x axis.\n",                                                     \
-        "void QvBillBoardFrame(HIGHP vec3 anchor,out HIGHP vec3 axis0,out HIGHP vec3 axis1,out HIGHP vec3 axis2)\n",   \
-        "{\n", "    axis2=-QvNormalizeOr(anchor,vec3(0.0,0.0,-1.0));\n",                                               \
-        "    axis0=QvNormalizeOr(vec3(axis2.z,0.0,-axis2.x),vec3(1.0,0.0,0.0));\n", "    axis1=cross(axis2,axis0);\n", \
-        "}\n", "\n"
-const int QvGLSLBillBoardFrameLineCount = 12;
+// clang-format off
+#define QVGLSL_BILLBOARD_FRAME_LINES \
+    "// The frame of a billboard centred on the eye-space point anchor: axis2\n", \
+    "// points from the anchor to the eye point, axis0 is horizontal (no roll) and\n", \
+    "// axis1 completes a right-handed frame; all three are unit length and at\n", \
+    "// right angles. An anchor at the eye faces along the view axis; straight\n", \
+    "// above or below the eye, axis0 is the eye's x axis.\n", \
+    "void QvBillBoardFrame(HIGHP vec3 anchor,out HIGHP vec3 axis0,out HIGHP vec3 axis1,out HIGHP vec3 axis2)\n", \
+    "{\n", \
+    "    axis2=-QvNormalizeOr(anchor,vec3(0.0,0.0,-1.0));\n", \
+    "    axis0=QvNormalizeOr(vec3(axis2.z,0.0,-axis2.x),vec3(1.0,0.0,0.0));\n", \
+    "    axis1=cross(axis2,axis0);\n", \
+    "}\n", \
+    "\n"
+// clang-format on
 
 // Per-vertex colours, no lighting.
 const int QvGLSLVariColor3DVertexShaderLineCount = 169;

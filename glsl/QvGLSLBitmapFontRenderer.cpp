@@ -473,13 +473,8 @@ int BatchText(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text
 
 void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text)
 {
-    if (!renderer)
-        return;
-    if (!PrepareToDraw(renderer))
-        return;
-    const int n = BatchText(renderer, x, y, text ? text : "", 0);
-    if (n > 0)
-        glDrawArrays(GL_TRIANGLES, 0, 3 * n);
+    const QvGLSLBitmapFontText one{x, y, text};
+    QvGLSLBitmapFontRendererDrawTexts(renderer, &one, 1);
 }
 
 void QvGLSLBitmapFontRendererDrawTexts(QvGLSLBitmapFontRenderer *renderer, const QvGLSLBitmapFontText texts[],

@@ -14,27 +14,57 @@ extern const char *const QvGLSLPrelude[QvGLSLPreludeLineCount];
 // The same 48 lines as an initializer list, for the renderers' own line
 // arrays (which begin with them): QVGLSL_PRELUDE_LINES, "first own line\n", ...
 // A list of literals keeps those arrays constant data, free of start-up order.
-#define QVGLSL_PRELUDE_LINES                                                                                           \
-    "#define QVGLSL_TEX_TYPE_NONE 0\n", "#define QVGLSL_TEX_TYPE_TILING 1\n", "#define QVGLSL_TEX_TYPE_BILLBOARD 2\n", \
-        "#define QVGLSL_TEX_TYPE_3DTILING 3\n", "#define QVGLSL_TEX_TYPE_ATTRIBUTE 4\n",                               \
-        "#define QVGLSL_TEX_BILLBOARD_PERS 0\n", "#define QVGLSL_TEX_BILLBOARD_ORTHO 1\n",                             \
-        "#define QVGLSL_TEX_WRAP_CUTOFF 0\n", "#define QVGLSL_TEX_WRAP_REPEAT 1\n",                                    \
-        "#define QVGLSL_POINTSPRITE_CLIPPING_NONE 0\n", "#define QVGLSL_POINTSPRITE_CLIPPING_CIRCLE 1\n",              \
-        "#define QVGLSL_BILLBOARD_CLIPPING_NONE QVGLSL_POINTSPRITE_CLIPPING_NONE\n",                                   \
-        "#define QVGLSL_BILLBOARD_CLIPPING_CIRCLE QVGLSL_POINTSPRITE_CLIPPING_CIRCLE\n",                               \
-        "#define QVGLSL_MARKER_TYPE_PLAIN 0\n", "#define QVGLSL_MARKER_TYPE_CIRCLE 1\n",                               \
-        "#define QVGLSL_MARKER_TYPE_RECT 2\n", "#define QVGLSL_MARKER_TYPE_STAR 3\n",                                  \
-        "#define QVGLSL_MARKER_TYPE_EMPTY_RECT 4\n", "#define QVGLSL_MARKER_TYPE_EMPTY_CIRCLE 5\n",                    \
-        "#define QVGLSL_MARKER_TYPE_EMPTY_STAR 6\n", "#define QVGLSL_MAX_NUM_LIGHT 8\n",                               \
-        "#define QVGLSL_POINTSPRITE_SIZE_IN_PIXEL 0\n", "#define QVGLSL_POINTSPRITE_SIZE_IN_3DSPACE 1\n",              \
-        "#define QVGLSL_RENDERER_TYPE_NONE 0\n", "#define QVGLSL_RENDERER_TYPE_PLAIN2D 1\n",                           \
-        "#define QVGLSL_RENDERER_TYPE_MARKER2D 2\n", "#define QVGLSL_RENDERER_TYPE_POINTSPRITE2D 3\n",                 \
-        "#define QVGLSL_RENDERER_TYPE_PLAIN3D 10\n", "#define QVGLSL_RENDERER_TYPE_SHADED3D 11\n",                     \
-        "#define QVGLSL_RENDERER_TYPE_FLASH 12\n", "#define QVGLSL_RENDERER_TYPE_MARKER3D 13\n",                       \
-        "#define QVGLSL_RENDERER_TYPE_POINTSPRITE3D 14\n", "#define QVGLSL_SHADOWMAP_MAX_NUM_TEXTURE 3\n",             \
-        "#define QVGLSL_SHADOWMAP_NONE 0\n", "#define QVGLSL_SHADOWMAP_USE 1\n", "#define QVGLSL_SHADOWMAP_DEBUG 2\n", \
-        "\n", "#ifdef GL_ES\n", "  #define LOWP lowp\n", "  #define MIDP mediump\n", "  #define HIGHP highp\n",        \
-        "#else\n", "  #define LOWP\n", "  #define MIDP\n", "  #define HIGHP\n", "#endif\n", "\n", "\n"
+// clang-format off
+#define QVGLSL_PRELUDE_LINES \
+    "#define QVGLSL_TEX_TYPE_NONE 0\n", \
+    "#define QVGLSL_TEX_TYPE_TILING 1\n", \
+    "#define QVGLSL_TEX_TYPE_BILLBOARD 2\n", \
+    "#define QVGLSL_TEX_TYPE_3DTILING 3\n", \
+    "#define QVGLSL_TEX_TYPE_ATTRIBUTE 4\n", \
+    "#define QVGLSL_TEX_BILLBOARD_PERS 0\n", \
+    "#define QVGLSL_TEX_BILLBOARD_ORTHO 1\n", \
+    "#define QVGLSL_TEX_WRAP_CUTOFF 0\n", \
+    "#define QVGLSL_TEX_WRAP_REPEAT 1\n", \
+    "#define QVGLSL_POINTSPRITE_CLIPPING_NONE 0\n", \
+    "#define QVGLSL_POINTSPRITE_CLIPPING_CIRCLE 1\n", \
+    "#define QVGLSL_BILLBOARD_CLIPPING_NONE QVGLSL_POINTSPRITE_CLIPPING_NONE\n", \
+    "#define QVGLSL_BILLBOARD_CLIPPING_CIRCLE QVGLSL_POINTSPRITE_CLIPPING_CIRCLE\n", \
+    "#define QVGLSL_MARKER_TYPE_PLAIN 0\n", \
+    "#define QVGLSL_MARKER_TYPE_CIRCLE 1\n", \
+    "#define QVGLSL_MARKER_TYPE_RECT 2\n", \
+    "#define QVGLSL_MARKER_TYPE_STAR 3\n", \
+    "#define QVGLSL_MARKER_TYPE_EMPTY_RECT 4\n", \
+    "#define QVGLSL_MARKER_TYPE_EMPTY_CIRCLE 5\n", \
+    "#define QVGLSL_MARKER_TYPE_EMPTY_STAR 6\n", \
+    "#define QVGLSL_MAX_NUM_LIGHT 8\n", \
+    "#define QVGLSL_POINTSPRITE_SIZE_IN_PIXEL 0\n", \
+    "#define QVGLSL_POINTSPRITE_SIZE_IN_3DSPACE 1\n", \
+    "#define QVGLSL_RENDERER_TYPE_NONE 0\n", \
+    "#define QVGLSL_RENDERER_TYPE_PLAIN2D 1\n", \
+    "#define QVGLSL_RENDERER_TYPE_MARKER2D 2\n", \
+    "#define QVGLSL_RENDERER_TYPE_POINTSPRITE2D 3\n", \
+    "#define QVGLSL_RENDERER_TYPE_PLAIN3D 10\n", \
+    "#define QVGLSL_RENDERER_TYPE_SHADED3D 11\n", \
+    "#define QVGLSL_RENDERER_TYPE_FLASH 12\n", \
+    "#define QVGLSL_RENDERER_TYPE_MARKER3D 13\n", \
+    "#define QVGLSL_RENDERER_TYPE_POINTSPRITE3D 14\n", \
+    "#define QVGLSL_SHADOWMAP_MAX_NUM_TEXTURE 3\n", \
+    "#define QVGLSL_SHADOWMAP_NONE 0\n", \
+    "#define QVGLSL_SHADOWMAP_USE 1\n", \
+    "#define QVGLSL_SHADOWMAP_DEBUG 2\n", \
+    "\n", \
+    "#ifdef GL_ES\n", \
+    "  #define LOWP lowp\n", \
+    "  #define MIDP mediump\n", \
+    "  #define HIGHP highp\n", \
+    "#else\n", \
+    "  #define LOWP\n", \
+    "  #define MIDP\n", \
+    "  #define HIGHP\n", \
+    "#endif\n", \
+    "\n", \
+    "\n"
+// clang-format on
 
 // Put in front of every vertex and fragment source by the build.
 extern const char QvGLSLVersionLine[];  // "#version 120\n"
