@@ -41,6 +41,38 @@ bool Overlap(long long aLow, long long aHigh, long long bLow, long long bHigh)
 
 }  // namespace
 
+// The pixels a widget's frame may cover: its outline lies within one pixel
+// of the rectangle (a line on a pixel edge lands on either side), the fill
+// inside it.
+DrawGroup::Extent DrawGroup::FrameExtent(const Widget &w)
+{
+    return {w.x - 1LL, w.y - 1LL, w.x + static_cast<long long>(w.wid) + 1, w.y + static_cast<long long>(w.hei) + 1};
+}
+
+bool DrawGroup::Extent::Touches(const Extent &other) const
+{
+    if (right < left || other.right < other.left)
+        return false;  // an empty extent touches nothing
+    return Overlap(left, right, other.left, other.right) && Overlap(top, bottom, other.top, other.bottom);
+}
+
+void DrawGroup::Extent::Grow(const Extent &other)
+{
+    if (right < left) {
+        *this = other;
+        return;
+    }
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+}
+
+DrawGroup::Colour DrawGroup::ColourOf(const Widget &w)
+{
+    return {Byte(w.r), Byte(w.g), Byte(w.b), Byte(w.a)};
+}
+
 bool DrawGroup::Add(const Widget &widget)
 {
     const std::type_info &kind = typeid(widget);
@@ -57,18 +89,14 @@ bool DrawGroup::Add(const Widget &widget)
 
 void DrawGroup::AddLabel(const Text &label)
 {
-    AddText(label, LabelTextX(label.x), label.text.c_str(),
-            {Byte(label.r), Byte(label.g), Byte(label.b), Byte(label.a)});
+    AddText(label, LabelTextX(label.x), label.text.c_str(), ColourOf(label));
 }
 
 // The blue outline, and its text centred in the text colour.
 void DrawGroup::AddButton(const PushButton &button)
 {
     AddFrame(button, false);
-    const int fw = QvGLSLBitmapFontRendererFontWidth(QvGLSLDefaultBitmapFontRenderer());
-    const int textLen = static_cast<int>(button.text.size());
-    AddText(button, CenteredTextX(button.x, button.wid, textLen, fw), button.text.c_str(),
-            {Byte(button.r), Byte(button.g), Byte(button.b), Byte(button.a)});
+    AddCentredText(button, button.text, ColourOf(button));
 }
 
 // Checked: filled with the widget colour (alpha ignored) under the blue
@@ -76,26 +104,24 @@ void DrawGroup::AddButton(const PushButton &button)
 void DrawGroup::AddCheckBox(const CheckBox &box)
 {
     AddFrame(box, box.checked);
+    const Colour colour =
+        box.checked ? Colour{Byte(255 - box.r), Byte(255 - box.g), Byte(255 - box.b), Byte(box.a)} : ColourOf(box);
+    AddCentredText(box, box.text, colour);
+}
+
+void DrawGroup::AddCentredText(const Widget &widget, const std::string &text, Colour colour)
+{
     const int fw = QvGLSLBitmapFontRendererFontWidth(QvGLSLDefaultBitmapFontRenderer());
-    const int textLen = static_cast<int>(box.text.size());
-    const Colour colour = box.checked ? Colour{Byte(255 - box.r), Byte(255 - box.g), Byte(255 - box.b), Byte(box.a)}
-                                      : Colour{Byte(box.r), Byte(box.g), Byte(box.b), Byte(box.a)};
-    AddText(box, CenteredTextX(box.x, box.wid, textLen, fw), box.text.c_str(), colour);
+    const int textLen = static_cast<int>(text.size());
+    AddText(widget, CenteredTextX(widget.x, widget.wid, textLen, fw), text.c_str(), colour);
 }
 
 void DrawGroup::AddFrame(const Widget &widget, bool filled)
 {
-    // The outline's pixels lie within one pixel of the rectangle (a line on
-    // a pixel edge lands on either side); the fill lies inside it.
-    const long long left = static_cast<long long>(widget.x) - 1;
-    const long long top = static_cast<long long>(widget.y) - 1;
-    const long long right = static_cast<long long>(widget.x) + widget.wid + 1;
-    const long long bottom = static_cast<long long>(widget.y) + widget.hei + 1;
+    const Extent frame = FrameExtent(widget);
     bool touchesText = frameCount_ == CAPACITY;
-    for (int i = 0; i < textCount_ && !touchesText; ++i) {
-        const Extent &e = texts_[i].extent;
-        touchesText = Overlap(left, right, e.left, e.right) && Overlap(top, bottom, e.top, e.bottom);
-    }
+    for (int i = 0; i < textCount_ && !touchesText; ++i)
+        touchesText = frame.Touches(texts_[i].extent);
     if (touchesText)
         Flush();
     frames_[frameCount_++] = {&widget, filled};
@@ -164,13 +190,9 @@ void DrawGroup::DrawFrames()
         const Widget &w = *frames_[i].widget;
         float points[8];
         FramePoints(w, points);
-        // Window pixels the rectangle may cover, a pixel of margin around it.
-        const Extent extent{w.x - 1LL, w.y - 1LL, w.x + static_cast<long long>(w.wid) + 1,
-                            w.y + static_cast<long long>(w.hei) + 1};
+        const Extent extent = FrameExtent(w);
         if (frames_[i].filled) {
-            const bool touchesWaiting = Overlap(extent.left, extent.right, waiting.left, waiting.right) &&
-                                        Overlap(extent.top, extent.bottom, waiting.top, waiting.bottom);
-            if (touchesWaiting)
+            if (extent.Touches(waiting))
                 drawOutlines();
             QvGLSLPlain2DRendererSetColor(plain, w.r / 255.0f, w.g / 255.0f, w.b / 255.0f, 1.0f);
             QvGLSLPlain2DRendererDraw(plain, GL_TRIANGLE_FAN, 4, points);
@@ -183,14 +205,7 @@ void DrawGroup::DrawFrames()
             sides[2 * sideCount + 3] = points[2 * next + 1];
             sideCount += 2;
         }
-        if (waiting.right < waiting.left) {
-            waiting = extent;
-        } else {
-            waiting.left = std::min(waiting.left, extent.left);
-            waiting.top = std::min(waiting.top, extent.top);
-            waiting.right = std::max(waiting.right, extent.right);
-            waiting.bottom = std::max(waiting.bottom, extent.bottom);
-        }
+        waiting.Grow(extent);
     }
     drawOutlines();
     QvGLSLPlain2DRendererDeactivate(plain);
@@ -209,7 +224,7 @@ void DrawGroup::DrawTexts()
         int n = 0;
         for (; first + n < textCount_; ++n) {
             const TextPart &t = texts_[first + n];
-            if (t.colour.r != c.r || t.colour.g != c.g || t.colour.b != c.b || t.colour.a != c.a)
+            if (!(t.colour == c))
                 break;
             run[n] = {t.x, t.y, t.text};
         }

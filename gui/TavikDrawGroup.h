@@ -46,11 +46,14 @@ private:
         const Widget *widget;
         bool filled;  // a checked box: the widget colour fills the rectangle
     };
-    struct Extent {  // window pixels a text may cover, edges included
+    struct Extent {  // window pixels a text or frame may cover, edges included; empty when right < left
         long long left, top, right, bottom;
+        bool Touches(const Extent &other) const;
+        void Grow(const Extent &other);  // to the smallest extent holding both
     };
     struct Colour {
         unsigned char r, g, b, a;
+        bool operator==(const Colour &o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     };
     struct TextPart {
         int x, y;  // bottom-left corner of the first line
@@ -59,6 +62,9 @@ private:
         Extent extent;
     };
 
+    static Extent FrameExtent(const Widget &widget);
+    static Colour ColourOf(const Widget &widget);
+    void AddCentredText(const Widget &widget, const std::string &text, Colour colour);
     void AddFrame(const Widget &widget, bool filled);
     void AddText(const Widget &widget, int x, const char *text, Colour colour);
     void DrawFrames();

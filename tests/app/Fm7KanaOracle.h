@@ -134,4 +134,14 @@ inline const std::map<std::string, std::string> &JaLegends()
     return legends;
 }
 
+// Keystrokes as text for a comparison that shows where two lists differ:
+// "45 30S " for に then shifted ゃ.
+inline std::string Describe(const std::vector<KeyStep> &steps)
+{
+    std::string out;
+    for (const KeyStep &s : steps)
+        out += std::to_string(s.fm7Key) + (s.shift ? "S " : " ");
+    return out;
+}
+
 }  // namespace fm7oracle

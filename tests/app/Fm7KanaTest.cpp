@@ -11,15 +11,8 @@
 
 namespace {
 
+using fm7oracle::Describe;
 using fm7oracle::Utf8Of;
-
-std::string Describe(const std::vector<KeyStep> &steps)
-{
-    std::string out;
-    for (const KeyStep &s : steps)
-        out += std::to_string(s.fm7Key) + (s.shift ? "S " : " ");
-    return out;
-}
 
 int32_t CodeOf(const std::string &utf8)
 {

@@ -12,13 +12,7 @@
 
 namespace {
 
-std::string Describe(const std::vector<KeyStep> &steps)
-{
-    std::string out;
-    for (const KeyStep &s : steps)
-        out += std::to_string(s.fm7Key) + (s.shift ? "S " : " ");
-    return out;
-}
+using fm7oracle::Describe;
 
 // The keystrokes an entry makes: its steps on a key other than 0, in order.
 std::vector<KeyStep> Keystrokes(const RomajiEntry &entry)

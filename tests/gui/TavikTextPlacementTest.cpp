@@ -32,10 +32,14 @@ TEST(TavikTextPlacement, TextBaselineY)
         int y, hei, fh, expected;
     };
     const Case cases[] = {
-        {428, 32, 20, 454},                   // the converter's buttons in the 16 x 20 font
-        {8, 32, 16, 32},    {0, 33, 20, 27},  // odd spare: (33 - 20) / 2 = 6
-        {0, 5, 20, 12},                       // font taller than the widget: -15 / 2 = -7, toward zero
-        {0, 20, 20, 20},    {-10, 0, 7, -7},  // -7 / 2 = -3
+        // clang-format off
+        {428, 32, 20, 454},  // the converter's buttons in the 16 x 20 font
+        {8, 32, 16, 32},
+        {0, 33, 20, 27},     // odd spare: (33 - 20) / 2 = 6
+        {0, 5, 20, 12},      // font taller than the widget: -15 / 2 = -7, toward zero
+        {0, 20, 20, 20},
+        {-10, 0, 7, -7},     // -7 / 2 = -3
+        // clang-format on
     };
     for (const Case &c : cases)
         EXPECT_EQ(Tavik::TextBaselineY(c.y, c.hei, c.fh), c.expected)
