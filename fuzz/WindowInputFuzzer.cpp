@@ -127,8 +127,8 @@ struct Model {
         e.shift = (wParam & 0x0004) ? 1 : 0;
         e.ctrl = (wParam & 0x0008) ? 1 : 0;
         e.mButton = (wParam & 0x0010) ? 1 : 0;
-        e.x = std::int32_t(KuLowWord(KuWParam(lParam)));
-        e.y = std::int32_t(KuHighWord(KuWParam(lParam)));
+        e.x = std::int32_t(std::uint32_t(lParam) & 0xFFFF);  // decoded here, not by the code under test
+        e.y = std::int32_t((std::uint32_t(lParam) >> 16) & 0xFFFF);
         if (e.type == KUMOUSE_MOVE && !mouse.empty()) {
             KuMouseEvent &last = mouse.back();
             if (last.type == KUMOUSE_MOVE && last.lButton == e.lButton && last.mButton == e.mButton &&
@@ -143,7 +143,7 @@ struct Model {
 
     FUZZ_NO_COVERAGE void Wheel(KuWParam wParam)
     {
-        const int d = KuWheelDelta(wParam);
+        const int d = std::int16_t(std::uint16_t(wParam >> 16));
         const int notches = d > 0 ? (d - 1) / 120 + 1 : d < 0 ? (-d - 1) / 120 + 1 : 0;
         for (int i = 0; i < notches; ++i)
             AppendKey(d > 0 ? KUKEY_WHEELUP : KUKEY_WHEELDOWN);
@@ -154,7 +154,7 @@ struct Model {
         ++touchClosed;
         if (!touchFetch)
             return;
-        const std::size_t n = std::min<std::size_t>(KuLowWord(wParam), touchRecords.size());
+        const std::size_t n = std::min<std::size_t>(wParam & 0xFFFF, touchRecords.size());
         touch.clear();
         for (std::size_t i = 0; i < n && touch.size() < std::size_t(KU_TOUCH_POINT_CAPACITY); ++i) {
             const KuTouchInput &r = touchRecords[i];
