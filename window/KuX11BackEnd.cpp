@@ -369,7 +369,7 @@ void KuBackEndShowWindow(KuWindowHandle window, int showCommand)
         if (focus == PointerRoot) {  // focus follows the pointer: in front while it is inside
             KuX11QueryPointer();
             const KuX11Pointer &p = x11.pointer;
-            x11.focused = p.x >= 0 && p.y >= 0 && p.x < w->width && p.y < w->height;
+            x11.focused = KuX11InClientArea(p.x, p.y);
         } else {
             x11.focused = focus == w->xwin;
         }

@@ -74,10 +74,10 @@ std::vector<std::uint16_t> KuX11Utf16FromUtf8(const std::string &text)
         } else if ((c >> 3) == 0x1E) {
             cp = c & 0x07;
             extra = 3;
-        } else {
+        } else {  // stray continuation byte
             ++i;
             continue;
-        }  // stray continuation byte
+        }
         if (i + extra >= text.size() && extra > 0)
             break;  // truncated sequence
         bool valid = true;

@@ -117,11 +117,6 @@ void OnInputMethodCommit(XKeyEvent &event)
 // Without capture, Win32 sends a window pointer events only while the pointer
 // is over its client area; X11's implicit grab during a drag reports them
 // anywhere.
-bool InClientArea(int px, int py)
-{
-    return px >= 0 && py >= 0 && px < x11.window.width && py < x11.window.height;
-}
-
 void OnTouch(XIDeviceEvent *event)
 {
     const KuX11TouchContacts::Change change = event->evtype == XI_TouchBegin    ? KuX11TouchContacts::Begin
@@ -132,7 +127,6 @@ void OnTouch(XIDeviceEvent *event)
     Post(KU_WM_TOUCH, KuWParam(x11.touchHandles[handle].size()), handle);
 }
 
-// True when no event can be waiting: nothing in Xlib's queue, nothing sent or
 }  // namespace
 
 void KuX11OnEvent(XEvent &event)
@@ -177,13 +171,13 @@ void KuX11OnEvent(XEvent &event)
         // X reports the state before the event, Win32 the state after it.
         const unsigned after = press ? (b.state | mask) : (b.state & ~mask);
         KuX11PointerSeen(b.x, b.y, after);
-        if (InClientArea(b.x, b.y))
+        if (KuX11InClientArea(b.x, b.y))
             Post(message, MouseKeys(after), KuPointLParam(b.x, b.y));
         break;
     }
     case MotionNotify:
         KuX11PointerSeen(event.xmotion.x, event.xmotion.y, event.xmotion.state);
-        if (InClientArea(event.xmotion.x, event.xmotion.y))
+        if (KuX11InClientArea(event.xmotion.x, event.xmotion.y))
             Post(KU_WM_MOUSEMOVE, MouseKeys(event.xmotion.state), KuPointLParam(event.xmotion.x, event.xmotion.y));
         break;
     case EnterNotify:

@@ -7,12 +7,14 @@
 
 namespace {
 
-// What is known of the keyboard: the XKB name of every key code and the
-// family of each group's layout, read once per keyboard mapping.
+// What is known of the keyboard: the XKB name of every key code, the
+// modifier bits NumLock sets and the family of each group's layout, read
+// once per keyboard mapping.
 struct Keyboard {
     Display *display = nullptr;
     bool loaded = false;
     char places[256][5] = {};
+    unsigned numLockMask = 0;
     bool familyKnown[4] = {};
     KuX11LayoutFamily family[4] = {};
 };
@@ -35,6 +37,17 @@ void LoadPlaces(Display *display)
             std::memcpy(keyboard.places[code], description->names->keys[code].name, XkbKeyNameLength);
     }
     XkbFreeKeyboard(description, 0, True);
+
+    const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
+    XModifierKeymap *map = numLock ? XGetModifierMapping(display) : nullptr;
+    for (int m = 0; m < 8 && map; ++m) {
+        for (int k = 0; k < map->max_keypermod; ++k) {
+            if (map->modifiermap[m * map->max_keypermod + k] == numLock)
+                keyboard.numLockMask |= 1u << m;
+        }
+    }
+    if (map)
+        XFreeModifiermap(map);
 }
 
 int KeycodeAt(const char *place)
@@ -67,24 +80,6 @@ KuX11LayoutFamily FamilyOf(Display *display, int group)
     return keyboard.family[group];
 }
 
-bool NumLockOn(Display *display, unsigned state)
-{
-    const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
-    if (numLock == 0)
-        return false;
-    XModifierKeymap *map = XGetModifierMapping(display);
-    unsigned mask = 0;
-    for (int m = 0; m < 8 && map; ++m) {
-        for (int k = 0; k < map->max_keypermod; ++k) {
-            if (map->modifiermap[m * map->max_keypermod + k] == numLock)
-                mask |= 1u << m;
-        }
-    }
-    if (map)
-        XFreeModifiermap(map);
-    return (state & mask) != 0;
-}
-
 }  // namespace
 
 KuX11Key KuX11TranslateKey(Display *display, const XKeyEvent &event)
@@ -98,17 +93,15 @@ KuX11Key KuX11TranslateKey(Display *display, const XKeyEvent &event)
     if (level1 == NoSymbol)
         level1 = XkbKeycodeToKeysym(display, code, 0, 1);
 
+    LoadPlaces(display);
     // Keypad keys with two meanings: NumLock (inverted by Shift) picks the digit.
     unsigned long keysym = level0;
-    if (level1 >= XK_KP_0 && level1 <= XK_KP_9) {
-        const bool digits = NumLockOn(display, event.state) != ((event.state & ShiftMask) != 0);
-        keysym = digits ? level1 : level0;
-    } else if ((level0 == XK_KP_Delete && level1 == XK_KP_Decimal) ||
-               (level0 == XK_KP_Delete && level1 == XK_KP_Separator)) {
-        const bool digits = NumLockOn(display, event.state) != ((event.state & ShiftMask) != 0);
-        keysym = digits ? level1 : level0;
+    const bool keypadDigit = (level1 >= XK_KP_0 && level1 <= XK_KP_9) ||
+                             (level0 == XK_KP_Delete && (level1 == XK_KP_Decimal || level1 == XK_KP_Separator));
+    if (keypadDigit) {
+        const bool numLockOn = (event.state & keyboard.numLockMask) != 0;
+        keysym = numLockOn != ((event.state & ShiftMask) != 0) ? level1 : level0;
     }
-    LoadPlaces(display);
     const char *place = keyboard.places[code][0] ? keyboard.places[code] : nullptr;
     return KuX11KeyOfKeysyms(keysym, level0, level1, place, FamilyOf(display, group));
 }

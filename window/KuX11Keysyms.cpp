@@ -255,11 +255,14 @@ KuX11Key KuX11KeyOfKeysyms(unsigned long keysym, unsigned long level0, unsigned 
     if (Fixed(keysym, key))
         return key;
     key.virtualKey = ByLetter(level0);
-    if (key.virtualKey == 0 && family != KuX11LayoutFamily::Qwerty)
-        key.virtualKey = KuX11PlaceVirtualKey(place, family);
-    if (key.virtualKey == 0)
-        key.virtualKey = ByCharacter(level0, level1);
-    if (key.virtualKey == 0)
-        key.virtualKey = KuX11PlaceVirtualKey(place, family);
+    if (key.virtualKey != 0)
+        return key;
+    // QWERTY layouts: the OEM keys by their characters first; the others by place first.
+    const int byCharacter = ByCharacter(level0, level1);
+    const int byPlace = KuX11PlaceVirtualKey(place, family);
+    if (family == KuX11LayoutFamily::Qwerty)
+        key.virtualKey = byCharacter ? byCharacter : byPlace;
+    else
+        key.virtualKey = byPlace ? byPlace : byCharacter;
     return key;
 }

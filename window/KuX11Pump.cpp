@@ -36,9 +36,7 @@ bool KuBackEndPeekMessage(KuMessage &message)
 {
     if (!x11.display || !x11.windowExists)
         return false;
-    // The input method opens once the first frame is out, or at the second
-    // pump of a program that presents none by then.
-    if (!x11.inputMethodOpened && (x11.presented || x11.pumpedOnce))
+    if (KuX11InputMethodDue())
         KuX11OpenInputMethod();
     const bool quiet = x11.posted.empty() && ConnectionQuiet();
     while (!quiet && x11.posted.empty() && XPending(x11.display) > 0) {
@@ -63,7 +61,7 @@ bool KuBackEndPeekMessage(KuMessage &message)
         message = x11.current.message;
         return true;
     }
-    if (x11.window.invalid && x11.window.mapped) {
+    if (KuX11PaintDue()) {
         x11.current = KuX11Pending();
         x11.current.message.window = &x11.window;
         x11.current.message.message = KU_WM_PAINT;

@@ -101,6 +101,25 @@ inline KuX11Window *KuX11WindowOf(void *handle)
     return static_cast<KuX11Window *>(handle);
 }
 
+// The input method opens once the first frame is out, or at the second pump
+// of a program that presents none by then.
+inline bool KuX11InputMethodDue()
+{
+    return !kuX11.inputMethodOpened && (kuX11.presented || kuX11.pumpedOnce);
+}
+
+// The mapped window was exposed: the pump hands out a WM_PAINT.
+inline bool KuX11PaintDue()
+{
+    return kuX11.window.invalid && kuX11.window.mapped;
+}
+
+// Whether a point in window coordinates lies in the client area.
+inline bool KuX11InClientArea(int px, int py)
+{
+    return px >= 0 && py >= 0 && px < kuX11.window.width && py < kuX11.window.height;
+}
+
 // Turns one X event into messages in the back end's queue (KuX11Events.cpp).
 void KuX11OnEvent(XEvent &event);
 // Every press and release is a key message, as on Win32; typed says whether

@@ -17,9 +17,7 @@ bool MessageWithoutReading()
 {
     if (!x11.posted.empty())
         return true;
-    if (x11.window.invalid && x11.window.mapped)
-        return true;
-    return !x11.inputMethodOpened && (x11.presented || x11.pumpedOnce);
+    return KuX11PaintDue() || KuX11InputMethodDue();
 }
 
 }  // namespace
