@@ -512,6 +512,15 @@ bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context)
     if (!w || !context || !w->xwin)
         return false;
     x11.connectionUsed = true;
+    // The driver took the window's size at the last swap and keeps it while
+    // the context stays on the window. The window has changed size since:
+    // bound to another drawable and back, the context has the driver ask the
+    // server again at its next call.
+    if (w->spare && w->driverWidth >= 0 && (w->driverWidth != w->width || w->driverHeight != w->height)) {
+        glXMakeCurrent(x11.display, w->spare, static_cast<GLXContext>(context));
+        w->driverWidth = -1;
+        w->driverHeight = -1;
+    }
     const bool made = glXMakeCurrent(x11.display, w->xwin, static_cast<GLXContext>(context)) == True;
     if (made && w->maxWidth == 0)
         KuX11LimitWindowSize(*w);
@@ -524,11 +533,48 @@ KuDeviceContext KuBackEndCurrentDC()
     return (x11.windowExists && drawable != 0 && drawable == x11.window.xwin) ? &x11.window : nullptr;
 }
 
+namespace {
+
+// A 1 x 1 child of the window with its visual, never mapped: a drawable the
+// window's context can be bound to for a moment. 0 when there is none.
+Window CreateSpareDrawable(const KuX11Window &w)
+{
+    if (w.format < 1 || w.format > int(x11.configs.size()))
+        return 0;
+    XVisualInfo *visual = glXGetVisualFromFBConfig(x11.display, x11.configs[std::size_t(w.format - 1)]);
+    if (!visual)
+        return 0;
+    XSetWindowAttributes attributes{};
+    attributes.colormap = w.colormap;
+    attributes.border_pixel = 0;
+    const Window spare = XCreateWindow(x11.display, w.xwin, 0, 0, 1, 1, 0, visual->depth, InputOutput, visual->visual,
+                                       CWColormap | CWBorderPixel, &attributes);
+    XFree(visual);
+    return spare;
+}
+
+}  // namespace
+
 void KuBackEndSwapBuffers(KuDeviceContext dc)
 {
-    if (dc) {
-        glXSwapBuffers(x11.display, KuX11WindowOf(dc)->xwin);
-        x11.presented = true;
-        x11.connectionUsed = true;
+    if (!dc)
+        return;
+    KuX11Window *w = KuX11WindowOf(dc);
+    glXSwapBuffers(x11.display, w->xwin);
+    x11.presented = true;
+    x11.connectionUsed = true;
+    // A software GL driver takes the window's size for the next frame at its
+    // first call after a swap, with a round trip to the server. A clear of no
+    // buffer, which draws nothing and changes no state, makes that call now,
+    // in the idle time after this frame instead of between the next key press
+    // and its frame. The driver keeps the size it took until the context is
+    // bound elsewhere, which KuBackEndMakeCurrent does when the size changes;
+    // without a spare drawable to bind to, the call waits for the next frame.
+    if (!w->spare)
+        w->spare = CreateSpareDrawable(*w);
+    if (w->spare) {
+        glClear(0);
+        w->driverWidth = w->width;
+        w->driverHeight = w->height;
     }
 }

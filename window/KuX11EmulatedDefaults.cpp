@@ -10,8 +10,9 @@ void KuEmuDestroyWindow(KuWindowHandle window)
     KuX11Window *w = KuX11WindowOf(window);
     if (w->xwin) {
         glXMakeCurrent(kuX11.display, None, nullptr);
-        XDestroyWindow(kuX11.display, w->xwin);
+        XDestroyWindow(kuX11.display, w->xwin);  // and its spare child
         XFlush(kuX11.display);
+        w->spare = 0;
     }
     KuWindowProc(window, KU_WM_DESTROY, 0, 0);
 }

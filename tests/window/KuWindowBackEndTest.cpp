@@ -11,10 +11,12 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -182,6 +184,46 @@ TEST_F(BackEndTest, ResizeLeavesTheViewportToTheApplication)
     Open();
     ASSERT_TRUE(Xdo("windowsize --sync " + std::to_string(window) + " 400 300"));
     EXPECT_EQ(probe->WaitLine("size "), "size 400 300 viewport 0 0 640 480");
+}
+
+// The pixel of the window at (x, y) as 0xRRGGBB, or -1 when it cannot be read.
+long WindowPixel(unsigned long window, int x, int y)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return -1;
+    long pixel = -1;
+    if (XImage *image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap)) {
+        pixel = long(XGetPixel(image, 0, 0) & 0xFFFFFF);
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return pixel;
+}
+
+// A frame drawn after the window grew covers all of it: the GL driver drew it
+// at the new size, not at the one it had when the last frame went out. The
+// probe clears to (0.9, 0.9, 1.0) on every repaint; growing the window
+// uncovers new pixels, so it repaints.
+TEST_F(BackEndTest, FrameAfterAResizeCoversTheWholeWindow)
+{
+    Open();
+    probe->UntilMarker();  // the opening frame is out
+    ASSERT_TRUE(Xdo("windowsize --sync " + std::to_string(window) + " 800 600"));
+    EXPECT_EQ(probe->WaitLine("size ").substr(0, 12), "size 800 600");
+    ASSERT_EQ(probe->WaitLine("redraw"), "redraw");
+    const long clearColour = 0xE6E6FF;
+    const int corners[][2] = {{2, 2}, {797, 2}, {2, 597}, {797, 597}, {700, 550}};
+    for (const auto &corner : corners) {
+        long pixel = -1;
+        // The server shows the frame a moment after the swap has returned.
+        for (int tries = 0; tries < 100 && pixel != clearColour; ++tries) {
+            pixel = WindowPixel(window, corner[0], corner[1]);
+            if (pixel != clearColour)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(pixel, clearColour) << "at " << corner[0] << ", " << corner[1];
+    }
 }
 
 TEST_F(BackEndTest, ClientAreaHasTheRequestedSizeAndPlace)
