@@ -105,15 +105,44 @@ struct Model {
     int cursorX = 0;
     int cursorY = 0;
 
+    // The order in which the queued entries arrived, beside each queue: an
+    // entry that is queued takes the next number, a dropped one none, and a
+    // move merged into the last one keeps the number it had.
+    std::uint64_t nextOrder = 0;
+    std::vector<std::uint64_t> keyOrder;
+    std::vector<std::uint64_t> charOrder;
+    std::vector<std::uint64_t> mouseOrder;
+
     FUZZ_NO_COVERAGE void AppendKey(std::int32_t code)
     {
-        if (code != KUKEY_NULL && keys.size() < std::size_t(KU_KEY_QUEUE_CAPACITY))
+        if (code != KUKEY_NULL && keys.size() < std::size_t(KU_KEY_QUEUE_CAPACITY)) {
             keys.push_back(code);
+            keyOrder.push_back(nextOrder++);
+        }
     }
     FUZZ_NO_COVERAGE void AppendChar(std::int32_t code)
     {
-        if (chars.size() < std::size_t(KU_CHAR_QUEUE_CAPACITY))
+        if (chars.size() < std::size_t(KU_CHAR_QUEUE_CAPACITY)) {
             chars.push_back(code);
+            charOrder.push_back(nextOrder++);
+        }
+    }
+
+    // The queue whose first entry arrived first, as KuNextInputKind names it.
+    FUZZ_NO_COVERAGE int OldestKind() const
+    {
+        int kind = KUINPUT_NONE;
+        std::uint64_t first = 0;
+        const auto consider = [&](const std::vector<std::uint64_t> &order, int queueKind) {
+            if (!order.empty() && (kind == KUINPUT_NONE || order.front() < first)) {
+                kind = queueKind;
+                first = order.front();
+            }
+        };
+        consider(keyOrder, KUINPUT_KEY);
+        consider(charOrder, KUINPUT_CHAR);
+        consider(mouseOrder, KUINPUT_MOUSE);
+        return kind;
     }
 
     FUZZ_NO_COVERAGE void Mouse(unsigned message, KuWParam wParam, KuLParam lParam)
@@ -139,6 +168,7 @@ struct Model {
             }
         }
         mouse.push_back(e);
+        mouseOrder.push_back(nextOrder++);
     }
 
     FUZZ_NO_COVERAGE void Wheel(KuWParam wParam)
@@ -419,6 +449,8 @@ FUZZ_NO_COVERAGE void CheckQueues(const Model &model)
     std::sort(arrivals.begin(), arrivals.end());
     FUZZ_CHECK(std::adjacent_find(arrivals.begin(), arrivals.end()) == arrivals.end(),
                "two entries share an arrival number");
+    FUZZ_CHECK(KuNextInputKind() == model.OldestKind(), "KuNextInputKind " + std::to_string(KuNextInputKind()) +
+                                                            ", expected " + std::to_string(model.OldestKind()));
 
     FUZZ_CHECK(KuTouchPointCount() == int(model.touch.size()), "touch points " + std::to_string(KuTouchPointCount()) +
                                                                    ", expected " + std::to_string(model.touch.size()));
@@ -447,14 +479,18 @@ FUZZ_NO_COVERAGE void CheckQueues(const Model &model)
 FUZZ_NO_COVERAGE void Poll(Model &model)
 {
     const int expectedKey = model.keys.empty() ? KUKEY_NULL : model.keys.front();
-    if (!model.keys.empty())
+    if (!model.keys.empty()) {
         model.keys.erase(model.keys.begin());
+        model.keyOrder.erase(model.keyOrder.begin());
+    }
     const int key = KuNextKey();
     FUZZ_CHECK(key == expectedKey, "KuNextKey " + std::to_string(key) + ", expected " + std::to_string(expectedKey));
 
     const int expectedChar = model.chars.empty() ? 0 : model.chars.front();
-    if (!model.chars.empty())
+    if (!model.chars.empty()) {
         model.chars.erase(model.chars.begin());
+        model.charOrder.erase(model.charOrder.begin());
+    }
     const int c = KuNextChar();
     FUZZ_CHECK(c == expectedChar, "KuNextChar " + std::to_string(c) + ", expected " + std::to_string(expectedChar));
 
@@ -462,6 +498,7 @@ FUZZ_NO_COVERAGE void Poll(Model &model)
     if (!model.mouse.empty()) {
         expected = model.mouse.front();
         model.mouse.erase(model.mouse.begin());
+        model.mouseOrder.erase(model.mouseOrder.begin());
     } else {
         // The live state: cursor in client coordinates, buttons only while in front.
         expected.x = model.cursorX - CLIENT_X;
