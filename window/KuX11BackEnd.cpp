@@ -81,6 +81,11 @@ void CreateXWindow(KuX11Window &w, Visual *visual, int depth)
     attributes.event_mask = x11.eventMask;
     w.xwin = XCreateWindow(x11.display, x11.root, w.x, w.y, unsigned(w.width), unsigned(w.height), 0, depth,
                            InputOutput, visual, CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
+    // A 1 x 1 child with the window's visual, never mapped and selecting no
+    // events: a drawable the window's context can be bound to for a moment
+    // (see KuBackEndSwapBuffers).
+    w.spare = XCreateWindow(x11.display, w.xwin, 0, 0, 1, 1, 0, depth, InputOutput, visual, CWColormap | CWBorderPixel,
+                            &attributes);
 
     XStoreName(x11.display, w.xwin, w.title.c_str());
     XChangeProperty(x11.display, w.xwin, x11.netWmName, x11.utf8String, 8, PropModeReplace,
@@ -533,28 +538,6 @@ KuDeviceContext KuBackEndCurrentDC()
     return (x11.windowExists && drawable != 0 && drawable == x11.window.xwin) ? &x11.window : nullptr;
 }
 
-namespace {
-
-// A 1 x 1 child of the window with its visual, never mapped: a drawable the
-// window's context can be bound to for a moment. 0 when there is none.
-Window CreateSpareDrawable(const KuX11Window &w)
-{
-    if (w.format < 1 || w.format > int(x11.configs.size()))
-        return 0;
-    XVisualInfo *visual = glXGetVisualFromFBConfig(x11.display, x11.configs[std::size_t(w.format - 1)]);
-    if (!visual)
-        return 0;
-    XSetWindowAttributes attributes{};
-    attributes.colormap = w.colormap;
-    attributes.border_pixel = 0;
-    const Window spare = XCreateWindow(x11.display, w.xwin, 0, 0, 1, 1, 0, visual->depth, InputOutput, visual->visual,
-                                       CWColormap | CWBorderPixel, &attributes);
-    XFree(visual);
-    return spare;
-}
-
-}  // namespace
-
 void KuBackEndSwapBuffers(KuDeviceContext dc)
 {
     if (!dc)
@@ -570,8 +553,6 @@ void KuBackEndSwapBuffers(KuDeviceContext dc)
     // and its frame. The driver keeps the size it took until the context is
     // bound elsewhere, which KuBackEndMakeCurrent does when the size changes;
     // without a spare drawable to bind to, the call waits for the next frame.
-    if (!w->spare)
-        w->spare = CreateSpareDrawable(*w);
     if (w->spare) {
         glClear(0);
         w->driverWidth = w->width;

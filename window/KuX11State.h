@@ -35,9 +35,9 @@ struct KuX11Window {
     int maxWidth = 0;
     int maxHeight = 0;
     // The client size when the GL driver last took the window's size, right
-    // after a swap (-1 until then), and the never-mapped 1 x 1 child that the
-    // context visits to make the driver take it afresh (see
-    // KuBackEndSwapBuffers; 0 while there is none).
+    // after a swap (-1 until then), and the never-mapped 1 x 1 child, made
+    // with the window, that the context visits to make the driver take it
+    // afresh (see KuBackEndSwapBuffers; 0 while there is none).
     int driverWidth = -1;
     int driverHeight = -1;
     Window spare = 0;
