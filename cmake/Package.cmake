@@ -9,6 +9,8 @@ if(WIN32)
   return()
 endif()
 
+# The address is a placeholder (example.org): the project has none of its own
+# yet. A distributor sets their own.
 set(ZENTAKU_MAINTAINER "Zentaku developers <zentaku@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 
