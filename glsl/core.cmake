@@ -7,7 +7,7 @@ add_library(qvglsl STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QvGLSLBitmapFontRenderer.cpp
 )
 target_include_directories(qvglsl PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(qvglsl PUBLIC qvglsl_fonts)
+target_link_libraries(qvglsl PUBLIC qvglsl_fonts qvglsl_text)
 if(WIN32)
   target_link_libraries(qvglsl PUBLIC opengl32)
 else()
