@@ -14,6 +14,9 @@ PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev
 TEST_PACKAGES += dpkg-dev lintian
 BENCH_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xauth x11-utils xdotool strace
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-utils x11-xkb-utils xdotool
+# The console test makes the locales that give Wine its Western and Japanese
+# code pages with localedef, from the locales package's sources.
+WINDOWS_PACKAGES += locales
 VALGRIND_PACKAGES := $(BUILD_PACKAGES) valgrind xvfb xauth x11-utils xdotool
 # The install check validates the menu entry and formats the man pages.
 TEST_PACKAGES += desktop-file-utils man-db
@@ -49,7 +52,7 @@ test: packages-test build
 # Windows cross build (mingw-w64) into build-windows/bin.
 windows: packages-windows
 	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS) --target kusimplewindow kuwindow-probe zentaku zentaku-keys
+	cmake --build --preset windows -j $(JOBS) --target kusimplewindow kuwindow-probe console-host zentaku zentaku-keys
 
 # Wine runs the Windows build in a prefix of its own in build-windows/wine.
 WINE_ENV := WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all
@@ -132,11 +135,15 @@ format-check: packages-format
 	tools/format --check
 
 # Everything: the native tests, the fuzzers, the sanitizer and valgrind runs,
-# the Windows zip checked, then the window back-end, end-to-end and
-# zentaku-keys --send tests against the Windows build under Wine.
+# the Windows zip checked, then the window back-end, end-to-end,
+# zentaku-keys --send and console text tests against the Windows build under
+# Wine.
 test-all: test windows fuzz test-asan test-valgrind test-package-windows
 	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
 	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_e2e
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe \
 	  ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe build/tests/test_keys_send
+	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \
+	  ZENTAKU_CONSOLE_HOST_EXE=$(CURDIR)/build-windows/bin/console-host.exe \
+	  tools/with-display build/tests/test_windows_console

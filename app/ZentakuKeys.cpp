@@ -18,16 +18,7 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#define ZENTAKU_ISATTY _isatty
-#define ZENTAKU_READ _read
-#else
-#include <unistd.h>
-#define ZENTAKU_ISATTY isatty
-#define ZENTAKU_READ read
-#endif
-
+#include "ConsoleText.h"
 #include "Fm7Kana.h"
 #include "KeysSend.h"
 #include "Keystrokes.h"
@@ -104,13 +95,13 @@ std::string Printable(const std::string &text, bool asciiOnly)
 void Message(const std::string &text)
 {
     std::fflush(stdout);
-    std::fputs(("zentaku-keys: " + text + "\n").c_str(), stderr);
+    ConsoleTextPut(stderr, ("zentaku-keys: " + text + "\n").c_str());
 }
 
 int UsageError(const std::string &message)
 {
     Message(message);
-    std::fputs(USAGE, stderr);
+    ConsoleTextPut(stderr, USAGE);
     return 2;
 }
 
@@ -425,7 +416,7 @@ private:
 
     void Write()
     {
-        std::fwrite(held_.data(), 1, held_.size(), stdout);
+        ConsoleTextWrite(stdout, held_.data(), held_.size());
         held_.clear();
     }
 
@@ -459,13 +450,13 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
     for (;;) {
         // A plain read returns what is there, so that a terminal's line is
         // answered before the next one is typed.
-        const long n = long(ZENTAKU_READ(0, block, sizeof block));
+        const long n = ConsoleTextRead(block, sizeof block);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             const int error = errno;
             typer.Abandon();
-            Message(std::string("cannot read standard input: ") + std::strerror(error));
+            Message(std::string("cannot read standard input: ") + SystemErrorText(error));
             return 2;
         }
         if (n == 0)
@@ -529,7 +520,7 @@ int Run(int argc, char **argv)
     if (!error.empty())
         return UsageError(error);
     if (options.help) {
-        std::fputs(USAGE, stdout);
+        ConsoleTextPut(stdout, USAGE);
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
 
@@ -544,7 +535,7 @@ int Run(int argc, char **argv)
     }
 
     InputTyper typer(options);
-    typer.interactive = ZENTAKU_ISATTY(1) != 0;
+    typer.interactive = ConsoleTextIsTerminal(1);
     // One write per buffer's worth, except on a terminal (see End).
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
@@ -586,6 +577,7 @@ int Run(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    ConsoleTextArguments(argc, argv);
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc &) {

@@ -1,0 +1,221 @@
+// The Windows build of zentaku-keys under Wine with the code pages a Windows
+// user meets, Western (1252, console 437) and Japanese (932): kana typed as
+// an argument, through a pipe or into a console arrive whole, and the console
+// shows the katakana. Wine takes its code pages from the locale; the two
+// locales are made with localedef into a folder of the test's own.
+//
+// Runs when ZENTAKU_KEYS_EXE names zentaku-keys.exe and
+// ZENTAKU_CONSOLE_HOST_EXE the console-host.exe of the same build; the
+// console host runs the program in a console of its own, types into it and
+// reads the console's screen back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "RunProgram.h"
+
+namespace {
+
+// "kanjiかな" on a JA keyboard: か is the T key, ん Y, じ is し (D) and the
+// voicing mark (@), な U.
+const std::string KEYS = "T\tY\tD\t@\tT\tU";
+const std::string KATAKANA = "カンジカナ";
+const std::string INPUT = "kanjiかな";
+
+enum class Source { Argument, Pipe, Console };
+
+struct Case {
+    const char *what;
+    Source source;
+    bool consoleOutput;  // else standard output is a file or pipe
+};
+
+struct CodePage {
+    const char *locale;
+    std::string ansi, console;  // the code pages Wine gives for it
+};
+
+std::string Env(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string WithoutCarriageReturns(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+// Runs of blanks as one tab, as the keys line reads with its tabs expanded.
+std::string Squeezed(const std::string &line)
+{
+    std::string out;
+    for (char c : line) {
+        if (c == ' ' || c == '\t') {
+            if (!out.empty() && out.back() != '\t')
+                out += '\t';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+// What console-host reported: the code pages, the screen's lines, the exit.
+struct ConsoleRun {
+    std::string codePages;
+    std::vector<std::string> screen;
+    std::string exit;
+    bool Shows(const std::string &line) const
+    {
+        for (const std::string &s : screen)
+            if (Squeezed(s) == line)
+                return true;
+        return false;
+    }
+};
+
+ConsoleRun Parse(const std::string &report)
+{
+    ConsoleRun run;
+    bool inScreen = false;
+    for (const std::string &line : Lines(WithoutCarriageReturns(report))) {
+        if (line.rfind("codepages ", 0) == 0) {
+            run.codePages = line.substr(10);
+        } else if (line == "screen") {
+            inScreen = true;
+        } else if (line.rfind("exit ", 0) == 0) {
+            run.exit = line.substr(5);
+            inScreen = false;
+        } else if (inScreen) {
+            run.screen.push_back(line);
+        }
+    }
+    return run;
+}
+
+class WindowsConsole : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        keysExe_ = Env("ZENTAKU_KEYS_EXE");
+        hostExe_ = Env("ZENTAKU_CONSOLE_HOST_EXE");
+        if (keysExe_.empty() || hostExe_.empty())
+            GTEST_SKIP() << "ZENTAKU_KEYS_EXE and ZENTAKU_CONSOLE_HOST_EXE name the Windows build";
+        char name[] = "/tmp/zentaku-locales-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        locales_ = name;
+        for (const char *locale : {"en_US", "ja_JP"}) {
+            const std::string make =
+                "localedef -i " + std::string(locale) + " -f UTF-8 " + locales_ + "/" + locale + ".UTF-8";
+            ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        }
+        setenv("LOCPATH", locales_.c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        unsetenv("LOCPATH");
+        unsetenv("LC_ALL");
+        std::system("wineserver -k >/dev/null 2>&1");
+        if (!locales_.empty())
+            std::system(("rm -rf " + locales_).c_str());
+    }
+
+    // The Wine session runs in this locale from here on.
+    void UseLocale(const char *locale)
+    {
+        std::system("wineserver -k >/dev/null 2>&1");
+        setenv("LC_ALL", locale, 1);
+    }
+
+    ProgramResult Wine(const std::vector<std::string> &args, const std::string &input = "")
+    {
+        std::vector<std::string> all{"wine"};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunProgram("/usr/bin/env", all, input);
+    }
+
+    std::string keysExe_, hostExe_, locales_;
+};
+
+TEST_F(WindowsConsole, KanaInAndOutInEachCodePage)
+{
+    const CodePage codePages[] = {{"en_US.UTF-8", "1252", "437"}, {"ja_JP.UTF-8", "932", "932"}};
+    const Case cases[] = {
+        {"argument, output to a pipe", Source::Argument, false},
+        {"argument, output to the console", Source::Argument, true},
+        {"piped input, output to a pipe", Source::Pipe, false},
+        {"piped input, output to the console", Source::Pipe, true},
+        {"console input, output to the console", Source::Console, true},
+        {"console input, output to a file", Source::Console, false},
+    };
+    const std::string inputFile = locales_ + "/input.txt", outputFile = locales_ + "/output.txt";
+    std::ofstream(inputFile, std::ios::binary) << INPUT << "\n";
+    for (const CodePage &cp : codePages) {
+        UseLocale(cp.locale);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(cp.locale) + ": " + c.what);
+            std::vector<std::string> args{"--kana"};
+            if (c.source == Source::Argument)
+                args.push_back(INPUT);
+            if (c.source != Source::Console && !c.consoleOutput) {
+                // No console at all: bytes in, UTF-8 bytes out.
+                std::vector<std::string> direct{keysExe_};
+                direct.insert(direct.end(), args.begin(), args.end());
+                const ProgramResult r = Wine(direct, c.source == Source::Pipe ? INPUT + "\n" : "");
+                EXPECT_EQ(WithoutCarriageReturns(r.out), KEYS + "\n" + KATAKANA + "\n");
+                EXPECT_EQ(r.status, 0) << r.err;
+                continue;
+            }
+            std::vector<std::string> host{hostExe_};
+            if (c.source == Source::Pipe)
+                host.insert(host.end(), {"--stdin", "Z:" + inputFile});
+            if (c.source == Source::Console)  // the line, then Ctrl+Z on a line of its own
+                host.insert(host.end(), {"--type", INPUT + "\n\x1a\n"});
+            if (!c.consoleOutput) {
+                std::remove(outputFile.c_str());
+                host.insert(host.end(), {"--stdout", "Z:" + outputFile});
+            }
+            host.push_back("--");
+            host.push_back(keysExe_);
+            host.insert(host.end(), args.begin(), args.end());
+            const ProgramResult r = Wine(host);
+            const ConsoleRun run = Parse(r.out);
+            ASSERT_EQ(run.codePages.substr(0, run.codePages.find(' ')), cp.ansi) << r.out << r.err;
+            EXPECT_EQ(run.codePages.substr(run.codePages.rfind(' ') + 1), cp.console);
+            EXPECT_EQ(run.exit, "0") << r.out;
+            if (c.consoleOutput) {
+                EXPECT_TRUE(run.Shows(KEYS)) << r.out;
+                EXPECT_TRUE(run.Shows(KATAKANA)) << r.out;
+            } else {
+                std::ifstream in(outputFile, std::ios::binary);
+                const std::string out{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                EXPECT_EQ(WithoutCarriageReturns(out), KEYS + "\n" + KATAKANA + "\n");
+            }
+        }
+        // A usage error on the console: its help text holds kana too.
+        const ConsoleRun usage = Parse(Wine({hostExe_, "--", keysExe_, "--no-such-option"}).out);
+        EXPECT_EQ(usage.exit, "2");
+        EXPECT_TRUE(usage.Shows("typed\tas\tthey\tare:\t\"kanjiかな\".")) << ::testing::PrintToString(usage.screen);
+    }
+}
+
+}  // namespace
