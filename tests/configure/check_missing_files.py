@@ -10,8 +10,9 @@ present would otherwise drop its tests without a word. The complete copy must
 configure, or a failure would prove nothing.
 
 Files checked: everything under tests/ but the headers (a missing header fails
-the build, which configure cannot see) and the Windows package check (run by
-the Makefile, not by CMake), and the parts glsl/ includes.
+the build, which configure cannot see), the Windows package check (run by
+the Makefile, not by CMake) and the console host of tests/console (configured
+by the Windows cross build alone), and the parts glsl/ includes.
 """
 import concurrent.futures
 import os
@@ -19,7 +20,8 @@ import shutil
 import subprocess
 import sys
 
-NOT_SEEN_BY_CONFIGURE = {"tests/install/check-windows-package"}
+NOT_SEEN_BY_CONFIGURE = {"tests/install/check-windows-package", "tests/console/CMakeLists.txt",
+                         "tests/console/ConsoleHost.cpp"}
 GLSL_PARTS = ["glsl/core.cmake", "glsl/renderers.cmake", "glsl/fonts/CMakeLists.txt"]
 
 
