@@ -32,7 +32,7 @@ FUZZ_SECONDS ?= 60
 .PHONY: test-valgrind package-windows test-package-windows packages-valgrind
 .PHONY: fuzz packages-fuzz
 .PHONY: test-asan tables format format-check packages-format
-.PHONY: package packages-package
+.PHONY: package packages-package help
 
 build: packages-build
 	cmake --preset default
@@ -66,11 +66,13 @@ bench: packages-bench build
 	tools/bench-keys build/bin/zentaku-keys $(KEYS_BASELINE)
 	tools/bench-program build
 
-# The libFuzzer targets (clang build in build-fuzz): each replays its committed
-# corpus, then fuzzes for FUZZ_SECONDS; fails when any of them finds a fault.
+# The libFuzzer targets (clang build in build-fuzz): CTest replays each one's
+# committed corpus (seeds and the inputs that once found a fault), then each
+# fuzzes for FUZZ_SECONDS; fails when any of them finds a fault.
 fuzz: packages-fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+	ctest --test-dir build-fuzz/fuzz --output-on-failure
 	fuzz/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 # The whole test suite, GL and end-to-end tests included, built with
@@ -134,11 +136,13 @@ format: packages-format
 format-check: packages-format
 	tools/format --check
 
-# Everything: the native tests, the fuzzers, the sanitizer and valgrind runs,
+# Everything: the native tests, the long checks that `make test` leaves out
+# (test preset "exhaustive"), the fuzzers, the sanitizer and valgrind runs,
 # the Windows zip checked, then the window back-end, end-to-end,
 # zentaku-keys --send and console text tests against the Windows build under
 # Wine.
 test-all: test windows fuzz test-asan test-valgrind test-package-windows
+	ctest --preset exhaustive
 	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
 	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_e2e
@@ -147,3 +151,9 @@ test-all: test windows fuzz test-asan test-valgrind test-package-windows
 	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \
 	  ZENTAKU_CONSOLE_HOST_EXE=$(CURDIR)/build-windows/bin/console-host.exe \
 	  tools/with-display build/tests/test_windows_console
+
+# The targets, one line each: the rows of the README's table of commands,
+# which is the one place they are described.
+help:
+	@sed -n 's/^| `make \([^`]*\)` | \(.*\) |$$/\1|\2/p' README.md | tr -d '`' | \
+	  awk -F'|' '{ printf "  make %-22s %s\n", $$1, $$2 }'
