@@ -270,16 +270,21 @@ TEST(ZentakuKeys, MemoryStaysBoundedOnHugeLines)
         GTEST_SKIP() << "the sanitizer's own memory hides the program's";
     // The input goes to a file in pieces, so that this process stays small:
     // a child starts as a copy of it, and its peak counts that copy.
+    // Each input is larger than its limit by far, so a program that kept the
+    // line, or anything per chunk, would go over; the limits leave the
+    // program about twice the peak it has (some 6 MB converting, 16 MB with
+    // the pending text's message).
     struct Huge {
         const char *what;
         const char *start;
         const char *repeated;
         long times;
         int status;
+        long maxResidentKb;
     };
     const Huge cases[] = {
-        {"100 MB of syllables", "", "kanji", 20 * 1000 * 1000, 0},
-        {"20 MB left pending", "chy", "ka", 10 * 1000 * 1000, 1},
+        {"20 MB of syllables", "", "kanji", 4 * 1000 * 1000, 0, 12 * 1024},
+        {"20 MB left pending", "chy", "ka", 10 * 1000 * 1000, 1, 32 * 1024},
     };
     for (const Huge &c : cases) {
         SCOPED_TRACE(c.what);
@@ -299,7 +304,7 @@ TEST(ZentakuKeys, MemoryStaysBoundedOnHugeLines)
         const ProgramResult r = RunProgram(ZENTAKU_KEYS_PATH, {}, "", quiet);
         std::remove(name);
         EXPECT_EQ(r.status, c.status);
-        EXPECT_LE(r.maxResidentKb, 64 * 1024);
+        EXPECT_LE(r.maxResidentKb, c.maxResidentKb);
         EXPECT_LE(r.err.size(), size_t(3) << 20);  // a message quotes at most 1 MiB of each text
     }
 }

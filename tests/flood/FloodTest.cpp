@@ -19,7 +19,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -134,19 +133,23 @@ bool XdoScript(TempFiles &files, const std::string &name, const std::string &scr
     return Xdo(files.Write(name, script));
 }
 
-// Waits until the screen has not changed for a second: the program has worked
-// off what was queued. False when it is still changing after the limit.
-bool WaitUntilSettled(ZentakuSession &program, std::chrono::seconds limit)
+// Waits until the program has worked off everything queued before this call,
+// seen in its picture: ENTER and a "q" are typed behind it, and the window
+// must come to show the "q" alone. "q" is in no spelling and no word of the
+// floods, so no earlier state shows it, and the queues are first in, first
+// out, so the marker is worked off last. The queues may still be full when
+// the marker arrives and drop it, or part of it: then it is typed again, until
+// the limit. False when the marker's picture never showed.
+bool WaitUntilWorkedOff(ZentakuSession &program, std::chrono::seconds limit)
 {
+    const PanelView marker = ExpectedView(Typing("\nq"));
     const auto end = std::chrono::steady_clock::now() + limit;
-    Picture last = program.Grab();
-    while (std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        Picture now = program.Grab();
-        if (now.pixels == last.pixels)
+    do {
+        if (!program.Key("Return") || !program.Type("q"))
+            return false;
+        if (program.WaitForView(marker).empty())
             return true;
-        last = std::move(now);
-    }
+    } while (std::chrono::steady_clock::now() < end);
     return false;
 }
 
@@ -222,8 +225,8 @@ TEST_F(FloodTest, TenThousandCharactersLeaveTheProgramResponsive)
 {
     const std::string flood = RomajiStream(10000, 7);
     ASSERT_TRUE(XdoScript(files, "flood.xdo", TypingScript(flood)));
-    ASSERT_TRUE(WaitUntilSettled(*program, std::chrono::seconds(120)))
-        << "the program was still drawing two minutes after the flood";
+    ASSERT_TRUE(WaitUntilWorkedOff(*program, std::chrono::seconds(120)))
+        << "the program had not worked off the flood two minutes after it";
 
     // ENTER clears whatever of the flood arrived; what follows is exact.
     ASSERT_TRUE(program->Key("Return"));
