@@ -347,16 +347,83 @@ TEST_F(ConverterTest, FullWidthLettersSpellRomaji)
     ExpectShown("", "kya KA ", {"G", "Shift+7", "T"});
 }
 
+// The character a typed code stands for, from Unicode: printable ASCII as it
+// is, a full-width form (U+FF01..U+FF5E) as the ASCII character it is wide
+// for; 0 for every other code, blanks and controls among them.
+char AsciiOfTypedCode(int64_t code)
+{
+    if (code >= 0x21 && code <= 0x7E)
+        return char(code);
+    if (code >= 0xFF01 && code <= 0xFF5E)
+        return char(code - 0xFF01 + 0x21);
+    return 0;
+}
+
+// What the line and the echo show together, blanks left out: every character
+// typed and not taken back, each once (a chunk that keeps its last character
+// shows without it, as that character is pending again).
+std::string ShownText(const SlotRecorder &recorder)
+{
+    std::string text = recorder.Shown("line");
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text + recorder.Shown("echo");
+}
+
+// Any 32-bit code is either a character of romaji, which is appended to what
+// the converter shows (and may commit), or is left alone: not a byte of the
+// input, the chunks or the slots changes. The codes mix letters that spell,
+// printable ASCII, full-width forms, codes next to both ranges, ASCII with
+// higher bits set (a cast to char would take them for letters) and random
+// codes, with a BackSpace now and then and a Clear when the pending text
+// has grown past any spelling.
 TEST_F(ConverterTest, AnyCodeIsSafe)
 {
+    const int32_t edges[] = {0,      1,      0x1F,     0x20,      0x7F,      0x80,    0xA0,    0xFF,
+                             0x3000, 0xFEE0, 0xFF00,   0xFF5F,    0xFF61,    0xFFFF,  0x10000, 0x10FFFF,
+                             -1,     -0x80,  0x110000, INT32_MIN, INT32_MAX, 0xFFFF61};
+    const std::string letters = "aiueokstnhmyrwgzdbpjfcvlx-,.";
     std::mt19937 rng(7);
+    int appended = 0, left = 0, commits = 0;
     for (int i = 0; i < 5000; ++i) {
-        converter.TypeCharacter(int32_t(rng()));
+        int32_t code = 0;
+        switch (rng() % 6) {
+        case 0: code = letters[rng() % letters.size()]; break;
+        case 1: code = int32_t(0x21 + rng() % 94); break;
+        case 2: code = int32_t(0xFF01 + rng() % 94); break;
+        case 3: code = edges[rng() % (sizeof edges / sizeof edges[0])]; break;
+        case 4: code = int32_t((rng() << 8) | (0x21 + rng() % 94)); break;
+        default: code = int32_t(rng()); break;
+        }
+        const std::string shownBefore = ShownText(recorder);
+        const std::string bufferBefore = converter.inputBuffer();
+        const std::vector<std::string> chunksBefore = converter.committedChunks();
+        const size_t writesBefore = recorder.writes.size();
+
+        converter.TypeCharacter(code);
+
+        const char ascii = AsciiOfTypedCode(code);
+        if (ascii != 0) {
+            ++appended;
+            ASSERT_EQ(ShownText(recorder), shownBefore + ascii) << "code " << code;
+            ASSERT_EQ(recorder.Shown("echo"), converter.inputBuffer()) << "code " << code;
+            commits += int(converter.committedChunks().size() > chunksBefore.size());
+        } else {
+            ++left;
+            ASSERT_EQ(converter.inputBuffer(), bufferBefore) << "code " << code;
+            ASSERT_EQ(converter.committedChunks(), chunksBefore) << "code " << code;
+            ASSERT_EQ(recorder.writes.size(), writesBefore) << "code " << code << " wrote a slot";
+        }
         if (i % 7 == 0)
             converter.Backspace();
+        // Pending text that spells nothing only grows: start again now and
+        // then, so that later letters commit.
+        if (converter.inputBuffer().size() > 4)
+            converter.Clear();
     }
-    const std::string &buffer = converter.inputBuffer();
-    EXPECT_EQ(recorder.Shown("echo"), buffer);
+    // Each kind of code came often enough to count.
+    EXPECT_GT(appended, 2000);
+    EXPECT_GT(left, 2000);
+    EXPECT_GT(commits, 100);
 }
 
 TEST(RomajiConverter, UnboundSlotsAreSkipped)

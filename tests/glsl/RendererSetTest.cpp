@@ -272,6 +272,11 @@ struct MovedVertexCase {
     bool printsVerifyLine;
 };
 
+void PrintTo(const MovedVertexCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 const MovedVertexCase movedVertexCases[] = {
     {"Flash", QVGLSL3D_FLASH, QvGLSLFlash3DVertexShaderLineCount, QvGLSLFlash3DVertexShader, 2, true},
     {"Marker", QVGLSL3D_VARI_COLOR_MARKER, QvGLSLVariColorMarker3DVertexShaderLineCount,
@@ -346,6 +351,11 @@ struct MissingUniformCase {
     const char *missing;  // one of the names then reported missing
     bool created;
 };
+
+void PrintTo(const MissingUniformCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const MissingUniformCase missingUniformCases[] = {
     // Texturing is a counted group of the plain kind only.

@@ -222,3 +222,20 @@ void SetMatrixUniform(GLint location, const Matrix4 &matrix)
 {
     glUniformMatrix4fv(location, 1, GL_FALSE, matrix.data());
 }
+
+void PrintTo(QvGLSL3DRendererKind kind, std::ostream *os)
+{
+    static const char *const names[QVGLSL3D_KIND_COUNT] = {"QVGLSL3D_FLASH",
+                                                           "QVGLSL3D_FLASH_BY_POINT_SPRITE",
+                                                           "QVGLSL3D_VARI_COLOR",
+                                                           "QVGLSL3D_VARI_COLOR_BILLBOARD",
+                                                           "QVGLSL3D_VARI_COLOR_MARKER",
+                                                           "QVGLSL3D_VARI_COLOR_MARKER_BY_POINT_SPRITE",
+                                                           "QVGLSL3D_VARI_COLOR_PER_PIX_SHADING",
+                                                           "QVGLSL3D_VARI_COLOR_PER_VTX_SHADING",
+                                                           "QVGLSL3D_VARI_COLOR_POINT_SPRITE"};
+    if (kind >= 0 && kind < QVGLSL3D_KIND_COUNT)
+        *os << names[kind];
+    else
+        *os << "QvGLSL3DRendererKind(" << int(kind) << ")";
+}

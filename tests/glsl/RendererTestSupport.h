@@ -4,12 +4,18 @@
 // pixel read-back.
 #pragma once
 
+#include "QvGLSL3DRenderer.h"
 #include "QvGLSLEntryPoints.h"
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// A renderer kind as its enumerator is named, for GoogleTest's messages
+// about parameterised cases (which would otherwise print a bare number).
+void PrintTo(QvGLSL3DRendererKind kind, std::ostream *os);
 
 // Opens the shared 640 x 480 test window with a current context, sets a
 // viewport of the given size at the origin, and clears to black. False when no

@@ -64,6 +64,12 @@ struct MarkerProbe {
     bool drawn;
 };
 
+void PrintTo(const MarkerProbe &p, std::ostream *os)
+{
+    *os << "type " << p.type << ", dimension " << p.dimension << ", at (" << p.x << ", " << p.y << "), "
+        << (p.drawn ? "drawn" : "not drawn");
+}
+
 std::string ProbeName(const MarkerProbe &p)
 {
     const char *types[] = {"Plain", "Circle", "Rect", "Star", "EmptyRect", "EmptyCircle", "EmptyStar"};
@@ -232,6 +238,11 @@ struct FlashProbe {
     std::array<int, 3> color;  // expected when drawn, colour (0.2, 0.3, 0.4)
 };
 
+void PrintTo(const FlashProbe &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 const float deg = 3.1415927f / 180;
 
 const FlashProbe flashProbes[] = {
@@ -330,6 +341,11 @@ struct SpriteSizeCase {
     float depth;
     int expectedWid;
 };
+
+void PrintTo(const SpriteSizeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 // Frustum of half-height 0.375 at near 1: an eye-space height h at distance d
 // spans 480 / 2 * h * (1 / 0.375) / d pixels.

@@ -78,6 +78,11 @@ struct FogCase {
     float fraction;  // expected share of the square's own colour
 };
 
+void PrintTo(const FogCase &c, std::ostream *os)
+{
+    *os << "depth " << c.depth << ", own colour " << c.fraction;
+}
+
 class FogPixels : public ShadingPixels, public testing::WithParamInterface<FogCase> {};
 
 TEST_P(FogPixels, BlendsTowardsTheFogColourWithDistance)
@@ -121,6 +126,11 @@ struct LightCase {
     std::array<float, 3> lightColor;
     std::array<float, 3> expected;  // as a share of 255
 };
+
+void PrintTo(const LightCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const std::array<float, 4> vertexColor = {0.6f, 0.4f, 0.2f, 1.0f};
 
@@ -215,6 +225,11 @@ struct TexCoordCase {
     std::array<int, 3> expected;
 };
 
+void PrintTo(const TexCoordCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 const TexCoordCase texCoordCases[] = {
     // Tiling takes the model-space vertex through textureTileTransform
     // (identity): x -1..1, remapped to 0..1 across the screen.
@@ -303,6 +318,11 @@ struct ShadowCase {
     bool lit;
 };
 
+void PrintTo(const ShadowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 const ShadowCase shadowCases[] = {
     {"NearerSurfaceShadows", {0, 1, 1}, {1, 0, 0}, {0, 5, 5}, false},
     {"FartherSurfaceLights", {1, 1, 1}, {1, 0, 0}, {0, 5, 5}, true},
@@ -348,6 +368,11 @@ struct DepthCase {
     float zOffset;
     bool secondWins;
 };
+
+void PrintTo(const DepthCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DepthOffsetPixels : public ShadingPixels, public testing::WithParamInterface<DepthCase> {};
 

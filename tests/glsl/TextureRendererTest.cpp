@@ -158,6 +158,11 @@ struct ViewportDefaultCase {
     float expectedWid, expectedHei;
 };
 
+void PrintTo(const ViewportDefaultCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TextureRendererViewportDefaults : public testing::TestWithParam<ViewportDefaultCase> {};
 
 TEST_P(TextureRendererViewportDefaults, StartFromTheViewportAndNeverZero)
@@ -222,6 +227,11 @@ struct WindowCase {
     int left, bottom;  // expected lower-left pixel of a 20 x 20 quad
 };
 
+void PrintTo(const WindowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 // The quad spans window pixels x 100..120 and y 50..70.
 const WindowCase windowCases[] = {
     {"TopOrigin", 0, 0, 0, 100, 480 - 70},
@@ -266,6 +276,11 @@ struct SpaceCase {
     std::vector<float> offsets;
     int left, right, bottom, top;  // expected extent in pixels, inclusive
 };
+
+void PrintTo(const SpaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const SpaceCase spaceCases[] = {
     // Mode 0: eye-space offsets around the point (0.25, 0): clip 0.25 +- 0.125.

@@ -216,7 +216,9 @@ TEST_F(BackEndTest, FrameAfterAResizeCoversTheWholeWindow)
     const int corners[][2] = {{2, 2}, {797, 2}, {2, 597}, {797, 597}, {700, 550}};
     for (const auto &corner : corners) {
         long pixel = -1;
-        // The server shows the frame a moment after the swap has returned.
+        // The server shows the frame a moment after the swap has returned,
+        // and tells no other client when: the pixel is read again until it
+        // shows, for up to two seconds.
         for (int tries = 0; tries < 100 && pixel != clearColour; ++tries) {
             pixel = WindowPixel(window, corner[0], corner[1]);
             if (pixel != clearColour)

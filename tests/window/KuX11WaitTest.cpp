@@ -12,7 +12,10 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +70,24 @@ void SendKeyFromOutside(unsigned keysym)
     XCloseDisplay(other);
 }
 
+// Whether the process whose /proc/<pid>/stat this is sleeps: the state after
+// the command name in parentheses is 'S' while it waits in a system call.
+// Only calls that are safe in a forked child of a threaded process.
+bool Sleeping(const char *statPath)
+{
+    char text[512];
+    const int fd = open(statPath, O_RDONLY);
+    if (fd < 0)
+        return true;  // gone: nothing left to wait for
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0)
+        return true;
+    text[n] = 0;
+    const char *end = std::strrchr(text, ')');
+    return end && end[1] == ' ' && end[2] == 'S';
+}
+
 bool SocketReadable()
 {
     pollfd connection{ConnectionNumber(kuX11.display), POLLIN, 0};
@@ -86,11 +107,16 @@ TEST_F(X11WaitTest, RunsOutWhenNothingArrives)
 
 TEST_F(X11WaitTest, KeyFromAnotherClientEndsTheWait)
 {
-    // The key is sent while this process is already blocked in the wait.
-    const std::string command = "sleep 0.2; xdotool key --window " + std::to_string(kuX11.window.xwin) + " a";
+    // The key is sent once this process is blocked in the wait: the sender
+    // first watches this process's state until it sleeps (nothing else here
+    // sleeps between the fork and the wait's poll).
+    const std::string stat = "/proc/" + std::to_string(getpid()) + "/stat";
+    const std::string window = std::to_string(kuX11.window.xwin);
     const pid_t sender = fork();
     if (sender == 0) {
-        execlp("sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
+        for (int tries = 0; tries < 1000000 && !Sleeping(stat.c_str()); ++tries)
+            sched_yield();
+        execlp("xdotool", "xdotool", "key", "--window", window.c_str(), "a", static_cast<char *>(nullptr));
         _exit(127);
     }
     ASSERT_GT(sender, 0);
