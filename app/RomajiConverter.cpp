@@ -1,5 +1,7 @@
 #include "RomajiConverter.h"
 
+#include <cstring>
+
 #include "Keystrokes.h"
 
 RomajiConverter::RomajiConverter(RomajiDisplaySlots displaySlots) : slots(std::move(displaySlots)) {}
@@ -27,13 +29,27 @@ void RomajiConverter::TypeCharacter(int32_t code)
     Refresh();
 }
 
-void RomajiConverter::TypeWithoutDisplay(int32_t code)
+TypedRomaji RomajiConverter::TypeAndTake(char romaji)
 {
-    const int32_t ascii = RomajiCharacter(code);
-    if (ascii == 0)
-        return;
-    inputBuffer_.push_back(char(ascii));
-    CommitCheck();
+    inputBuffer_.push_back(romaji);
+    TypedRomaji typed;
+    // The same commits as CommitCheck: at most two.
+    for (;;) {
+        const RomajiMatch match = MatchRomaji(inputBuffer_.data(), inputBuffer_.size());
+        if (!match.entry || typed.count == 2) {
+            typed.stuck = !inputBuffer_.empty() && !match.entry && !match.continues;
+            return typed;
+        }
+        TakenChunk &chunk = typed.chunks[typed.count++];
+        chunk.entry = match.entry;
+        chunk.length = inputBuffer_.size();  // an entry's length: at most 7 bytes
+        std::memcpy(chunk.text, inputBuffer_.data(), chunk.length);
+        const char last = inputBuffer_.back();
+        inputBuffer_.clear();
+        if (!match.entry->keepLastChar)
+            return typed;
+        inputBuffer_.push_back(last);
+    }
 }
 
 void RomajiConverter::PopChunk()
@@ -68,13 +84,6 @@ void RomajiConverter::Clear()
     const std::string empty;
     for (const DisplaySlot &slot : slots.keystrokeTexts)
         Write(slot, empty);
-}
-
-void RomajiConverter::DropCommittedChunks()
-{
-    committedChunks_.clear();
-    chunkEntries_.clear();
-    committedLineText_.clear();
 }
 
 void RomajiConverter::SelectKeyboard(KeyboardLayout layout)

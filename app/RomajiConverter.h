@@ -12,6 +12,24 @@
 #include "RomajiDisplaySlots.h"
 #include "RomajiTable.h"
 
+// One chunk that TypeAndTake committed.
+struct TakenChunk {
+    const RomajiEntry *entry = nullptr;  // in romajiTable
+    char text[8] = {};                   // as typed ("kya", "KYA", "kk"), NUL-terminated
+    size_t length = 0;
+};
+
+// What one character typed with TypeAndTake did.
+struct TypedRomaji {
+    // The chunks committed, oldest first: at most two, as the character a
+    // keep-last entry puts back can be an entry of its own ("n," then ",").
+    TakenChunk chunks[2];
+    int count = 0;
+    // The input buffer begins no text that the table accepts: nothing typed
+    // after it can ever commit it ("chy", "k1").
+    bool stuck = false;
+};
+
 class RomajiConverter {
 public:
     // Starts with the reset key map, no input and no chunks. The owner binds
@@ -23,10 +41,6 @@ public:
     // without one (blank, controls, DEL, anything beyond ASCII that is not a
     // full-width form of it) does nothing at all: no slot is written.
     void TypeCharacter(int32_t code);
-
-    // TypeCharacter for an owner that shows nothing (zentaku-keys): the same
-    // buffer and commits, but no slot is written.
-    void TypeWithoutDisplay(int32_t code);
 
     // Removes the last byte of the input buffer, first reopening the last
     // committed chunk when the buffer is empty; then Refresh.
@@ -44,12 +58,16 @@ public:
     // committed line, the echo.
     void Refresh();
 
-    // Forgets the committed chunks and the committed line; the input buffer,
-    // the key map and the slots stay as they are, and nothing is written. For
-    // an owner that has taken what it needs of each chunk as it committed
-    // (zentaku-keys prints them), so that a long input costs the same per
-    // character from its first chunk to its last.
-    void DropCommittedChunks();
+    // For an owner that shows nothing and takes each chunk as it commits
+    // (zentaku-keys prints them): appends `romaji`, a RomajiCharacter result,
+    // to the input buffer, commits as Refresh does and hands back what it
+    // committed. The chunks are not kept and no slot is written, so a long
+    // input costs the same per character from its first chunk to its last.
+    TypedRomaji TypeAndTake(char romaji);
+
+    // Empties the input buffer; chunks, key map and slots stay, nothing is
+    // written.
+    void ClearInput() { inputBuffer_.clear(); }
 
     const std::string &inputBuffer() const { return inputBuffer_; }
     const std::vector<std::string> &committedChunks() const { return committedChunks_; }

@@ -2,6 +2,7 @@
 // FM-7 keystrokes that type that kana. The data is app/data/romaji.tsv.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,15 @@ extern const RomajiEntry romajiTable[ROMAJI_TABLE_SIZE];
 // or whose all-capitals form does ("KYA" finds "kya"; "Kya" finds nothing).
 // Otherwise the empty entry: romaji "", keepLastChar false, all steps key 0.
 RomajiEntry FindRomaji(const std::string &text);
+
+// How a typed text stands to the table: the entry FindRomaji gives for it
+// (null for none), and whether a longer text that the table accepts begins
+// with it, so that typing on may still commit it ("k", "KY", "n").
+struct RomajiMatch {
+    const RomajiEntry *entry = nullptr;
+    bool continues = false;
+};
+RomajiMatch MatchRomaji(const char *text, size_t length);
 
 // The length of the longest romaji of the table, in bytes: a text longer
 // than this can never commit.

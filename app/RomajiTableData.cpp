@@ -308,4 +308,6 @@ const RomajiEntry romajiTable[ROMAJI_TABLE_SIZE] = {
     /* 303 */ {"n[", true, {{43, false}, {0, false}, {0, false}}, "ん"},
     /* 304 */ {"n]", true, {{43, false}, {0, false}, {0, false}}, "ん"},
     /* 305 */ {"n-", true, {{43, false}, {0, false}, {0, false}}, "ん"},
+    /* 306 */ {"fyi", false, {{25, false}, {40, true}, {0, false}}, "ふぃ"},
+    /* 307 */ {"fye", false, {{25, false}, {28, true}, {0, false}}, "ふぇ"},
 };

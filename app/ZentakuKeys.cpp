@@ -1,8 +1,8 @@
 // zentaku-keys: the romaji converter on the command line. Each input (an
 // argument, or a line of standard input) is typed into a fresh converter,
 // kana in it typed directly; the output lists the PC keys for all of its
-// committed chunks. With --send the keys are also pressed in the window that
-// has the keyboard focus.
+// committed chunks (KeysTyper.h has the rules for where romaji ends). With
+// --send the keys are also pressed in the window that has the keyboard focus.
 //
 // Input is read and converted as it arrives and each chunk's keys are
 // written as it commits, so memory stays small whatever the length of a
@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "ConsoleText.h"
-#include "Fm7Kana.h"
 #include "KeysSend.h"
-#include "Keystrokes.h"
-#include "RomajiConverter.h"
+#include "KeysTyper.h"
 #include "Utf8.h"
 
 namespace {
+
+constexpr int32_t BYTE_ORDER_MARK = 0xFEFF;
 
 const char USAGE[] = "usage: zentaku-keys [--layout ja|us] [--chunks] [--kana] [ROMAJI ...]\n"
                      "       zentaku-keys --send [--layout ja|us] [--wait SECONDS] [--key-delay MS] [ROMAJI ...]\n"
@@ -45,62 +45,19 @@ const char USAGE[] = "usage: zentaku-keys [--layout ja|us] [--chunks] [--kana] [
                      "  --help           show this help\n"
                      "  --               all further arguments are ROMAJI, even if they begin with -\n"
                      "Output: one line per input, the keys of all its keystrokes separated by tabs.\n"
-                     "Exit status: 0 done, 1 an input was left pending or holds a character the\n"
-                     "FM-7 cannot type, or a key to send does not exist, 2 bad usage, invalid\n"
-                     "UTF-8, unreadable input or no way to send keys.\n";
-
-// Longest text a message quotes of an input or of its pending part; longer
-// ones are cut there, marked "...".
-constexpr size_t MESSAGE_TEXT_LIMIT = 1 << 20;
-// Output of one input held back until the input ends, so that an input
-// found to be invalid UTF-8 writes nothing; past this it is written early.
-constexpr size_t HELD_OUTPUT_LIMIT = 1 << 20;
-// Problems of one input reported one by one; beyond, only their number.
-constexpr size_t PROBLEM_LIMIT = 1000;
-
-struct Options {
-    KeyboardLayout layout = KeyboardLayout::JA;
-    bool chunks = false;
-    bool kana = false;
-    bool help = false;
-    bool send = false;
-    bool timingGiven = false;
-    SendTiming timing;
-    std::vector<std::string> inputs;
-};
-
-// Bytes as a message can show them: controls, and with `asciiOnly` or in
-// text that is not valid UTF-8 every byte from 0x80 on, as \xNN.
-std::string Printable(const std::string &text, bool asciiOnly)
-{
-    std::vector<int32_t> codes;
-    if (!DecodeUtf8(text, codes))
-        asciiOnly = true;
-    std::string out;
-    for (char c : text) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || (asciiOnly && b >= 0x80)) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", b);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// A message on standard error, after everything written to standard output
-// before it.
-void Message(const std::string &text)
-{
-    std::fflush(stdout);
-    ConsoleTextPut(stderr, ("zentaku-keys: " + text + "\n").c_str());
-}
+                     "Romaji ends where an input method commits it: a lone n at the end of an\n"
+                     "input, or before a blank, a kana or a character that is no romaji, is ん;\n"
+                     "a kana, a character the FM-7 cannot type and the end of the input end the\n"
+                     "romaji before them; text that spells no romaji is reported a character at\n"
+                     "a time and typing goes on after it.\n"
+                     "Exit status: 0 done, 1 an input was left pending, held text that spells no\n"
+                     "romaji or a character the FM-7 cannot type, or a key to send does not exist,\n"
+                     "2 bad usage, invalid UTF-8, unreadable input or no way to send keys.\n";
 
 int UsageError(const std::string &message)
 {
     Message(message);
+    FlushMessages();
     ConsoleTextPut(stderr, USAGE);
     return 2;
 }
@@ -121,7 +78,7 @@ bool ParseNumber(const std::string &text, double low, double high, bool integer,
 }
 
 // Returns an empty string on success, else the message for a usage error.
-std::string ParseArguments(int argc, char **argv, Options &options)
+std::string ParseArguments(int argc, char **argv, KeysOptions &options)
 {
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -186,255 +143,6 @@ std::string ParseArguments(int argc, char **argv, Options &options)
     return std::string();
 }
 
-// Text kept for a message, cut at MESSAGE_TEXT_LIMIT bytes.
-struct MessageText {
-    std::string text;
-    bool cut = false;
-    void Clear() { text.clear(), cut = false; }
-    void Add(const char *bytes, size_t n)
-    {
-        if (text.size() + n > MESSAGE_TEXT_LIMIT) {
-            cut = true;
-        } else if (n == 1) {
-            text.push_back(*bytes);
-        } else {
-            text.append(bytes, n);
-        }
-    }
-    std::string Show(bool asciiOnly) const { return Printable(text, asciiOnly) + (cut ? "..." : ""); }
-};
-
-// One committed piece of an input: a romaji chunk, or a kana typed directly.
-struct TypedChunk {
-    std::string text;  // as the committed line shows it
-    std::string kana;  // in katakana, as the FM-7 shows it
-    std::vector<KeyStep> steps;
-    bool typedAsKana = false;
-};
-
-// Types one input after another and writes the keys of each chunk as it
-// commits. Printable ASCII (and its full-width forms) goes through the
-// romaji converter; a kana the FM-7 can type is typed as its keystrokes
-// directly, ending the romaji before it. Blanks, tabs and carriage returns
-// are skipped. Everything else, and romaji left pending before a kana or at
-// the end, is reported when the input ends. With --send it also collects the
-// keystrokes.
-class InputTyper {
-public:
-    explicit InputTyper(const Options &options) : options_(options) { converter_.SelectKeyboard(options.layout); }
-
-    void Begin()
-    {
-        converter_.Clear();
-        overflow_.Clear();
-        dead_ = false;
-        firstKey_ = true;
-        held_.clear();
-        kanaLine_.clear();
-        problems_.clear();
-        problemCount_ = 0;
-        character_ = 0;
-        hasKana_ = false;
-    }
-
-    void Type(int32_t code)
-    {
-        ++character_;
-        if (code == ' ' || code == '\t' || code == '\r' || code == 0x3000)
-            return;
-        std::vector<KeyStep> steps;
-        if (const int32_t ascii = RomajiCharacter(code)) {
-            TypeRomaji(ascii);
-        } else if (Fm7KanaKeySteps(code, steps)) {
-            EndRomaji();
-            TypeKana(code, steps);
-        } else {
-            char unicode[16];
-            std::snprintf(unicode, sizeof unicode, "U+%04X", unsigned(code));
-            Problem("character " + std::to_string(character_) + " \"" + Printable(EncodeUtf8(code), false) + "\" (" +
-                    unicode + ") cannot be typed on the FM-7");
-        }
-    }
-
-    // The input ends here: writes its last line and reports its problems.
-    // False when it had any.
-    bool End(const MessageText &input)
-    {
-        EndRomaji();
-        FlushKana();
-        // The line of all keys, or the empty line after the chunks' lines.
-        held_ += '\n';
-        if (options_.kana && !options_.chunks)
-            held_ += kanaLine_ + '\n';
-        Write();
-        if (interactive)
-            std::fflush(stdout);
-        if (problemCount_ > problems_.size())
-            problems_.push_back("and " + std::to_string(problemCount_ - problems_.size()) + " more problems");
-        for (const std::string &problem : problems_)
-            Message("\"" + input.Show(false) + "\": " + problem);
-        return problemCount_ == 0;
-    }
-
-    // The current input is abandoned (invalid UTF-8): what it held back is
-    // not written.
-    void Abandon() { held_.clear(); }
-
-    bool interactive = false;  // standard output is a terminal
-    std::vector<SendKeystroke> keystrokes;
-    // The first keystroke that the layout has no key for, for --send.
-    std::string missing;
-
-private:
-    void TypeRomaji(int32_t code)
-    {
-        FlushKana();
-        if (dead_) {
-            // Past the longest romaji the buffer can never commit: the rest
-            // only lengthens the pending text, kept for the message.
-            const char byte = char(code);
-            overflow_.Add(&byte, 1);
-            return;
-        }
-        converter_.TypeWithoutDisplay(code);
-        if (!converter_.committedChunks().empty())
-            TakeChunks();
-        dead_ = converter_.inputBuffer().size() > LongestRomaji();
-    }
-
-    // Romaji left in the buffer ends as a problem; the next starts afresh.
-    void EndRomaji()
-    {
-        if (converter_.inputBuffer().empty())
-            return;
-        MessageText pending;
-        pending.Add(converter_.inputBuffer().data(), converter_.inputBuffer().size());
-        pending.text += overflow_.text;
-        pending.cut = overflow_.cut;
-        Problem("\"" + pending.Show(true) + "\" is left pending (it matches no romaji)");
-        converter_.Clear();
-        overflow_.Clear();
-        dead_ = false;
-    }
-
-    void TypeKana(int32_t code, const std::vector<KeyStep> &steps)
-    {
-        const std::string utf8 = EncodeUtf8(code);
-        // A voicing mark joins the kana before it when the two make one kana
-        // (ｶﾞ is ガ); that kana waits here until the next character.
-        if (hasKana_ && IsKanaVoicingMark(code) && kana_.steps.size() == 1) {
-            const std::string joined = KatakanaOf(kana_.text + utf8);
-            std::vector<int32_t> joinedCodes;
-            if (DecodeUtf8(joined, joinedCodes) && joinedCodes.size() == 1) {
-                kana_.text += utf8;
-                kana_.kana = joined;
-                kana_.steps.insert(kana_.steps.end(), steps.begin(), steps.end());
-                return;
-            }
-        }
-        FlushKana();
-        kana_.text = utf8;
-        kana_.kana = KatakanaOf(utf8);
-        kana_.steps = steps;
-        kana_.typedAsKana = true;
-        hasKana_ = true;
-    }
-
-    void FlushKana()
-    {
-        if (!hasKana_)
-            return;
-        hasKana_ = false;
-        Emit(kana_.text, kana_.kana, kana_.steps.data(), kana_.steps.size());
-    }
-
-    void TakeChunks()
-    {
-        const std::vector<std::string> &chunks = converter_.committedChunks();
-        const std::vector<RomajiEntry> &entries = converter_.chunkEntries();
-        static const std::string none;
-        for (size_t i = 0; i < chunks.size(); ++i) {
-            const RomajiEntry &entry = entries[i];
-            // What only some outputs show is only made for them.
-            const bool text = options_.chunks || options_.send;
-            Emit(text ? CommittedChunkText(chunks[i], entry) : none, options_.kana ? KatakanaOf(entry.kana) : none,
-                 entry.steps, std::size(entry.steps));
-        }
-        converter_.DropCommittedChunks();
-    }
-
-    void Emit(const std::string &text, const std::string &kana, const KeyStep *steps, size_t stepCount)
-    {
-        if (options_.chunks) {
-            held_ += text;
-            if (options_.kana)
-                held_ += '\t' + kana;
-        } else if (options_.kana) {
-            kanaLine_ += kana;
-        }
-        for (size_t i = 0; i < stepCount; ++i) {
-            const std::string key = KeystrokeText(converter_.keyMap, steps[i]);
-            if (key.empty())
-                continue;
-            if (options_.chunks || !firstKey_)
-                held_ += '\t';
-            held_ += key;
-            firstKey_ = false;
-            if (options_.send)
-                Collect(text, steps[i], key);
-        }
-        if (options_.chunks)
-            held_ += '\n';
-        if (held_.size() > HELD_OUTPUT_LIMIT)
-            Write();
-    }
-
-    void Problem(const std::string &text)
-    {
-        if (++problemCount_ <= PROBLEM_LIMIT)
-            problems_.push_back(text);
-    }
-
-    void Collect(const std::string &chunk, const KeyStep &step, const std::string &text)
-    {
-        const Fm7KeyMapEntry &entry = converter_.keyMap[size_t(step.fm7Key)];
-        const bool exists = entry.pcKey != KUKEY_NULL && std::strncmp(entry.label, "Not Exist!", 10) != 0;
-        if (!exists) {
-            if (missing.empty()) {
-                missing = "\"" + Printable(chunk, false) + "\" needs the keystroke \"" + text + "\", which the " +
-                          (options_.layout == KeyboardLayout::US ? "US" : "JA") + " keyboard does not have";
-            }
-            return;
-        }
-        SendKeystroke k;
-        k.fm7Key = step.fm7Key;
-        k.pcKey = entry.pcKey;
-        k.shift = step.shift;
-        k.label = entry.label;
-        keystrokes.push_back(k);
-    }
-
-    void Write()
-    {
-        ConsoleTextWrite(stdout, held_.data(), held_.size());
-        held_.clear();
-    }
-
-    const Options &options_;
-    RomajiConverter converter_;
-    bool dead_ = false;
-    MessageText overflow_;
-    bool firstKey_ = true;
-    std::string held_;
-    // The --kana line, written after the keys' line: held whole.
-    std::string kanaLine_;
-    std::vector<std::string> problems_;
-    size_t problemCount_ = 0;
-    long long character_ = 0;  // of the input, counting characters, not bytes
-    TypedChunk kana_;          // the last kana typed, while a voicing mark may join it
-    bool hasKana_ = false;
-};
-
 // Reads standard input line by line, in blocks, and types each line.
 // Returns the exit status so far (0, 1) or 2 for an input error.
 int TypeStandardInput(InputTyper &typer, bool &allCommitted)
@@ -496,6 +204,9 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
             }
             ++offset;
             if (result == Utf8Decoder::Result::Code) {
+                // A byte-order mark that begins the input is no character of it.
+                if (code == BYTE_ORDER_MARK && lineNumber == 1 && start == 0)
+                    continue;
                 // The message quotes whole characters only.
                 line.Add(sequence, sequenceLength);
                 typer.Type(code);
@@ -515,7 +226,7 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
 
 int Run(int argc, char **argv)
 {
-    Options options;
+    KeysOptions options;
     const std::string error = ParseArguments(argc, argv, options);
     if (!error.empty())
         return UsageError(error);
@@ -544,10 +255,14 @@ int Run(int argc, char **argv)
     if (!options.inputs.empty()) {
         for (size_t i = 0; i < options.inputs.size(); ++i) {
             typer.Begin();
-            for (int32_t code : argumentCodes[i])
-                typer.Type(code);
+            // A byte-order mark that begins an argument is no character of it.
+            const std::vector<int32_t> &codes = argumentCodes[i];
+            const bool mark = !codes.empty() && codes[0] == BYTE_ORDER_MARK;
+            for (size_t c = mark ? 1 : 0; c < codes.size(); ++c)
+                typer.Type(codes[c]);
             MessageText input;
-            input.Add(options.inputs[i].data(), options.inputs[i].size());
+            const size_t skip = mark ? EncodeUtf8(BYTE_ORDER_MARK).size() : 0;
+            input.Add(options.inputs[i].data() + skip, options.inputs[i].size() - skip);
             allCommitted &= typer.End(input);
         }
     } else {
@@ -563,13 +278,14 @@ int Run(int argc, char **argv)
         return allCommitted ? 0 : 1;
 
     if (!allCommitted) {
-        Message("input is left pending; nothing was sent");
+        Message("an input could not be typed whole; nothing was sent");
         return 1;
     }
     if (!typer.missing.empty()) {
         Message(typer.missing + "; nothing was sent");
         return 1;
     }
+    FlushMessages();
     return SendKeystrokes(typer.keystrokes, options.timing);
 }
 
@@ -578,10 +294,13 @@ int Run(int argc, char **argv)
 int main(int argc, char **argv)
 {
     ConsoleTextArguments(argc, argv);
+    int status = 2;
     try {
-        return Run(argc, argv);
+        status = Run(argc, argv);
     } catch (const std::bad_alloc &) {
-        Message("out of memory");
-        return 2;
+        FlushMessages();
+        ConsoleTextPut(stderr, "zentaku-keys: out of memory\n");
     }
+    FlushMessages();
+    return status;
 }

@@ -136,6 +136,7 @@ TEST_F(SendTest, TypesTheKeysOfEveryKeystrokeInOrder)
         {{"pa", "he"}, "F RBRACKET PLUS"},
         {{"KYA", "-"}, "G Shift+7 BACKSLASH"},
         {{"ro"}, "BACKSLASH"},
+        {{"hon"}, "MINUS Y"},  // ho = the minus key; a final n is ん
         {{"--layout", "us", "kanji", "he"}, "T Y D LBRACKET PLUS"},
         // Kana typed directly, lines of standard input (a Windows program's
         // arguments come in the ANSI code page): ka = T, na = U; po = ho (the
@@ -161,6 +162,7 @@ TEST_F(SendTest, NothingIsSentWhenAKeystrokeCannotBeTyped)
         {{"--layout", "us", "kanji", "mu"}, "\"Not Exist!(])\""},
         {{"--layout", "us", "ro", "ka"}, "\"Not Exist!(\")\""},
         {{"ka", "chy"}, "pending"},
+        {{"KŌKAI"}, "\"Ō\""},  // カイ is typed, but Ō cannot be
     };
     for (const Case &c : cases) {
         ProgramResult r;

@@ -536,10 +536,10 @@ TEST(RomajiConverter, WritesMatchThePlainAlgorithm)
 
 }  // namespace
 
-// An owner that shows nothing types without display writes and may drop
-// the chunks it has taken: the buffer and the commits are those of
-// TypeCharacter, character by character, and no slot is written.
-TEST(RomajiConverter, TypingWithoutDisplayCommitsTheSame)
+// An owner that shows nothing types with TypeAndTake: the buffer and the
+// commits are those of TypeCharacter, character by character, the chunks
+// come back from the call instead of being kept, and no slot is written.
+TEST(RomajiConverter, TypeAndTakeCommitsTheSame)
 {
     const char *const inputs[] = {"kanji", "kkya", "n,ka", "shinbun", "KYA", "Kya", "xtsuzz", "nnn"};
     for (const char *input : inputs) {
@@ -551,14 +551,38 @@ TEST(RomajiConverter, TypingWithoutDisplayCommitsTheSame)
         std::vector<std::string> taken;
         for (const char *c = input; *c; ++c) {
             withDisplay.TypeCharacter(*c);
-            without.TypeWithoutDisplay(*c);
-            for (const std::string &chunk : without.committedChunks())
-                taken.push_back(chunk);
-            without.DropCommittedChunks();
+            const TypedRomaji typed = without.TypeAndTake(*c);
+            for (int i = 0; i < typed.count; ++i) {
+                taken.push_back(typed.chunks[i].text);
+                EXPECT_EQ(typed.chunks[i].entry, MatchRomaji(typed.chunks[i].text, typed.chunks[i].length).entry);
+            }
             EXPECT_EQ(without.inputBuffer(), withDisplay.inputBuffer()) << input;
         }
         EXPECT_EQ(taken, withDisplay.committedChunks()) << input;
         EXPECT_TRUE(hidden.writes.empty()) << input;
         EXPECT_TRUE(without.committedChunks().empty());
+    }
+}
+
+// The buffer is stuck exactly when no text the table accepts begins with
+// it; a buffer that can still become a spelling is not.
+TEST(RomajiConverter, TypeAndTakeTellsWhenTheBufferIsStuck)
+{
+    struct Case {
+        const char *typed;
+        bool stuck;
+    };
+    const Case cases[] = {
+        {"k", false},  {"ky", false}, {"KY", false}, {"n", false}, {"ch", false},
+        {"chy", true}, {"Ky", true},  {"k1", true},  {"1", true},  {"%", true},
+    };
+    for (const Case &c : cases) {
+        RomajiConverter converter;
+        TypedRomaji typed;
+        for (const char *p = c.typed; *p; ++p)
+            typed = converter.TypeAndTake(*p);
+        EXPECT_EQ(typed.stuck, c.stuck) << c.typed;
+        EXPECT_EQ(typed.count, 0) << c.typed;
+        EXPECT_EQ(converter.inputBuffer(), c.typed);
     }
 }

@@ -94,9 +94,10 @@ TEST(ZentakuKeys, ReadsLinesWithoutArguments)
 TEST(ZentakuKeys, PendingInputIsReported)
 {
     const Case cases[] = {
-        {"matches nothing", {"chy"}, "", "\n", 1, {"\"chy\": \"chy\"", "pending"}},
-        {"mixed case", {"Kya"}, "", "\n", 1, {"\"Kya\": \"Kya\""}},
-        {"trailing n", {"shinbun", "ka"}, "", "D\tY\t2\t@\nT\n", 1, {"\"shinbun\": \"n\""}},
+        {"matches nothing yet", {"ky"}, "", "\n", 1, {"\"ky\": \"ky\"", "pending"}},
+        {"spells nothing", {"chy"}, "", "\n", 1, {"\"chy\": character 1 \"c\"", "\"hy\" is left pending"}},
+        {"mixed case", {"Kya"}, "", "7\n", 1, {"\"Kya\": character 1 \"K\""}},
+        {"trailing n", {"shinbun", "ka"}, "", "D\tY\t2\t@\tY\nT\n", 0, {}},
     };
     for (const Case &c : cases)
         Check(c);
@@ -115,9 +116,9 @@ TEST(ZentakuKeys, CharactersTheFm7CannotTypeAreReported)
          {"k\x7f"
           "a"},
          "",
-         "T\n",
+         "3\n",
          1,
-         {"character 2 \"\\x7f\" (U+007F)"}},
+         {"\"k\" is left pending", "character 2 \"\\x7f\" (U+007F)"}},
         {"control character", {}, "ka\x01\n", "T\n", 1, {"\"ka\\x01\": character 3 \"\\x01\" (U+0001)"}},
         {"position counts characters, not bytes", {"かなé"}, "", "T\tU\n", 1, {"character 3 "}},
         {"full-width forms are their ASCII", {"\xef\xbc\x8e\xef\xbd\x8b\xef\xbd\x81"}, "", "Shift+.\tT\n", 0, {}},
@@ -132,13 +133,13 @@ TEST(ZentakuKeys, CharactersTheFm7CannotTypeAreReported)
 TEST(ZentakuKeys, SpellingsOfEveryInputMethod)
 {
     const Case cases[] = {
-        {"nyan nyo", {"nyan", "nyo"}, "", "I\tShift+7\nI\tShift+9\n", 1, {"\"nyan\": \"n\" is left pending"}},
+        {"nyan nyo", {"nyan", "nyo"}, "", "I\tShift+7\tY\nI\tShift+9\n", 0, {}},
         {"gyouza",
          {"gyouza", "byouin", "chizu"},
          "",
-         "G\t@\tShift+9\t4\tX\t@\nV\t@\tShift+9\t4\tE\nA\tR\t@\n",
-         1,
-         {"\"byouin\": \"n\""}},
+         "G\t@\tShift+9\t4\tX\t@\nV\t@\tShift+9\t4\tE\tY\nA\tR\t@\n",
+         0,
+         {}},
         {"zya dha dyu",
          {"zya", "dha", "dyu", "vu", "ye"},
          "",

@@ -1,0 +1,367 @@
+#include "KeysTyper.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "ConsoleText.h"
+#include "Fm7Kana.h"
+#include "Keystrokes.h"
+#include "Utf8.h"
+
+namespace {
+
+// Longest text a message quotes of an input; longer ones are cut there.
+constexpr size_t MESSAGE_TEXT_LIMIT = 1 << 20;
+// Output of one input held back until the input ends, so that an input
+// found to be invalid UTF-8 writes nothing; past this it is written early.
+constexpr size_t HELD_OUTPUT_LIMIT = 1 << 20;
+// Messages after an input's first quote at most this much of it.
+constexpr size_t REPEATED_QUOTE_LIMIT = 1 << 10;
+// Problems of one input reported one by one; beyond, only their number.
+constexpr size_t PROBLEM_LIMIT = 1000;
+// Gathered messages written once they reach this size.
+constexpr size_t MESSAGE_BLOCK = 1 << 16;
+
+std::string gatheredMessages;
+
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// How to write a Hepburn long vowel (ō, ô and their capitals) in romaji,
+// or "" for any other character.
+std::string LongVowelHint(int32_t code)
+{
+    struct Vowel {
+        int32_t macron, circumflex;  // the small letters; a capital is 1 (macron) or 0x20 lower
+        const char *spellings[3];
+    };
+    static const Vowel vowels[] = {
+        {0x0101, 0x00E2, {"aa", "a-", nullptr}},
+        {0x012B, 0x00EE, {"ii", "i-", nullptr}},
+        {0x016B, 0x00FB, {"uu", "u-", nullptr}},
+        {0x0113, 0x00EA, {"ei", "ee", "e-"}},
+        {0x014D, 0x00F4, {"ou", "oo", "o-"}},
+    };
+    for (const Vowel &v : vowels) {
+        const bool capital = code == v.macron - 1 || code == v.circumflex - 0x20;
+        if (!capital && code != v.macron && code != v.circumflex)
+            continue;
+        // Capitals are written in capitals: mixed case spells nothing.
+        std::string hint = "; write " + EncodeUtf8(code) + " as ";
+        const int count = v.spellings[2] ? 3 : 2;
+        for (int i = 0; i < count; ++i) {
+            std::string spelling = v.spellings[i];
+            for (char &c : spelling)
+                c = capital && c >= 'a' && c <= 'z' ? char(c - 32) : c;
+            hint += (i == 0 ? "" : i == count - 1 ? " or " : ", ") + spelling;
+        }
+        return hint;
+    }
+    return std::string();
+}
+
+bool MessagesAtOnce()
+{
+    static const bool atOnce = ConsoleTextIsTerminal(1) || ConsoleTextIsTerminal(2);
+    return atOnce;
+}
+
+}  // namespace
+
+std::string Printable(const std::string &text, bool asciiOnly)
+{
+    std::vector<int32_t> codes;
+    if (!DecodeUtf8(text, codes))
+        asciiOnly = true;
+    std::string out;
+    for (char c : text) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || (asciiOnly && b >= 0x80)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", b);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void Message(const std::string &text)
+{
+    gatheredMessages += "zentaku-keys: " + text + "\n";
+    if (MessagesAtOnce()) {
+        std::fflush(stdout);
+        FlushMessages();
+    } else if (gatheredMessages.size() >= MESSAGE_BLOCK) {
+        FlushMessages();
+    }
+}
+
+void FlushMessages()
+{
+    ConsoleTextWrite(stderr, gatheredMessages.data(), gatheredMessages.size());
+    gatheredMessages.clear();
+}
+
+void MessageText::Add(const char *bytes, size_t n)
+{
+    if (text.size() + n > MESSAGE_TEXT_LIMIT) {
+        cut = true;
+    } else if (n == 1) {
+        text.push_back(*bytes);
+    } else {
+        text.append(bytes, n);
+    }
+}
+
+std::string MessageText::Show(bool asciiOnly, size_t limit) const
+{
+    if (text.size() <= limit)
+        return Printable(text, asciiOnly) + (cut ? "..." : "");
+    size_t end = limit;
+    while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80)
+        --end;
+    return Printable(text.substr(0, end), asciiOnly) + "...";
+}
+
+InputTyper::InputTyper(const KeysOptions &options) : options_(options)
+{
+    converter_.SelectKeyboard(options.layout);
+    nn_ = MatchRomaji("nn", 2).entry;
+    for (int32_t key = 0; key < FM7_KEY_COUNT; ++key) {
+        for (bool shift : {false, true})
+            keyTexts_.push_back(KeystrokeText(converter_.keyMap, KeyStep{key, shift}));
+    }
+    entryKatakana_.resize(ROMAJI_TABLE_SIZE);
+    entryKatakanaMade_.resize(ROMAJI_TABLE_SIZE);
+}
+
+void InputTyper::Begin()
+{
+    converter_.ClearInput();
+    firstKey_ = true;
+    held_.clear();
+    kanaLine_.clear();
+    problems_.clear();
+    problemCount_ = 0;
+    character_ = 0;
+    hasKana_ = false;
+}
+
+void InputTyper::Type(int32_t code)
+{
+    ++character_;
+    if (code == ' ' || code == '\t' || code == '\r' || code == 0x3000) {
+        // A blank is not typed, and romaji goes on across it ("k a" is か),
+        // but it ends a lone "n": "hon hon" is ホンホン.
+        const std::string &pending = converter_.inputBuffer();
+        if (pending.size() == 1 && (pending[0] == 'n' || pending[0] == 'N'))
+            EndRomaji();
+        return;
+    }
+    if (const int32_t ascii = RomajiCharacter(code)) {
+        FlushKana();
+        Feed(char(ascii), character_);
+        return;
+    }
+    // Anything else ends the romaji before it.
+    EndRomaji();
+    kanaSteps_.clear();
+    if (Fm7KanaKeySteps(code, kanaSteps_)) {
+        TypeKana(code);
+        return;
+    }
+    char unicode[16];
+    std::snprintf(unicode, sizeof unicode, "U+%04X", unsigned(code));
+    Problem("character " + std::to_string(character_) + " \"" + Printable(EncodeUtf8(code), false) + "\" (" +
+            unicode + ") cannot be typed on the FM-7" + LongVowelHint(code));
+}
+
+bool InputTyper::End(const MessageText &input)
+{
+    EndRomaji();
+    FlushKana();
+    // The line of all keys, or the empty line after the chunks' lines.
+    held_ += '\n';
+    if (options_.kana && !options_.chunks) {
+        held_ += kanaLine_;
+        held_ += '\n';
+    }
+    Write();
+    if (interactive)
+        std::fflush(stdout);
+    if (problemCount_ > problems_.size())
+        problems_.push_back("and " + std::to_string(problemCount_ - problems_.size()) + " more problems");
+    // The first message quotes the input whole (up to its limit); the rest
+    // of a long one quote its beginning, so that a long line with many
+    // problems does not repeat it for each.
+    for (size_t i = 0; i < problems_.size(); ++i)
+        Message("\"" + input.Show(false, i == 0 ? std::string::npos : REPEATED_QUOTE_LIMIT) + "\": " + problems_[i]);
+    return problemCount_ == 0;
+}
+
+void InputTyper::Feed(char byte, long long character)
+{
+    fed_[fedCount_++ % std::size(fed_)] = Fed{byte, character};
+    const TypedRomaji typed = converter_.TypeAndTake(byte);
+    for (int i = 0; i < typed.count; ++i)
+        EmitChunk(typed.chunks[i]);
+    if (!typed.stuck)
+        return;
+    // The pending text can never commit. Before this character it could, so
+    // it is at most an entry's length, the newest of the characters fed.
+    const size_t n = converter_.inputBuffer().size();
+    Fed pending[std::size(fed_)] = {};
+    for (size_t i = 0; i < n; ++i)
+        pending[i] = fed_[(fedCount_ - n + i) % std::size(fed_)];
+    converter_.ClearInput();
+    if (n == 2 && (pending[0].byte == 'n' || pending[0].byte == 'N') && !IsLetter(pending[1].byte) && nn_) {
+        // Nothing can continue this "n" ("hon1", "n!"): it is ん.
+        LoneN(pending[0].byte);
+    } else {
+        // Its first character spells nothing here: it is passed over, and
+        // the rest is typed again from there, as input methods pass such
+        // letters through ("ka10kana", "lsshita").
+        Problem("character " + std::to_string(pending[0].character) + " \"" +
+                Printable(std::string(1, pending[0].byte), false) + "\" spells no romaji here; passed over");
+    }
+    for (size_t i = 1; i < n; ++i)
+        Feed(pending[i].byte, pending[i].character);
+}
+
+void InputTyper::EndRomaji()
+{
+    const std::string &pending = converter_.inputBuffer();
+    if (pending.empty())
+        return;
+    if (pending.size() == 1 && (pending[0] == 'n' || pending[0] == 'N') && nn_) {
+        LoneN(pending[0]);
+    } else {
+        Problem("\"" + Printable(pending, true) + "\" is left pending (it matches no romaji)");
+    }
+    converter_.ClearInput();
+}
+
+// A lone "n" commits as the table's "nn" (ん), shown as typed.
+void InputTyper::LoneN(char n)
+{
+    Emit(&n, 1, options_.kana ? KatakanaOfEntry(*nn_) : std::string(), nn_->steps, std::size(nn_->steps));
+}
+
+void InputTyper::TypeKana(int32_t code)
+{
+    const std::string utf8 = EncodeUtf8(code);
+    // A voicing mark joins the kana before it when the two make one kana
+    // (ｶﾞ is ガ); that kana waits here until the next character.
+    if (hasKana_ && IsKanaVoicingMark(code) && kana_.steps.size() == 1) {
+        const std::string joined = KatakanaOf(kana_.text + utf8);
+        std::vector<int32_t> joinedCodes;
+        if (DecodeUtf8(joined, joinedCodes) && joinedCodes.size() == 1) {
+            kana_.text += utf8;
+            kana_.kana = joined;
+            kana_.steps.insert(kana_.steps.end(), kanaSteps_.begin(), kanaSteps_.end());
+            return;
+        }
+    }
+    FlushKana();
+    kana_.text = utf8;
+    kana_.kana = KatakanaOf(utf8);
+    kana_.steps = kanaSteps_;
+    hasKana_ = true;
+}
+
+void InputTyper::FlushKana()
+{
+    if (!hasKana_)
+        return;
+    hasKana_ = false;
+    Emit(kana_.text.data(), kana_.text.size(), kana_.kana, kana_.steps.data(), kana_.steps.size());
+}
+
+void InputTyper::EmitChunk(const TakenChunk &chunk)
+{
+    // As the committed line shows it: a keep-last chunk without its last
+    // character ("kk" shows as "k").
+    const size_t shown = chunk.entry->keepLastChar ? chunk.length - 1 : chunk.length;
+    static const std::string none;
+    Emit(chunk.text, shown, options_.kana ? KatakanaOfEntry(*chunk.entry) : none, chunk.entry->steps,
+         std::size(chunk.entry->steps));
+}
+
+const std::string &InputTyper::KatakanaOfEntry(const RomajiEntry &entry)
+{
+    const size_t i = size_t(&entry - romajiTable);
+    if (!entryKatakanaMade_[i]) {
+        entryKatakana_[i] = KatakanaOf(entry.kana);
+        entryKatakanaMade_[i] = true;
+    }
+    return entryKatakana_[i];
+}
+
+void InputTyper::Emit(const char *text, size_t textLength, const std::string &kana, const KeyStep *steps,
+                      size_t stepCount)
+{
+    if (options_.chunks) {
+        held_.append(text, textLength);
+        if (options_.kana) {
+            held_ += '\t';
+            held_ += kana;
+        }
+    } else if (options_.kana) {
+        kanaLine_ += kana;
+    }
+    for (size_t i = 0; i < stepCount; ++i) {
+        const KeyStep &step = steps[i];
+        if (step.fm7Key < 0 || step.fm7Key >= FM7_KEY_COUNT)
+            continue;
+        const std::string &key = keyTexts_[size_t(step.fm7Key) * 2 + step.shift];
+        if (key.empty())
+            continue;
+        if (options_.chunks || !firstKey_)
+            held_ += '\t';
+        held_ += key;
+        firstKey_ = false;
+        if (options_.send)
+            Collect(text, textLength, step, key);
+    }
+    if (options_.chunks)
+        held_ += '\n';
+    if (held_.size() > HELD_OUTPUT_LIMIT)
+        Write();
+}
+
+void InputTyper::Problem(const std::string &text)
+{
+    if (++problemCount_ <= PROBLEM_LIMIT)
+        problems_.push_back(text);
+}
+
+void InputTyper::Collect(const char *chunk, size_t chunkLength, const KeyStep &step, const std::string &text)
+{
+    const Fm7KeyMapEntry &entry = converter_.keyMap[size_t(step.fm7Key)];
+    const bool exists = entry.pcKey != KUKEY_NULL && std::strncmp(entry.label, "Not Exist!", 10) != 0;
+    if (!exists) {
+        if (missing.empty()) {
+            missing = "\"" + Printable(std::string(chunk, chunkLength), false) + "\" needs the keystroke \"" + text +
+                      "\", which the " + (options_.layout == KeyboardLayout::US ? "US" : "JA") +
+                      " keyboard does not have";
+        }
+        return;
+    }
+    SendKeystroke k;
+    k.fm7Key = step.fm7Key;
+    k.pcKey = entry.pcKey;
+    k.shift = step.shift;
+    k.label = entry.label;
+    keystrokes.push_back(k);
+}
+
+void InputTyper::Write()
+{
+    ConsoleTextWrite(stdout, held_.data(), held_.size());
+    held_.clear();
+}

@@ -1,0 +1,116 @@
+// zentaku-keys' typing: each input (an argument or a line of standard input)
+// is typed as an input method would, and the keys of its chunks written as
+// they commit. The rules for where romaji ends are those of a line that is
+// known whole: a lone "n" with nothing that can continue it becomes ん; a
+// kana, a blank after "n", a character that cannot be typed and the end of
+// the input end the romaji before them; text that can never spell romaji is
+// reported a character at a time and typing goes on after it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "KeyboardLayout.h"
+#include "KeysSend.h"
+#include "RomajiConverter.h"
+
+struct KeysOptions {
+    KeyboardLayout layout = KeyboardLayout::JA;
+    bool chunks = false;
+    bool kana = false;
+    bool help = false;
+    bool send = false;
+    bool timingGiven = false;
+    SendTiming timing;
+    std::vector<std::string> inputs;
+};
+
+// Bytes as a message can show them: controls, and with `asciiOnly` or in
+// text that is not valid UTF-8 every byte from 0x80 on, as \xNN.
+std::string Printable(const std::string &text, bool asciiOnly);
+
+// "zentaku-keys: " + text on standard error. On a terminal (standard output
+// or standard error) it is written at once, after everything written to
+// standard output before it; otherwise messages are gathered and written in
+// blocks, so that an input with a problem costs no more writes than one
+// without.
+void Message(const std::string &text);
+// Writes the messages gathered so far.
+void FlushMessages();
+
+// Text kept for a message, cut at a limit ("..." marks the cut).
+struct MessageText {
+    std::string text;
+    bool cut = false;
+    void Clear() { text.clear(), cut = false; }
+    void Add(const char *bytes, size_t n);
+    // The text, cut at `limit` bytes (on a character's first byte) when shorter.
+    std::string Show(bool asciiOnly, size_t limit = std::string::npos) const;
+};
+
+class InputTyper {
+public:
+    explicit InputTyper(const KeysOptions &options);
+
+    void Begin();
+    // Types one character of the input.
+    void Type(int32_t code);
+    // The input ends here: writes its last line and reports its problems.
+    // False when it had any.
+    bool End(const MessageText &input);
+    // The current input is abandoned (invalid UTF-8): what it held back is
+    // not written.
+    void Abandon() { held_.clear(); }
+
+    bool interactive = false;  // standard output is a terminal
+    std::vector<SendKeystroke> keystrokes;
+    // The first keystroke that the layout has no key for, for --send.
+    std::string missing;
+
+private:
+    struct Fed {
+        char byte;
+        long long character;  // its place in the input
+    };
+    void Feed(char byte, long long character);
+    void EndRomaji();
+    void LoneN(char n);
+    void TypeKana(int32_t code);
+    void FlushKana();
+    void EmitChunk(const TakenChunk &chunk);
+    void Emit(const char *text, size_t textLength, const std::string &kana, const KeyStep *steps, size_t stepCount);
+    const std::string &KatakanaOfEntry(const RomajiEntry &entry);
+    void Problem(const std::string &text);
+    void Collect(const char *chunk, size_t chunkLength, const KeyStep &step, const std::string &text);
+    void Write();
+
+    const KeysOptions &options_;
+    RomajiConverter converter_;
+    const RomajiEntry *nn_ = nullptr;  // the table's "nn", which a lone "n" commits as
+    // The last romaji characters fed, a ring: the input buffer is always the
+    // newest of them.
+    Fed fed_[16] = {};
+    size_t fedCount_ = 0;
+    // Keystroke texts of the layout by key number and shift, made once.
+    std::vector<std::string> keyTexts_;
+    // Each entry's kana in katakana, made when first needed.
+    std::vector<std::string> entryKatakana_;
+    std::vector<bool> entryKatakanaMade_;
+    std::vector<KeyStep> kanaSteps_;
+    bool firstKey_ = true;
+    std::string held_;
+    // The --kana line, written after the keys' line: held whole.
+    std::string kanaLine_;
+    std::vector<std::string> problems_;
+    size_t problemCount_ = 0;
+    long long character_ = 0;  // of the input, counting characters, not bytes
+    // The last kana typed, while a voicing mark may join it.
+    struct {
+        std::string text;  // as typed
+        std::string kana;  // in katakana
+        std::vector<KeyStep> steps;
+    } kana_;
+    bool hasKana_ = false;
+};
