@@ -39,10 +39,8 @@ std::string LongVowelHint(int32_t code)
         const char *spellings[3];
     };
     static const Vowel vowels[] = {
-        {0x0101, 0x00E2, {"aa", "a-", nullptr}},
-        {0x012B, 0x00EE, {"ii", "i-", nullptr}},
-        {0x016B, 0x00FB, {"uu", "u-", nullptr}},
-        {0x0113, 0x00EA, {"ei", "ee", "e-"}},
+        {0x0101, 0x00E2, {"aa", "a-", nullptr}}, {0x012B, 0x00EE, {"ii", "i-", nullptr}},
+        {0x016B, 0x00FB, {"uu", "u-", nullptr}}, {0x0113, 0x00EA, {"ei", "ee", "e-"}},
         {0x014D, 0x00F4, {"ou", "oo", "o-"}},
     };
     for (const Vowel &v : vowels) {
@@ -177,8 +175,8 @@ void InputTyper::Type(int32_t code)
     }
     char unicode[16];
     std::snprintf(unicode, sizeof unicode, "U+%04X", unsigned(code));
-    Problem("character " + std::to_string(character_) + " \"" + Printable(EncodeUtf8(code), false) + "\" (" +
-            unicode + ") cannot be typed on the FM-7" + LongVowelHint(code));
+    Problem("character " + std::to_string(character_) + " \"" + Printable(EncodeUtf8(code), false) + "\" (" + unicode +
+            ") cannot be typed on the FM-7" + LongVowelHint(code));
 }
 
 bool InputTyper::End(const MessageText &input)

@@ -123,14 +123,7 @@ const Case CASES[] = {
       "character 2 \"ē\" (U+0113) cannot be typed on the FM-7; write ē as ei, ee or e-"},
      1},
     {"opushon’nitsuite",
-     {{"o", "オ"},
-      {"pu", "プ"},
-      {"sho", "ショ"},
-      {"n", "ン"},
-      {"ni", "ニ"},
-      {"tsu", "ツ"},
-      {"i", "イ"},
-      {"te", "テ"}},
+     {{"o", "オ"}, {"pu", "プ"}, {"sho", "ショ"}, {"n", "ン"}, {"ni", "ニ"}, {"tsu", "ツ"}, {"i", "イ"}, {"te", "テ"}},
      {"character 8 \"’\" (U+2019) cannot be typed on the FM-7"},
      1},
     // Text that spells nothing is passed over a character at a time.
@@ -144,7 +137,10 @@ const Case CASES[] = {
      1},
     {"ka%ki", {{"ka", "カ"}, {"ki", "キ"}}, {"character 3 \"%\" spells no romaji here; passed over"}, 1},
     {"Kya", {{"ya", "ヤ"}}, {"character 1 \"K\" spells no romaji here; passed over"}, 1},
-    {"chy", {}, {"character 1 \"c\" spells no romaji here; passed over", "\"hy\" is left pending (it matches no romaji)"}, 1},
+    {"chy",
+     {},
+     {"character 1 \"c\" spells no romaji here; passed over", "\"hy\" is left pending (it matches no romaji)"},
+     1},
     // A byte-order mark that begins the input is skipped; elsewhere it is a
     // character like any other.
     {"\xef\xbb\xbfhon", {{"ho", "ホ"}, {"n", "ン"}}, {}, 0},
