@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Configure must fail when any file of the test suite is missing.
 
+The long form, run by make test-all: make test reads the same property from
+the CMake files (check_test_files_named.py).
+
 Usage: check_missing_files.py SOURCE_DIR WORK_DIR CMAKE GENERATOR [JOBS]
 
 The tree is copied once per file (hard links where the file system allows),
