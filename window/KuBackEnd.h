@@ -83,6 +83,9 @@ KuGlContext KuBackEndCreateGlContext(KuDeviceContext dc);
 bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context);
 // The device context that is current for OpenGL (null when none).
 KuDeviceContext KuBackEndCurrentDC();
+// The version text of the current OpenGL context as the driver gives it
+// (glGetString(GL_VERSION): "2.1 Mesa 22.3.6", "1.1.0"); null when none.
+const char *KuBackEndGlVersion();
 void KuBackEndSwapBuffers(KuDeviceContext dc);
 // (OpenGL entry points are looked up by the renderer library itself, in
 // glsl/QvGLSLEntryPoints.cpp: the framework offers no lookup of its own.)

@@ -81,6 +81,7 @@ KuLResult KuCreateContext(KuWindowHandle window)
     QvSetPixelFormat(s.deviceContext);
     s.glContext = KuBackEndCreateGlContext(s.deviceContext);
     KuBackEndMakeCurrent(s.deviceContext, s.glContext);
+    KuRequireGl20(s.deviceContext);
     if (!s.doubleBuffered)
         glDrawBuffer(GL_FRONT);
     KuSetInitialGlState(window);
@@ -152,6 +153,30 @@ KuPalette KuCreateRgbPalette(KuDeviceContext dc)
     if (entries.empty())
         return nullptr;
     return KuBackEndCreatePalette(entries);
+}
+
+void KuRequireGl20(KuDeviceContext dc)
+{
+    // The version text begins with "major.minor".
+    int major = 0, minor = 0;
+    const char *version = KuBackEndGlVersion();
+    if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2) {
+        // Without a version to read, only Windows' generic format is known
+        // for sure: its software renderer offers OpenGL 1.1.
+        KuPixelFormatDescriptor format;
+        if (!KuBackEndDescribePixelFormat(dc, KuBackEndGetPixelFormat(dc), format) ||
+            !(format.dwFlags & KU_PFD_GENERIC_FORMAT) || (format.dwFlags & KU_PFD_GENERIC_ACCELERATED))
+            return;
+        major = 1, minor = 1;
+    }
+    if (major >= 2)
+        return;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "This program needs OpenGL 2.0; this computer's graphics driver offers %d.%d. Install the "
+                  "graphics card's driver.",
+                  major, minor);
+    KuFatal(nullptr, text, "Error!");
 }
 
 void KuSetInitialGlState(KuWindowHandle window)

@@ -243,7 +243,9 @@ static_assert(sizeof(KuPixelFormatDescriptor) == 40, "pixel-format descriptor is
 constexpr std::uint32_t KU_PFD_DOUBLEBUFFER = 0x01;
 constexpr std::uint32_t KU_PFD_DRAW_TO_WINDOW = 0x04;
 constexpr std::uint32_t KU_PFD_SUPPORT_OPENGL = 0x20;
+constexpr std::uint32_t KU_PFD_GENERIC_FORMAT = 0x40;
 constexpr std::uint32_t KU_PFD_NEED_PALETTE = 0x80;
+constexpr std::uint32_t KU_PFD_GENERIC_ACCELERATED = 0x1000;
 constexpr std::uint8_t KU_PFD_TYPE_RGBA = 0;
 constexpr std::uint8_t KU_PFD_MAIN_PLANE = 0;
 

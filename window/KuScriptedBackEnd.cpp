@@ -37,6 +37,8 @@ struct Script {
     bool createFails = false;
     std::vector<KuPixelFormatDescriptor> formats = {DefaultFormat()};
     bool setFormatFails = false;
+    bool glVersionSet = false;  // else the context offers OpenGL 2.1
+    std::string glVersion;      // empty: none can be read
     std::string exePath;
     bool exeReadable = false;
     int windowX = 0;
@@ -324,6 +326,17 @@ bool KuBackEndMakeCurrent(KuDeviceContext, KuGlContext)
 {
     ++S().record.makeCurrentCalls;
     return true;
+}
+
+const char *KuBackEndGlVersion()
+{
+    return S().glVersionSet ? (S().glVersion.empty() ? nullptr : S().glVersion.c_str()) : "2.1 scripted";
+}
+
+void KuScriptSetGlVersion(const char *version)
+{
+    S().glVersionSet = true;
+    S().glVersion = version ? version : "";
 }
 
 KuDeviceContext KuBackEndCurrentDC()

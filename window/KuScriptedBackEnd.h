@@ -44,6 +44,9 @@ void KuScriptSetRegisterClassFails(bool fails);
 void KuScriptSetCreateWindowFails(bool fails);
 void KuScriptSetPixelFormats(const std::vector<KuPixelFormatDescriptor> &formats);
 void KuScriptSetSetPixelFormatFails(bool fails);
+// The OpenGL version text the context reports ("2.1 scripted" until set);
+// null: none can be read.
+void KuScriptSetGlVersion(const char *version);
 void KuScriptSetExecutablePath(const std::string &path, bool readable);
 
 // Frame added around the client area: left, top, right, bottom.

@@ -82,6 +82,9 @@ KuPalette KuCreateRgbPalette(KuDeviceContext dc);
 // The palette entries KuCreateRgbPalette makes for a format description.
 std::vector<KuPaletteEntry> KuRgbPaletteEntries(const KuPixelFormatDescriptor &format);
 void KuSetInitialGlState(KuWindowHandle window);
+// Ends the process with a box that says so when the current context offers
+// less than OpenGL 2.0, which the renderers need.
+void KuRequireGl20(KuDeviceContext dc);
 // WM_CREATE: device context, pixel format, OpenGL context, initial state.
 KuLResult KuCreateContext(KuWindowHandle window);
 

@@ -198,6 +198,11 @@ bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context)
     return wglMakeCurrent(Hdc(dc), static_cast<HGLRC>(context)) != FALSE;
 }
 
+const char *KuBackEndGlVersion()
+{
+    return wglGetCurrentContext() ? reinterpret_cast<const char *>(glGetString(GL_VERSION)) : nullptr;
+}
+
 KuDeviceContext KuBackEndCurrentDC()
 {
     return wglGetCurrentDC();

@@ -532,6 +532,11 @@ bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context)
     return made;
 }
 
+const char *KuBackEndGlVersion()
+{
+    return glXGetCurrentContext() ? reinterpret_cast<const char *>(glGetString(GL_VERSION)) : nullptr;
+}
+
 KuDeviceContext KuBackEndCurrentDC()
 {
     const GLXDrawable drawable = glXGetCurrentDrawable();

@@ -582,16 +582,24 @@ TEST_F(BackEndTest, FatalFailuresShowTheirBoxThenEndWithOne)
 {
     struct Case {
         const char *option;
+        const char *glVersion;  // MESA_GL_VERSION_OVERRIDE for Mesa, under Wine too; null: the driver's own
         const char *text;
         const char *closingKey;
     };
     const Case cases[] = {
-        {"--second", "Error! Window already exists.", "Return"},
-        {"--swap-single", "Error! KuSwapBuffers used in the single-buffered mode.", "Escape"},
+        {"--second", nullptr, "Error! Window already exists.", "Return"},
+        {"--swap-single", nullptr, "Error! KuSwapBuffers used in the single-buffered mode.", "Escape"},
+        {"", "1.1",
+         "This program needs OpenGL 2.0; this computer's graphics driver offers 1.1. Install the graphics card's "
+         "driver.",
+         "Return"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.option);
-        probe.reset(new ProbeSession({c.option}));
+        SCOPED_TRACE(std::string(c.option) + (c.glVersion ? std::string(" OpenGL ") + c.glVersion : ""));
+        if (c.glVersion)
+            setenv("MESA_GL_VERSION_OVERRIDE", c.glVersion, 1);
+        probe.reset(new ProbeSession(*c.option ? std::vector<std::string>{c.option} : std::vector<std::string>{}));
+        unsetenv("MESA_GL_VERSION_OVERRIDE");
         const unsigned long box = probe->FindWindow("Error!");
         ASSERT_NE(box, 0u);
         EXPECT_EQ(probe->WaitLine(std::string("Error!: ") + c.text), std::string("Error!: ") + c.text);

@@ -169,6 +169,40 @@ TEST_F(OpeningTest, OpeningStartsTheApplicationsFirstLap)
 
 using FatalTest = ScriptedWindowTest;
 
+// A format of Windows' own OpenGL: the generic software renderer, or with
+// `accelerated` a driver that accelerates the generic format.
+KuPixelFormatDescriptor GenericFormat(bool accelerated)
+{
+    KuPixelFormatDescriptor f;
+    f.nSize = sizeof f;
+    f.nVersion = 1;
+    f.dwFlags = KU_PFD_DRAW_TO_WINDOW | KU_PFD_SUPPORT_OPENGL | KU_PFD_DOUBLEBUFFER | KU_PFD_GENERIC_FORMAT |
+                (accelerated ? KU_PFD_GENERIC_ACCELERATED : 0);
+    f.cColorBits = 24;
+    f.cDepthBits = 24;
+    return f;
+}
+
+TEST_F(FatalTest, OpenGL20OrLaterOpensTheWindow)
+{
+    struct Case {
+        const char *version;
+        bool generic;
+    };
+    const Case cases[] = {{"2.0", false}, {"4.6.0 NVIDIA 550.54", false}, {"2.1", true}, {nullptr, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version ? c.version : "no version");
+        KuState() = KuFrameworkState();
+        KuScriptReset();
+        if (c.generic)
+            KuScriptSetPixelFormats({GenericFormat(true)});
+        KuScriptSetGlVersion(c.version);
+        KuCreateMainWindow(0, 0, 640, 480, 1);
+        EXPECT_NE(KuState().mainWindow, nullptr);
+        EXPECT_TRUE(KuScriptRecorded().messageBoxes.empty());
+    }
+}
+
 TEST_F(FatalTest, EveryDetectedFailureShowsItsBoxAndExitsWithOne)
 {
     struct Case {
@@ -207,6 +241,26 @@ TEST_F(FatalTest, EveryDetectedFailureShowsItsBoxAndExitsWithOne)
              KuSwapBuffers();
          },
          "owner=none caption=Error! text=Error! KuSwapBuffers used in the single-buffered mode\\."},
+        {"the driver offers OpenGL 1.1",
+         [] {
+             KuScriptSetGlVersion("1.1.0");
+             KuCreateMainWindow(0, 0, 640, 480, 1);
+         },
+         "owner=none caption=Error! text=This program needs OpenGL 2\\.0; this computer's graphics driver offers "
+         "1\\.1\\. Install the graphics card's driver\\."},
+        {"a 1.4 context of a later driver",
+         [] {
+             KuScriptSetGlVersion("1.4 (2.1 Mesa 10.1.3)");
+             KuCreateMainWindow(0, 0, 640, 480, 1);
+         },
+         "text=This program needs OpenGL 2\\.0; this computer's graphics driver offers 1\\.4\\."},
+        {"Windows' generic format, no version to read",
+         [] {
+             KuScriptSetPixelFormats({GenericFormat(false)});
+             KuScriptSetGlVersion(nullptr);
+             KuCreateMainWindow(0, 0, 640, 480, 1);
+         },
+         "text=This program needs OpenGL 2\\.0; this computer's graphics driver offers 1\\.1\\."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
