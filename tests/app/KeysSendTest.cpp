@@ -472,34 +472,15 @@ TEST(SendFailures, ServerWithoutXTestIsAClearFailure)
     if (KeysUnderWine())
         GTEST_SKIP() << "SendInput needs no extension";
     const std::string display = std::getenv("DISPLAY");
-    char numberFile[] = "/tmp/zentaku-xvfb-XXXXXX";
-    const int fd = mkstemp(numberFile);
-    ASSERT_GE(fd, 0);
-    // A server of its own with the extension switched off; its process id
-    // and display number come back through the file.
-    const std::string start = std::string("Xvfb -displayfd 3 -extension XTEST -nolisten tcp 3>") + numberFile +
-                              " >/dev/null 2>&1 & echo $! >" + numberFile + ".pid";
-    ASSERT_EQ(std::system(("sh -c '" + start + "'").c_str()), 0);
+    // A server of its own with the extension switched off.
     std::string number;
-    for (int i = 0; i < 100 && number.empty(); ++i) {
-        std::system("sleep 0.05");
-        FILE *f = std::fopen(numberFile, "r");
-        char text[16] = {};
-        if (f && std::fgets(text, sizeof text, f))
-            number = text;
-        if (f)
-            std::fclose(f);
-        if (!number.empty() && number.back() != '\n')
-            number.clear();
-    }
-    ASSERT_FALSE(number.empty()) << "no Xvfb";
-    number.pop_back();
+    const pid_t xvfb = StartXvfb({"-extension", "XTEST"}, number);
+    ASSERT_GT(xvfb, 0) << "no Xvfb";
     setenv("DISPLAY", (":" + number).c_str(), 1);
     const ProgramResult r = RunProgram(ZENTAKU_KEYS_PATH, {"--send", "--wait", "0", "ka"}, "");
     setenv("DISPLAY", display.c_str(), 1);
-    std::system((std::string("kill $(cat ") + numberFile + ".pid)").c_str());
-    std::remove(numberFile);
-    std::remove((std::string(numberFile) + ".pid").c_str());
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("no XTEST extension"), std::string::npos) << r.err;
 }

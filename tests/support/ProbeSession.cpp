@@ -54,25 +54,32 @@ bool ProbeUnderWine()
     return exe && *exe;
 }
 
-bool StartPrivateDisplay()
+pid_t StartXvfb(const std::vector<std::string> &extra, std::string &displayNumber)
 {
-    // Xvfb picks a free display number itself and writes it to the pipe. Its
-    // key repeat is off (-r): on a loaded machine xdotool can stall between a
-    // press and its release long enough for the server to repeat the key.
-    // It does not reset when its last client leaves (-noreset), so a program
-    // started right after another has ended never meets a server mid-reset.
+    // Xvfb picks a free display number itself and writes it to the pipe once
+    // it takes connections. Its key repeat is off (-r): on a loaded machine
+    // xdotool can stall between a press and its release long enough for the
+    // server to repeat the key. It does not reset when its last client leaves
+    // (-noreset), so a program started right after another has ended never
+    // meets a server mid-reset.
     int fds[2];
     if (pipe(fds) != 0)
-        return false;
+        return -1;
+    std::vector<std::string> args = {
+        "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        "-r",   "-noreset"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+        argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-r",
-               "-noreset", static_cast<char *>(nullptr));
+        execvp("Xvfb", argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -88,12 +95,24 @@ bool StartPrivateDisplay()
         }
     }
     close(fds[0]);
-    if (number.empty() || number.find('\n') == std::string::npos) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return false;
+    if (pid < 0 || number.find('\n') == std::string::npos) {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        return -1;
     }
     number.erase(number.find('\n'));
+    displayNumber = number;
+    return pid;
+}
+
+bool StartPrivateDisplay()
+{
+    std::string number;
+    const pid_t pid = StartXvfb({}, number);
+    if (pid < 0)
+        return false;
     setenv("DISPLAY", (":" + number).c_str(), 1);
     xvfbPid = pid;
     return DisplayAnswers();

@@ -8,9 +8,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 // A private Xvfb for the whole test process, so that nothing else on a shared
 // display takes the focus or the pointer.
 bool StartPrivateDisplay();
+// Starts another Xvfb with the private display's options and `extra` ones
+// ("-extension", "XTEST" switches that extension off), waits until it takes
+// connections and gives its display number. Its process id, or -1 when it
+// does not start; the caller ends it.
+pid_t StartXvfb(const std::vector<std::string> &extra, std::string &displayNumber);
 void StopPrivateDisplay();
 // True when the probe runs under Wine.
 bool ProbeUnderWine();
