@@ -11,11 +11,12 @@
 
 namespace {
 
-// Longest text a message quotes of an input; longer ones are cut there.
-constexpr size_t MESSAGE_TEXT_LIMIT = 1 << 20;
 // Output of one input held back until the input ends, so that an input
 // found to be invalid UTF-8 writes nothing; past this it is written early.
 constexpr size_t HELD_OUTPUT_LIMIT = 1 << 20;
+// Output of ended inputs written once it reaches this size (on a terminal,
+// each input's as it ends).
+constexpr size_t OUTPUT_BLOCK = 1 << 16;
 // Messages after an input's first quote at most this much of it.
 constexpr size_t REPEATED_QUOTE_LIMIT = 1 << 10;
 // Problems of one input reported one by one; beyond, only their number.
@@ -105,17 +106,6 @@ void FlushMessages()
     gatheredMessages.clear();
 }
 
-void MessageText::Add(const char *bytes, size_t n)
-{
-    if (text.size() + n > MESSAGE_TEXT_LIMIT) {
-        cut = true;
-    } else if (n == 1) {
-        text.push_back(*bytes);
-    } else {
-        text.append(bytes, n);
-    }
-}
-
 std::string MessageText::Show(bool asciiOnly, size_t limit) const
 {
     if (text.size() <= limit)
@@ -135,14 +125,45 @@ InputTyper::InputTyper(const KeysOptions &options) : options_(options)
             keyTexts_.push_back(KeystrokeText(converter_.keyMap, KeyStep{key, shift}));
     }
     entryKatakana_.resize(ROMAJI_TABLE_SIZE);
-    entryKatakanaMade_.resize(ROMAJI_TABLE_SIZE);
+    entryKeys_.resize(ROMAJI_TABLE_SIZE);
+    entryShortKeys_.resize(ROMAJI_TABLE_SIZE);
+    for (std::vector<std::string> &texts : entryChunks_)
+        texts.resize(ROMAJI_TABLE_SIZE);
+    for (size_t i = 0; i < size_t(ROMAJI_TABLE_SIZE); ++i) {
+        const RomajiEntry &entry = romajiTable[i];
+        if (options.kana)
+            entryKatakana_[i] = KatakanaOf(entry.kana);
+        if (options.chunks || options.send) {
+            for (bool capitals : {false, true}) {
+                const TakenChunk taken{&entry, capitals};
+                entryChunks_[capitals][i] = CommittedChunkText(TakenChunkText(taken), entry);
+            }
+        }
+        for (const KeyStep &step : entry.steps) {
+            if (step.fm7Key < 0 || step.fm7Key >= FM7_KEY_COUNT)
+                continue;
+            const std::string &key = keyTexts_[size_t(step.fm7Key) * 2 + step.shift];
+            if (!key.empty())
+                entryKeys_[i] += '\t' + key;
+        }
+        if (entryKeys_[i].size() <= OutputText::SHORT) {
+            std::memcpy(entryShortKeys_[i].bytes, entryKeys_[i].data(), entryKeys_[i].size());
+            entryShortKeys_[i].length = entryKeys_[i].size();
+        }
+    }
+}
+
+void InputTyper::Abandon()
+{
+    held_.resize(lineStart_);
+    Write();
 }
 
 void InputTyper::Begin()
 {
     converter_.ClearInput();
     firstKey_ = true;
-    held_.clear();
+    lineStart_ = held_.size();
     kanaLine_.clear();
     problems_.clear();
     problemCount_ = 0;
@@ -179,6 +200,22 @@ void InputTyper::Type(int32_t code)
             ") cannot be typed on the FM-7" + LongVowelHint(code));
 }
 
+void InputTyper::TypeAscii(const char *bytes, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c > ' ' && c < 0x7F) {
+            // Printable ASCII is romaji: what Type does for it.
+            ++character_;
+            if (hasKana_)
+                FlushKana();
+            Feed(c, character_);
+        } else {
+            Type(int32_t(c));
+        }
+    }
+}
+
 bool InputTyper::End(const MessageText &input)
 {
     EndRomaji();
@@ -189,9 +226,13 @@ bool InputTyper::End(const MessageText &input)
         held_ += kanaLine_;
         held_ += '\n';
     }
-    Write();
-    if (interactive)
+    lineStart_ = held_.size();
+    if (interactive) {
+        Write();
         std::fflush(stdout);
+    } else if (held_.size() >= OUTPUT_BLOCK) {
+        Write();
+    }
     if (problemCount_ > problems_.size())
         problems_.push_back("and " + std::to_string(problemCount_ - problems_.size()) + " more problems");
     // The first message quotes the input whole (up to its limit); the rest
@@ -284,27 +325,52 @@ void InputTyper::EmitChunk(const TakenChunk &chunk)
 {
     // As the committed line shows it: a keep-last chunk without its last
     // character ("kk" shows as "k").
-    const size_t shown = chunk.entry->keepLastChar ? chunk.length - 1 : chunk.length;
+    const RomajiEntry &entry = *chunk.entry;
+    const std::string &text = entryChunks_[chunk.capitals][size_t(&entry - romajiTable)];
     static const std::string none;
-    Emit(chunk.text, shown, options_.kana ? KatakanaOfEntry(*chunk.entry) : none, chunk.entry->steps,
-         std::size(chunk.entry->steps));
-}
-
-const std::string &InputTyper::KatakanaOfEntry(const RomajiEntry &entry)
-{
-    const size_t i = size_t(&entry - romajiTable);
-    if (!entryKatakanaMade_[i]) {
-        entryKatakana_[i] = KatakanaOf(entry.kana);
-        entryKatakanaMade_[i] = true;
+    if (options_.send) {
+        Emit(text.data(), text.size(), options_.kana ? KatakanaOfEntry(entry) : none, entry.steps,
+             std::size(entry.steps));
+        return;
     }
-    return entryKatakana_[i];
+    // What Emit writes, from texts made once per entry.
+    const size_t index = size_t(&entry - romajiTable);
+    const std::string &keys = entryKeys_[index];
+    const bool isShort = keys.size() <= OutputText::SHORT;
+    if (options_.chunks) {
+        held_ += text;
+        if (options_.kana) {
+            held_ += '\t';
+            held_ += KatakanaOfEntry(entry);
+        }
+        if (isShort) {
+            held_.Append(entryShortKeys_[index]);
+        } else {
+            held_ += keys;
+        }
+        held_ += '\n';
+    } else {
+        if (options_.kana)
+            kanaLine_ += KatakanaOfEntry(entry);
+        if (!keys.empty()) {
+            const size_t tab = firstKey_ ? 1 : 0;
+            if (isShort) {
+                held_.Append(entryShortKeys_[index], tab);
+            } else {
+                held_.Append(keys.data() + tab, keys.size() - tab);
+            }
+            firstKey_ = false;
+        }
+    }
+    if (held_.size() > lineStart_ + HELD_OUTPUT_LIMIT)
+        Write();
 }
 
 void InputTyper::Emit(const char *text, size_t textLength, const std::string &kana, const KeyStep *steps,
                       size_t stepCount)
 {
     if (options_.chunks) {
-        held_.append(text, textLength);
+        held_.Append(text, textLength);
         if (options_.kana) {
             held_ += '\t';
             held_ += kana;
@@ -328,7 +394,7 @@ void InputTyper::Emit(const char *text, size_t textLength, const std::string &ka
     }
     if (options_.chunks)
         held_ += '\n';
-    if (held_.size() > HELD_OUTPUT_LIMIT)
+    if (held_.size() > lineStart_ + HELD_OUTPUT_LIMIT)
         Write();
 }
 
@@ -362,4 +428,5 @@ void InputTyper::Write()
 {
     ConsoleTextWrite(stdout, held_.data(), held_.size());
     held_.clear();
+    lineStart_ = 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,14 +41,74 @@ void Message(const std::string &text);
 // Writes the messages gathered so far.
 void FlushMessages();
 
-// Text kept for a message, cut at a limit ("..." marks the cut).
+// Text kept for a message, cut at LIMIT bytes ("..." marks the cut).
 struct MessageText {
     std::string text;
     bool cut = false;
     void Clear() { text.clear(), cut = false; }
-    void Add(const char *bytes, size_t n);
+    void Add(const char *bytes, size_t n)
+    {
+        if (text.size() + n > LIMIT) {
+            cut = true;
+        } else if (n == 1) {
+            text.push_back(*bytes);
+        } else {
+            text.append(bytes, n);
+        }
+    }
+    static constexpr size_t LIMIT = 1 << 20;
     // The text, cut at `limit` bytes (on a character's first byte) when shorter.
     std::string Show(bool asciiOnly, size_t limit = std::string::npos) const;
+};
+
+// A growing byte buffer for the output, with a cheap append of short texts.
+class OutputText {
+public:
+    static constexpr size_t SHORT = 16;
+    // A text of at most SHORT bytes, kept padded so that it is copied whole.
+    struct Short {
+        char bytes[SHORT] = {};
+        size_t length = 0;
+    };
+
+    size_t size() const { return size_; }
+    const char *data() const { return bytes_.data(); }
+    void clear() { size_ = 0; }
+    void resize(size_t n) { size_ = n < size_ ? n : size_; }
+    void Append(const char *text, size_t n)
+    {
+        Reserve(n);
+        std::memcpy(&bytes_[size_], text, n);
+        size_ += n;
+    }
+    void Append(const Short &text, size_t from = 0)
+    {
+        Reserve(SHORT);
+        std::memcpy(&bytes_[size_], text.bytes, SHORT);  // a fixed size: one move
+        if (from > 0)
+            std::memmove(&bytes_[size_], text.bytes + from, SHORT - from);
+        size_ += text.length - from;
+    }
+    OutputText &operator+=(const std::string &text)
+    {
+        Append(text.data(), text.size());
+        return *this;
+    }
+    OutputText &operator+=(char c)
+    {
+        Reserve(1);
+        bytes_[size_++] = c;
+        return *this;
+    }
+
+private:
+    void Reserve(size_t n)
+    {
+        if (bytes_.size() - size_ < n)
+            bytes_.resize(2 * (size_ + n) + 256);
+    }
+    std::vector<char> bytes_;
+    size_t size_ = 0;
 };
 
 class InputTyper {
@@ -57,12 +118,16 @@ public:
     void Begin();
     // Types one character of the input.
     void Type(int32_t code);
+    // Types `n` ASCII characters of the input (no line feed among them).
+    void TypeAscii(const char *bytes, size_t n);
     // The input ends here: writes its last line and reports its problems.
     // False when it had any.
     bool End(const MessageText &input);
     // The current input is abandoned (invalid UTF-8): what it held back is
-    // not written.
-    void Abandon() { held_.clear(); }
+    // not written; the inputs before it are.
+    void Abandon();
+    // Writes the output of the inputs that have ended.
+    void Finish() { Write(); }
 
     bool interactive = false;  // standard output is a terminal
     std::vector<SendKeystroke> keystrokes;
@@ -81,7 +146,11 @@ private:
     void FlushKana();
     void EmitChunk(const TakenChunk &chunk);
     void Emit(const char *text, size_t textLength, const std::string &kana, const KeyStep *steps, size_t stepCount);
-    const std::string &KatakanaOfEntry(const RomajiEntry &entry);
+    const std::string &KatakanaOfEntry(const RomajiEntry &entry)
+    {
+        return entryKatakana_[size_t(&entry - romajiTable)];
+    }
+    const std::string &KeysOfEntry(const RomajiEntry &entry) { return entryKeys_[size_t(&entry - romajiTable)]; }
     void Problem(const std::string &text);
     void Collect(const char *chunk, size_t chunkLength, const KeyStep &step, const std::string &text);
     void Write();
@@ -95,12 +164,20 @@ private:
     size_t fedCount_ = 0;
     // Keystroke texts of the layout by key number and shift, made once.
     std::vector<std::string> keyTexts_;
-    // Each entry's kana in katakana, made when first needed.
+    // Each entry's kana in katakana (with --kana), and its keystroke texts,
+    // each after a tab.
     std::vector<std::string> entryKatakana_;
-    std::vector<bool> entryKatakanaMade_;
+    std::vector<std::string> entryKeys_;
+    std::vector<OutputText::Short> entryShortKeys_;  // the same, where it is short
+    // With --chunks or --send, each entry's chunk as the committed line
+    // shows it, typed in small letters [0] and in capitals [1].
+    std::vector<std::string> entryChunks_[2];
     std::vector<KeyStep> kanaSteps_;
     bool firstKey_ = true;
-    std::string held_;
+    // Output not yet written: the lines of inputs that have ended, from
+    // lineStart_ on the current input's.
+    OutputText held_;
+    size_t lineStart_ = 0;
     // The --kana line, written after the keys' line: held whole.
     std::string kanaLine_;
     std::vector<std::string> problems_;

@@ -1,7 +1,5 @@
 #include "RomajiConverter.h"
 
-#include <cstring>
-
 #include "Keystrokes.h"
 
 RomajiConverter::RomajiConverter(RomajiDisplaySlots displaySlots) : slots(std::move(displaySlots)) {}
@@ -12,14 +10,6 @@ void RomajiConverter::Write(const DisplaySlot &slot, const std::string &text) co
         slot(text);
 }
 
-int32_t RomajiCharacter(int32_t code)
-{
-    // U+FF01..U+FF5E are the full-width forms of '!'..'~', in the same order.
-    if (code >= 0xFF01 && code <= 0xFF5E)
-        code = code - 0xFF01 + '!';
-    return code >= '!' && code <= '~' ? code : 0;
-}
-
 void RomajiConverter::TypeCharacter(int32_t code)
 {
     const int32_t ascii = RomajiCharacter(code);
@@ -27,29 +17,6 @@ void RomajiConverter::TypeCharacter(int32_t code)
         return;
     inputBuffer_.push_back(char(ascii));
     Refresh();
-}
-
-TypedRomaji RomajiConverter::TypeAndTake(char romaji)
-{
-    inputBuffer_.push_back(romaji);
-    TypedRomaji typed;
-    // The same commits as CommitCheck: at most two.
-    for (;;) {
-        const RomajiMatch match = MatchRomaji(inputBuffer_.data(), inputBuffer_.size());
-        if (!match.entry || typed.count == 2) {
-            typed.stuck = !inputBuffer_.empty() && !match.entry && !match.continues;
-            return typed;
-        }
-        TakenChunk &chunk = typed.chunks[typed.count++];
-        chunk.entry = match.entry;
-        chunk.length = inputBuffer_.size();  // an entry's length: at most 7 bytes
-        std::memcpy(chunk.text, inputBuffer_.data(), chunk.length);
-        const char last = inputBuffer_.back();
-        inputBuffer_.clear();
-        if (!match.entry->keepLastChar)
-            return typed;
-        inputBuffer_.push_back(last);
-    }
 }
 
 void RomajiConverter::PopChunk()
@@ -136,6 +103,16 @@ void RomajiConverter::Refresh()
 
     Write(slots.committedLine, committedLineText_);
     Write(slots.echoText, inputBuffer_);
+}
+
+std::string TakenChunkText(const TakenChunk &chunk)
+{
+    std::string text = chunk.entry->romaji;
+    if (chunk.capitals) {
+        for (char &c : text)
+            c = c >= 'a' && c <= 'z' ? char(c - 32) : c;
+    }
+    return text;
 }
 
 std::string CommittedChunkText(const std::string &chunk, const RomajiEntry &entry)

@@ -10,13 +10,14 @@
 #include "Fm7KeyMap.h"
 #include "KeyboardLayout.h"
 #include "RomajiDisplaySlots.h"
+#include "RomajiIndex.h"
 #include "RomajiTable.h"
 
-// One chunk that TypeAndTake committed.
+// One chunk that TypeAndTake committed: its entry, and whether it was typed
+// in capitals ("KYA" for "kya"), which TakenChunkText spells out.
 struct TakenChunk {
     const RomajiEntry *entry = nullptr;  // in romajiTable
-    char text[8] = {};                   // as typed ("kya", "KYA", "kk"), NUL-terminated
-    size_t length = 0;
+    bool capitals = false;
 };
 
 // What one character typed with TypeAndTake did.
@@ -63,7 +64,29 @@ public:
     // to the input buffer, commits as Refresh does and hands back what it
     // committed. The chunks are not kept and no slot is written, so a long
     // input costs the same per character from its first chunk to its last.
-    TypedRomaji TypeAndTake(char romaji);
+    TypedRomaji TypeAndTake(char romaji)
+    {
+        static const RomajiIndex &index = RomajiTableIndex();
+        inputBuffer_.push_back(romaji);
+        TypedRomaji typed;
+        // The same commits as CommitCheck: at most two.
+        for (;;) {
+            const RomajiIndex::Match match = index.Find(inputBuffer_.data(), inputBuffer_.size());
+            if (match.entry < 0 || typed.count == 2) {
+                typed.stuck = !inputBuffer_.empty() && match.entry < 0 && !match.continues;
+                return typed;
+            }
+            const RomajiEntry &entry = romajiTable[match.entry];
+            TakenChunk &chunk = typed.chunks[typed.count++];
+            chunk.entry = &entry;
+            chunk.capitals = match.capitals;
+            const char last = inputBuffer_.back();
+            inputBuffer_.clear();
+            if (!entry.keepLastChar)
+                return typed;
+            inputBuffer_.push_back(last);
+        }
+    }
 
     // Empties the input buffer; chunks, key map and slots stay, nothing is
     // written.
@@ -97,7 +120,16 @@ private:
 // itself, or for a full-width form (U+FF01..U+FF5E) its ASCII character;
 // 0 for every other code. Only these characters can spell romaji, and any
 // other byte in the input would block every later commit.
-int32_t RomajiCharacter(int32_t code);
+inline int32_t RomajiCharacter(int32_t code)
+{
+    // U+FF01..U+FF5E are the full-width forms of '!'..'~', in the same order.
+    if (code >= 0xFF01 && code <= 0xFF5E)
+        code = code - 0xFF01 + '!';
+    return code >= '!' && code <= '~' ? code : 0;
+}
+
+// A taken chunk's text as typed: its entry's romaji, or its capitals form.
+std::string TakenChunkText(const TakenChunk &chunk);
 
 // A chunk as the committed line shows it, without its trailing blank:
 // without its last character when its entry keeps that character.

@@ -9,6 +9,10 @@
 
 #include "RomajiTable.h"
 
+class RomajiIndex;
+// The index of romajiTable, built on first use.
+const RomajiIndex &RomajiTableIndex();
+
 class RomajiIndex {
 public:
     // Texts of up to this many bytes are indexed; longer romaji are never
@@ -18,24 +22,63 @@ public:
     struct Match {
         int entry = -1;          // the first entry, in table order, that accepts the text; -1 for none
         bool continues = false;  // some longer accepted text begins with this one
+        bool capitals = false;   // the text is the entry's capitals form, not its romaji
     };
 
     RomajiIndex(const RomajiEntry *table, size_t count);
 
-    Match Find(const char *text, size_t length) const;
+    Match Find(const char *text, size_t length) const
+    {
+        if (length == 0 || length > longest_)
+            return Match();
+        // One byte, where every typed text starts: a plain table.
+        if (length == 1 && uint8_t(text[0]) < 0x80)
+            return Decode(single_[uint8_t(text[0])]);
+        const uint64_t key = Packed(text, length);
+        for (size_t probe = 0, i = Hash(key) & mask_; probe <= mask_; ++probe, i = (i + 1) & mask_) {
+            if (slots_[i].key == key)
+                return Decode(slots_[i].value);
+            if (slots_[i].key == 0)
+                break;
+        }
+        return Match();
+    }
 
     // The length of the longest indexed romaji, in bytes.
     size_t Longest() const { return longest_; }
-    // The number of slots: a power of two, at least twice the texts held.
-    size_t SlotCount() const { return keys_.size(); }
+    // The number of hash slots: a power of two, at least twice the texts of
+    // two bytes or more.
+    size_t SlotCount() const { return slots_.size(); }
 
 private:
-    void Add(const char *text, size_t length, int entry);
+    // Up to seven bytes packed into one number, their count in the low byte,
+    // so that a lookup compares numbers instead of hashing a string. Never 0.
+    static uint64_t Packed(const char *text, size_t length)
+    {
+        uint64_t key = 0;
+        for (size_t i = 0; i < length; ++i)
+            key = (key << 8) | uint8_t(text[i]);
+        return (key << 8) | length;
+    }
+    static size_t Hash(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32); }
 
-    // A packed text (see the .cpp) per slot, 0 for a free one, and beside it
-    // (entry + 1) * 2, plus 1 when a longer text continues it.
-    std::vector<uint64_t> keys_;
-    std::vector<int32_t> values_;
+    // A text's value: (entry + 1) * 4, plus 2 when it is the capitals form,
+    // plus 1 when a longer text continues it.
+    static Match Decode(int32_t value)
+    {
+        Match match;
+        match.entry = value / 4 - 1;
+        match.capitals = (value & 2) != 0;
+        match.continues = (value & 1) != 0;
+        return match;
+    }
+
+    struct Slot {
+        uint64_t key = 0;  // a packed text; 0: free
+        int32_t value = 0;
+    };
+    std::vector<Slot> slots_;
     size_t mask_ = 0;
+    int32_t single_[128] = {};  // the values of the one-byte texts
     size_t longest_ = 0;
 };

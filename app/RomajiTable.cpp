@@ -2,20 +2,16 @@
 
 #include "RomajiIndex.h"
 
-namespace {
-
 // Built once; FindRomaji runs after every keystroke.
-const RomajiIndex &Index()
+const RomajiIndex &RomajiTableIndex()
 {
     static const RomajiIndex index(romajiTable, ROMAJI_TABLE_SIZE);
     return index;
 }
 
-}  // namespace
-
 RomajiMatch MatchRomaji(const char *text, size_t length)
 {
-    const RomajiIndex::Match found = Index().Find(text, length);
+    const RomajiIndex::Match found = RomajiTableIndex().Find(text, length);
     RomajiMatch match;
     match.entry = found.entry < 0 ? nullptr : &romajiTable[found.entry];
     match.continues = found.continues;
@@ -30,5 +26,5 @@ RomajiEntry FindRomaji(const std::string &text)
 
 size_t LongestRomaji()
 {
-    return Index().Longest();
+    return RomajiTableIndex().Longest();
 }

@@ -185,10 +185,15 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
                 continue;
             }
             if (!decoder.InSequence() && uint8_t(c) < 0x80) {
-                // ASCII, nearly all of a romaji text: one byte, one character.
-                ++offset;
-                line.Add(&c, 1);
-                typer.Type(int32_t(c));
+                // ASCII, nearly all of a romaji text: one byte, one
+                // character, typed a run at a time up to the line's end.
+                size_t end = i + 1;
+                while (end < size_t(n) && uint8_t(block[end]) < 0x80 && block[end] != '\n')
+                    ++end;
+                offset += end - i;
+                line.Add(block + i, end - i);
+                typer.TypeAscii(block + i, end - i);
+                i = end - 1;
                 continue;
             }
             if (!decoder.InSequence())
@@ -270,6 +275,7 @@ int Run(int argc, char **argv)
         if (status != 0)
             return status;
     }
+    typer.Finish();
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         Message("cannot write the output");
         return 2;

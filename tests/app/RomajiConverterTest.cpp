@@ -553,8 +553,9 @@ TEST(RomajiConverter, TypeAndTakeCommitsTheSame)
             withDisplay.TypeCharacter(*c);
             const TypedRomaji typed = without.TypeAndTake(*c);
             for (int i = 0; i < typed.count; ++i) {
-                taken.push_back(typed.chunks[i].text);
-                EXPECT_EQ(typed.chunks[i].entry, MatchRomaji(typed.chunks[i].text, typed.chunks[i].length).entry);
+                const std::string text = TakenChunkText(typed.chunks[i]);
+                taken.push_back(text);
+                EXPECT_EQ(typed.chunks[i].entry, MatchRomaji(text.data(), text.size()).entry);
             }
             EXPECT_EQ(without.inputBuffer(), withDisplay.inputBuffer()) << input;
         }
