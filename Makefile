@@ -17,6 +17,8 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvf
 # The console test makes the locales that give Wine its Western and Japanese
 # code pages with localedef, from the locales package's sources.
 WINDOWS_PACKAGES += locales
+# The zip's check reads the programs' resources with wrestool and icotool.
+WINDOWS_PACKAGES += icoutils
 VALGRIND_PACKAGES := $(BUILD_PACKAGES) valgrind xvfb xauth x11-utils xdotool
 # The install check validates the menu entry and formats the man pages.
 TEST_PACKAGES += desktop-file-utils man-db
@@ -109,10 +111,13 @@ package-windows: windows
 	cmake --build --preset windows -j $(JOBS) --target zentaku zentaku-keys
 	packaging/package-windows build-windows
 
-# The zip checked: Windows' own DLLs only, the icon in zentaku.exe, and
-# zentaku-keys.exe run from the unpacked folder under Wine.
+# The zip checked: what it holds, Windows' own DLLs only, stripped programs
+# with their icon, version information and manifest, the texts, and
+# zentaku-keys.exe run from the unpacked folder under Wine. The zip is named
+# by a relative path, as a user types it.
 test-package-windows: package-windows build
-	$(WINE_ENV) tests/install/check-windows-package "$$(packaging/package-windows build-windows)" build/bin/zentaku-keys
+	$(WINE_ENV) tests/install/check-windows-package \
+	  "$$(realpath --relative-to=. "$$(packaging/package-windows build-windows)")" build/bin/zentaku-keys
 
 # The Debian package of the native build, build/package/zentaku_<version>-1_<arch>.deb.
 package: packages-package build

@@ -1,7 +1,8 @@
 # Install rules: the two programs in bin/ and, for desktops that follow the
 # freedesktop conventions, the menu entry, the icons and the man pages in
-# share/. The Windows build installs the programs alone (the icon is inside
-# zentaku.exe), which is what its zip package holds.
+# share/. The Windows build installs the programs alone (icon, version
+# information and manifest are inside the .exe files); packaging/package-windows
+# adds the texts of packaging/windows/ and the licences for its zip.
 include(GNUInstallDirs)
 
 set(ZENTAKU_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
