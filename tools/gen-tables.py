@@ -5,9 +5,14 @@ Usage: tools/gen-tables.py [--check] [--root DIR]
 
 Reads the two data files, the one place where the vocabulary and the
 keyboard are written down:
-  app/data/romaji.tsv    every romaji spelling: its kana, keep-last, keystrokes
+  app/data/romaji.tsv    every romaji spelling: its kana and keep-last (and,
+                         for a row that needs it, its keystrokes)
   app/data/fm7-keys.tsv  every FM-7 key: its PC key and label on a JA and a US
                          PC keyboard, and the kana it types
+A spelling's keystrokes are those that type its kana on the FM-7, found
+through the kana column of fm7-keys.tsv: each kana's key, with shift when it
+is the key's shifted kana; a voiced kana is its plain kana then the key of
+゛, a semi-voiced one its plain kana then the key of ゜.
 and writes app/RomajiTableSize.h, app/RomajiTableData.cpp and
 app/Fm7KeyMapData.cpp. The outputs are committed, so a build needs no Python;
 a test runs this script with --check, which writes nothing and fails when a
@@ -18,6 +23,7 @@ source tree to work in (default: the one this script is in).
 import os
 import re
 import sys
+import unicodedata
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")  # --root changes it
 ROMAJI_FILE = os.path.join("app", "data", "romaji.tsv")
@@ -56,20 +62,50 @@ def parse_steps(text, where):
     return steps + [(0, False)] * (MAX_STEPS - len(steps))
 
 
-def parse_romaji():
+# The combining voicing marks that Unicode decomposition gives, as the
+# spacing marks the FM-7 keys carry.
+VOICING_MARKS = {"\u3099": "\u309b", "\u309a": "\u309c"}
+
+
+def kana_keys(keys):
+    """Each kana the FM-7 types, with its (key, shift); the first key wins."""
+    found = {}
+    for number, key in enumerate(keys):
+        for kana, shift in ((key["kana"], False), (key["shifted"], True)):
+            if kana is not None:
+                found.setdefault(kana, (number, shift))
+    return found
+
+
+def derive_steps(kana, typed, where):
+    """The keystrokes that type `kana` on the FM-7."""
+    steps = []
+    for ch in unicodedata.normalize("NFD", kana):
+        ch = VOICING_MARKS.get(ch, ch)
+        if ch not in typed:
+            raise DataError("%s: no FM-7 key types %r of %r" % (where, ch, kana))
+        steps.append(typed[ch])
+    if len(steps) > MAX_STEPS:
+        raise DataError("%s: %d keystrokes, at most %d" % (where, len(steps), MAX_STEPS))
+    return steps + [(0, False)] * (MAX_STEPS - len(steps))
+
+
+def parse_romaji(keys):
+    typed = kana_keys(keys)
     entries = []
     for where, cells in data_lines(ROMAJI_FILE):
-        if len(cells) != 4:
-            raise DataError("%s: %d columns, expected 4 (romaji, kana, keep-last, keystrokes)"
+        if len(cells) not in (3, 4):
+            raise DataError("%s: %d columns, expected 3 or 4 (romaji, kana, keep-last, keystrokes override)"
                             % (where, len(cells)))
-        romaji, kana, keep, steps = cells
+        romaji, kana, keep = cells[:3]
         if not re.fullmatch(r"[!-~]{1,%d}" % MAX_ROMAJI, romaji) or re.search(r"[A-Z]", romaji):
             raise DataError("%s: bad romaji %r (printable ASCII, no capitals)" % (where, romaji))
         if kana == "":
             raise DataError("%s: no kana for %r" % (where, romaji))
         if keep not in ("yes", "no"):
             raise DataError("%s: keep-last must be yes or no, not %r" % (where, keep))
-        entries.append((romaji, kana, keep == "yes", parse_steps(steps, where)))
+        steps = parse_steps(cells[3], where) if len(cells) == 4 else derive_steps(kana, typed, where)
+        entries.append((romaji, kana, keep == "yes", steps))
     texts = [e[0] for e in entries]
     if len(set(texts)) != len(texts):
         dup = sorted(t for t in set(texts) if texts.count(t) > 1)
@@ -224,11 +260,12 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     try:
-        entries = parse_romaji()
+        keys = parse_keys()
+        entries = parse_romaji(keys)
         outputs = {
             os.path.join("app", "RomajiTableSize.h"): emit_size(entries),
             os.path.join("app", "RomajiTableData.cpp"): emit_romaji(entries),
-            os.path.join("app", "Fm7KeyMapData.cpp"): emit_key_maps(parse_keys()),
+            os.path.join("app", "Fm7KeyMapData.cpp"): emit_key_maps(keys),
         }
     except (DataError, OSError) as e:
         sys.stderr.write("gen-tables: %s\n" % e)

@@ -47,9 +47,13 @@ class GenTables(unittest.TestCase):
 
     def test_a_changed_row_makes_the_committed_table_stale(self):
         cases = [
-            ("app/data/romaji.tsv", "ha\tは\tno\t55\n", "ha\tは\tno\t56\n", "app/RomajiTableData.cpp"),
-            ("app/data/romaji.tsv", "n-\tん\tyes\t43\n", "n-\tん\tyes\t43\nwye\tうぃぇ\tno\t27 40S 28S\n",
-             "app/RomajiTableSize.h"),
+            # The keystrokes follow the kana, or an override.
+            ("app/data/romaji.tsv", "ha\tは\tno\n", "ha\tば\tno\n", "app/RomajiTableData.cpp"),
+            ("app/data/romaji.tsv", "ha\tは\tno\n", "ha\tは\tno\t56\n", "app/RomajiTableData.cpp"),
+            ("app/data/romaji.tsv", "n-\tん\tyes\n", "n-\tん\tyes\nwye\tうぃぇ\tno\n", "app/RomajiTableSize.h"),
+            # A kana on a key of a lower number moves the keystrokes of every
+            # spelling that types it.
+            ("app/data/fm7-keys.tsv", '"\\t"\t=\t=\tnone\tnone\n', '"\\t"\t=\t=\tか\tnone\n', "app/RomajiTableData.cpp"),
             ("app/data/fm7-keys.tsv", '\t"K"\t', '\t"L"\t', "app/Fm7KeyMapData.cpp"),
         ]
         for path, old, new, stale in cases:
@@ -65,15 +69,17 @@ class GenTables(unittest.TestCase):
 
     def test_bad_data_is_refused_with_its_line(self):
         cases = [
-            ("app/data/romaji.tsv", "ka\tか\tno\t42\n", "ka\tか\tno\t42\nka\tか\tno\t42\n", "duplicate romaji: ka"),
-            ("app/data/romaji.tsv", "ka\tか\tno\t42\n", "ka\tか\tno\t42\nk\tく\tno\t57\n", "'k' begins"),
-            ("app/data/romaji.tsv", "ka\tか\tno\t42\n", "ka\tか\tno\t42X\n", "romaji.tsv:24: bad keystroke '42X'"),
-            ("app/data/romaji.tsv", "ka\tか\tno\t42\n", "ka\tか\tno\t42 42 42 42\n", "4 keystrokes"),
-            ("app/data/romaji.tsv", "ka\tか\tno\t42\n", "ka\tか\tno\t101\n", "key number 101"),
-            ("app/data/romaji.tsv", "ka\tか\tno\t42\n", "Ka\tか\tno\t42\n", "bad romaji 'Ka'"),
-            ("app/data/romaji.tsv", "ka\tか\tno\t42\n", "ka\tか\tmaybe\t42\n", "keep-last"),
-            ("app/data/romaji.tsv", "ka\tか\tno\t42\n", "ka\tか\t42\n", "3 columns"),
-            ("app/data/romaji.tsv", "ka\tか\tno\t42\n", "ka\t\tno\t42\n", "no kana"),
+            ("app/data/romaji.tsv", "ka\tか\tno\n", "ka\tか\tno\nka\tか\tno\n", "duplicate romaji: ka"),
+            ("app/data/romaji.tsv", "ka\tか\tno\n", "ka\tか\tno\nk\tく\tno\n", "'k' begins"),
+            ("app/data/romaji.tsv", "ka\tか\tno\n", "ka\tか\tno\t42X\n", "romaji.tsv:29: bad keystroke '42X'"),
+            ("app/data/romaji.tsv", "ka\tか\tno\n", "ka\tか\tno\t42 42 42 42\n", "4 keystrokes"),
+            ("app/data/romaji.tsv", "ka\tか\tno\n", "ka\tかかかか\tno\n", "romaji.tsv:29: 4 keystrokes"),
+            ("app/data/romaji.tsv", "ka\tか\tno\n", "ka\tゐ\tno\n", "romaji.tsv:29: no FM-7 key types 'ゐ'"),
+            ("app/data/romaji.tsv", "ka\tか\tno\n", "ka\tか\tno\t101\n", "key number 101"),
+            ("app/data/romaji.tsv", "ka\tか\tno\n", "Ka\tか\tno\n", "bad romaji 'Ka'"),
+            ("app/data/romaji.tsv", "ka\tか\tno\n", "ka\tか\tmaybe\n", "keep-last"),
+            ("app/data/romaji.tsv", "ka\tか\tno\n", "ka\tか\n", "2 columns"),
+            ("app/data/romaji.tsv", "ka\tか\tno\n", "ka\t\tno\n", "no kana"),
             ("app/data/fm7-keys.tsv", '\t"K"\t', '\tK\t', "quoted or none"),
             ("app/data/fm7-keys.tsv", "KUKEY_RBRACKET (76)", "KUKEY_RBRACKET (75)", "KUKEY_RBRACKET is given two codes"),
             ("app/data/fm7-keys.tsv", "\n59\t", "\n60\t", "out of order"),
