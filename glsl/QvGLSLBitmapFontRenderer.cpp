@@ -90,6 +90,29 @@ const GLint unwrittenStatus = 99999;
 
 // Glyph cells per atlas row.
 const int atlasColumns = 10;
+// The atlas holds codes 33 to 127 in cells 0 to 94, then the katakana codes
+// 0xA1 to 0xDF in cells 95 to 157: sixteen rows of ten cells.
+const int atlasKanaFirst = 0xA1;
+const int atlasKanaLast = 0xDF;
+const int atlasKanaCell = 127 - 33 + 1;
+const int atlasCells = atlasKanaCell + atlasKanaLast - atlasKanaFirst + 1;
+const int atlasRows = (atlasCells + atlasColumns - 1) / atlasColumns;
+
+// The atlas cell of a code, or -1 for a code that has none.
+int AtlasCell(int c)
+{
+    if (33 <= c && c <= 127)
+        return c - 33;
+    if (atlasKanaFirst <= c && c <= atlasKanaLast)
+        return atlasKanaCell + c - atlasKanaFirst;
+    return -1;
+}
+
+// The codes that draw a glyph: the printable ASCII and the katakana.
+bool Drawn(int c)
+{
+    return (33 <= c && c <= 126) || (atlasKanaFirst <= c && c <= atlasKanaLast);
+}
 
 int PowerOfTwoNotBelow(int n)
 {
@@ -143,8 +166,8 @@ void AppendCharacter(QvGLSLBitmapFontRenderer *r, int n, unsigned char c, float 
 {
     const int w = r->fontWid;
     const int h = r->fontHei;
-    const int col = (c - 33) % atlasColumns;
-    const int row = (c - 33) / atlasColumns;
+    const int col = AtlasCell(c) % atlasColumns;
+    const int row = AtlasCell(c) / atlasColumns;
     const float texWid = static_cast<float>(r->texWid);
     const float texHei = static_cast<float>(r->texHei);
     const float s0 = static_cast<float>(col * w) / texWid;
@@ -306,7 +329,7 @@ void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int
         return;
 
     const int texWid = PowerOfTwoNotBelow(atlasColumns * w);
-    const int texHei = PowerOfTwoNotBelow(atlasColumns * h);
+    const int texHei = PowerOfTwoNotBelow(atlasRows * h);
     const std::unique_ptr<unsigned char[]> rgba(
         new (std::nothrow) unsigned char[static_cast<std::size_t>(texWid) * texHei * 4]());
     if (!rgba)
@@ -323,11 +346,15 @@ void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
     glBindTexture(GL_TEXTURE_2D, renderer->fontTextureIdent);
 
-    // Codes 33 to 127, ten cells per atlas row; atlas row 0 is texel row 0.
-    for (int c = 33; c <= 127; ++c) {
+    // Ten cells per atlas row, in the order of AtlasCell; atlas row 0 is
+    // texel row 0.
+    for (int c = 33; c <= atlasKanaLast; ++c) {
+        const int cell = AtlasCell(c);
+        if (cell < 0)
+            continue;
         const char text[2] = {static_cast<char>(c), 0};
-        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.get(), texWid, texHei, ((c - 33) % atlasColumns) * w,
-                              ((c - 33) / atlasColumns) * h, font.glyphs, w, h);
+        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.get(), texWid, texHei, (cell % atlasColumns) * w,
+                              (cell / atlasColumns) * h, font.glyphs, w, h);
     }
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
@@ -457,7 +484,7 @@ int BatchText(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text
             cx += 4 * w;  // four cells wherever it stands, not a tab stop
             continue;
         }
-        if (33 <= c && c <= 126 && left + cx + w > 0) {
+        if (Drawn(c) && left + cx + w > 0) {
             AppendCharacter(renderer, n, c, posX, posY, static_cast<float>(cx), static_cast<float>(ly));
             if (++n == QvGLSLBitmapFontRendererBatchSize) {
                 glDrawArrays(GL_TRIANGLES, 0, 3 * QvGLSLBitmapFontRendererBatchSize);

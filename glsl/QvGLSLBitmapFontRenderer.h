@@ -73,8 +73,10 @@ void QvGLSLBitmapFontRendererSetColor(QvGLSLBitmapFontRenderer *renderer, unsign
 void QvGLSLBitmapFontRendererSetViewportSize(QvGLSLBitmapFontRenderer *renderer, int wid, int hei);
 // Draws a NUL-terminated text with the bottom-left corner of its first line
 // at window pixel (x, y) (y downwards). Line feed starts a new line one cell
-// lower, tab advances four cells. Nothing is drawn while the viewport size is
-// zero.
+// lower, tab advances four cells. The printable ASCII codes 33 to 126 and the
+// JIS X 0201 katakana 0xA1 to 0xDF (QvGLSLJisX0201FromUtf8 makes them from
+// UTF-8) draw their glyphs; every other byte is one blank cell. Nothing is
+// drawn while the viewport size is zero.
 void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text);
 // One text of a group drawn together: a NUL-terminated text (null draws
 // nothing) with the bottom-left corner of its first line at window pixel

@@ -199,7 +199,9 @@ TEST_F(FontRenderer, TheRequestedHeightAloneChoosesTheFont)
 }
 
 // The atlas as the texture holds it, and as it should be: each character
-// 33..127 in its cell, ten cells a row, rasterised bottom row first.
+// 33..127 in its cell, ten cells a row, then the katakana 0xA1..0xDF in the
+// cells that follow (0xA1 beside 127 in the tenth row), rasterised bottom row
+// first.
 std::vector<unsigned char> TextureImage(GLuint texture, int wid, int hei)
 {
     std::vector<unsigned char> rgba(size_t(wid) * hei * 4, 0x5A);
@@ -213,11 +215,16 @@ std::vector<unsigned char> TextureImage(GLuint texture, int wid, int hei)
 std::vector<unsigned char> ExpectedAtlas(const QvBitmapFont &font, int wid, int hei)
 {
     std::vector<unsigned char> rgba(size_t(wid) * hei * 4, 0);
-    for (int c = 33; c <= 127; ++c) {
+    int cell = 0;
+    for (int c = 33; c <= 0xDF; ++c) {
+        if (c > 127 && c < 0xA1)
+            continue;
         const char text[2] = {char(c), 0};
-        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.data(), wid, hei, (c - 33) % 10 * font.width,
-                              (c - 33) / 10 * font.height, font.glyphs, font.width, font.height);
+        QvBitmapFontRasterize(text, 255, 255, 255, 255, rgba.data(), wid, hei, cell % 10 * font.width,
+                              cell / 10 * font.height, font.glyphs, font.width, font.height);
+        ++cell;
     }
+    EXPECT_EQ(cell, 158);
     return rgba;
 }
 
@@ -228,11 +235,12 @@ TEST_F(FontRenderer, EachFontGetsAnAtlasOfItsSize)
         int texWid, texHei;
     };
     const Case cases[] = {
-        {&QvBitmapFont6x7, 64, 128},    {&QvBitmapFont6x8, 64, 128},    {&QvBitmapFont7x10, 128, 128},
-        {&QvBitmapFont8x12, 128, 128},  {&QvBitmapFont10x14, 128, 256}, {&QvBitmapFont12x16, 128, 256},
-        {&QvBitmapFont16x20, 256, 256}, {&QvBitmapFont16x24, 256, 256}, {&QvBitmapFont20x28, 256, 512},
-        {&QvBitmapFont20x32, 256, 512}, {&QvBitmapFont24x40, 256, 512}, {&QvBitmapFont28x44, 512, 512},
-        {&QvBitmapFont32x48, 512, 512},
+        // Ten cells across; 158 cells take sixteen rows.
+        {&QvBitmapFont6x7, 64, 128},    {&QvBitmapFont6x8, 64, 128},     {&QvBitmapFont7x10, 128, 256},
+        {&QvBitmapFont8x12, 128, 256},  {&QvBitmapFont10x14, 128, 256},  {&QvBitmapFont12x16, 128, 256},
+        {&QvBitmapFont16x20, 256, 512}, {&QvBitmapFont16x24, 256, 512},  {&QvBitmapFont20x28, 256, 512},
+        {&QvBitmapFont20x32, 256, 512}, {&QvBitmapFont24x40, 256, 1024}, {&QvBitmapFont28x44, 512, 1024},
+        {&QvBitmapFont32x48, 512, 1024},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.font->width) + "x" + std::to_string(c.font->height));
@@ -268,7 +276,7 @@ TEST_F(FontRenderer, EachFontGetsAnAtlasOfItsSize)
         int inked = 0;
         for (size_t i = 0; i < expected.size(); i += 4)
             inked += expected[i] == 255;
-        EXPECT_GT(inked, 94) << "every printable character leaves ink";
+        EXPECT_GT(inked, 94 + 63) << "every printable character and every katakana leaves ink";
     }
 }
 

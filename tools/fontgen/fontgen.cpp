@@ -1,14 +1,19 @@
-// fontgen: rasterises DejaVu Sans Mono with FreeType into the thirteen glyph
-// cell sizes of the bitmap fonts and writes one C++ table per size.
+// fontgen: rasterises DejaVu Sans Mono (ASCII) and the half-width katakana
+// of Noto Sans Mono CJK JP (codes 0xA1-0xDF of JIS X 0201) with FreeType into
+// the thirteen glyph cell sizes of the bitmap fonts and writes one C++ table
+// per size.
 //
-//   fontgen <output dir> <overrides dir> [regular.ttf] [bold.ttf]
+//   fontgen <output dir> <overrides dir> [regular.ttf] [bold.ttf] [kana.ttc] [kana-bold.ttc]
 //
 // Per cell the outline is scaled so that the cap height fills the cell from
 // its top row down to the baseline and the deepest descender of g, j, p, q, y
 // still fits below; the horizontal scale fits the union of all ink boxes into
 // the cell less its right-most blank column(s). Glyphs that rise above the top
 // (ascenders, brackets, |, $) lose repeated rows or move down, those sinking
-// below the bottom (_) move up. Hand-drawn glyphs in
+// below the bottom (_) move up. The katakana are scaled on their own so
+// that the box of all full-size kana spans the capitals' rows, from the top
+// row down to the baseline, and the cell's width less its blank column(s).
+// Hand-drawn glyphs in
 // <overrides dir>/<w>x<h>.txt replace the rasterised ones, so regeneration
 // keeps them; the four smallest sizes are drawn wholly by hand.
 #include <ft2build.h>
@@ -29,6 +34,13 @@ namespace {
 
 const int kFirst = 33;  // '!'
 const int kLast = 126;  // '~'
+// JIS X 0201 katakana, drawn from U+FF61 to U+FF9F.
+const int kKanaFirst = 0xA1;  // ｡
+const int kKanaLast = 0xDF;   // ﾟ
+const int kKanaFull = 0xA6;   // ｦ: from here to ﾝ the full-size kana and the small ones
+const int kKanaFullLast = 0xDD;
+const unsigned kHalfWidthFirst = 0xFF61;
+const int kGlyphCount = kLast - kFirst + 1 + kKanaLast - kKanaFirst + 1;
 
 enum class Weight { Regular, Bold };
 // Mono: monochrome hinting and rendering. Gray: light (vertical only)
@@ -37,23 +49,44 @@ enum class Weight { Regular, Bold };
 enum class Mode { Mono, Gray, Hinted };
 
 // One cell size and how to render it.
+struct Rendering {
+    Mode mode;
+    int threshold;  // Gray, Hinted: coverage (0..255) at or above which a pixel is inked
+};
+
 struct CellSpec {
     int w;
     int h;
     int gap;  // right-most blank columns
     Weight weight;
-    Mode mode;
-    int threshold;  // Gray, Hinted: coverage (0..255) at or above which a pixel is inked
+    Rendering ascii;
+    Weight kanaWeight;
+    Rendering kana;
 };
 
+const Rendering kMono = {Mode::Mono, 0};
+const Rendering kHinted = {Mode::Hinted, 128};
+const Rendering kGray = {Mode::Gray, 128};
+// The kana's thin strokes need a lower cut to come out as wide as DejaVu's.
+const Rendering kGrayKana = {Mode::Gray, 64};
+
+// Each size's kana in the weight and rendering whose strokes came out the
+// most even and nearest the ASCII glyphs' on the sheets: one pixel up to
+// 12 x 16, two from 16 x 20.
 const CellSpec kCells[] = {
-    {6, 7, 1, Weight::Regular, Mode::Mono, 0},     {6, 8, 1, Weight::Regular, Mode::Mono, 0},
-    {7, 10, 1, Weight::Regular, Mode::Mono, 0},    {8, 12, 1, Weight::Regular, Mode::Mono, 0},
-    {10, 14, 1, Weight::Regular, Mode::Mono, 0},   {12, 16, 1, Weight::Regular, Mode::Hinted, 128},
-    {16, 20, 2, Weight::Regular, Mode::Mono, 0},   {16, 24, 2, Weight::Regular, Mode::Mono, 0},
-    {20, 28, 2, Weight::Regular, Mode::Gray, 128}, {20, 32, 2, Weight::Regular, Mode::Gray, 128},
-    {24, 40, 3, Weight::Regular, Mode::Gray, 128}, {28, 44, 3, Weight::Regular, Mode::Gray, 128},
-    {32, 48, 4, Weight::Regular, Mode::Gray, 128},
+    {6, 7, 1, Weight::Regular, kMono, Weight::Regular, kMono},
+    {6, 8, 1, Weight::Regular, kMono, Weight::Regular, kMono},
+    {7, 10, 1, Weight::Regular, kMono, Weight::Regular, kMono},
+    {8, 12, 1, Weight::Regular, kMono, Weight::Regular, kMono},
+    {10, 14, 1, Weight::Regular, kMono, Weight::Regular, kMono},
+    {12, 16, 1, Weight::Regular, kHinted, Weight::Regular, kMono},
+    {16, 20, 2, Weight::Regular, kMono, Weight::Bold, kMono},
+    {16, 24, 2, Weight::Regular, kMono, Weight::Bold, kMono},
+    {20, 28, 2, Weight::Regular, kGray, Weight::Regular, kGrayKana},
+    {20, 32, 2, Weight::Regular, kGray, Weight::Regular, kGrayKana},
+    {24, 40, 3, Weight::Regular, kGray, Weight::Regular, kGrayKana},
+    {28, 44, 3, Weight::Regular, kGray, Weight::Regular, kGrayKana},
+    {32, 48, 4, Weight::Regular, kGray, Weight::Regular, kGrayKana},
 };
 
 // A glyph as rendered, relative to its pen origin on the baseline.
@@ -74,13 +107,14 @@ typedef std::vector<std::string> Picture;
     std::exit(1);
 }
 
-Rendered RenderGlyph(FT_Face face, int code, const CellSpec &design)
+// Renders one character (a Unicode code point) as `design` says.
+Rendered RenderGlyph(FT_Face face, unsigned code, const Rendering &design)
 {
     FT_Int32 load = FT_LOAD_DEFAULT;
     load |= design.mode == Mode::Mono     ? FT_LOAD_TARGET_MONO
             : design.mode == Mode::Hinted ? FT_LOAD_TARGET_NORMAL
                                           : FT_LOAD_TARGET_LIGHT;
-    if (FT_Load_Char(face, static_cast<FT_ULong>(code), load) != 0) {
+    if (FT_Get_Char_Index(face, code) == 0 || FT_Load_Char(face, code, load) != 0) {
         Fail("cannot load character " + std::to_string(code));
     }
     FT_Render_Mode renderMode = design.mode == Mode::Mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
@@ -142,15 +176,22 @@ Rendered RenderGlyph(FT_Face face, int code, const CellSpec &design)
     return trimmed;
 }
 
-std::vector<Rendered> RenderAll(FT_Face face, const CellSpec &design, int xppem, int yppem)
+// Renders the characters `first` to `last` (Unicode) at a pixel size.
+std::vector<Rendered> RenderRange(FT_Face face, const Rendering &design, int xppem, int yppem, unsigned first,
+                                  unsigned last)
 {
     if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(xppem), static_cast<FT_UInt>(yppem)) != 0) {
         Fail("cannot set pixel size");
     }
     std::vector<Rendered> all;
-    for (int c = kFirst; c <= kLast; ++c)
+    for (unsigned c = first; c <= last; ++c)
         all.push_back(RenderGlyph(face, c, design));
     return all;
+}
+
+std::vector<Rendered> RenderAll(FT_Face face, const CellSpec &design, int xppem, int yppem)
+{
+    return RenderRange(face, design.ascii, xppem, yppem, kFirst, kLast);
 }
 
 const Rendered &Of(const std::vector<Rendered> &all, char c)
@@ -284,9 +325,123 @@ Picture Place(Rendered g, const CellSpec &design, int capTop, int minLeft, int c
     return pic;
 }
 
-// Reads hand-drawn glyphs: "char X" or "code N" lines, each followed by h
-// picture rows (top first) of w characters, '#' inked and '.' blank. Lines
-// starting with ';' are comments.
+// The box of the full-size and small kana (ｦ to ﾝ), from the baseline: its
+// top and bottom edges (rows) and its left and right edges (columns), and
+// the foot of most kana: the bottom edge that most of them share. A few
+// (ﾀ, ﾈ) reach a row or so below it with their tails.
+struct KanaBox {
+    int top = -(1 << 20), bottom = 1 << 20, left = 1 << 20, right = -(1 << 20);
+    int foot = 0;
+};
+
+KanaBox BoxOfKana(const std::vector<Rendered> &kana)
+{
+    KanaBox box;
+    std::map<int, int> feet;
+    for (int c = kKanaFull; c <= kKanaFullLast; ++c) {
+        const Rendered &g = kana[static_cast<size_t>(c - kKanaFirst)];
+        box.top = std::max(box.top, g.top);
+        box.bottom = std::min(box.bottom, g.top - g.rows);
+        box.left = std::min(box.left, g.left);
+        box.right = std::max(box.right, g.left + g.width);
+        ++feet[g.top - g.rows];
+    }
+    int most = 0;
+    for (const auto &entry : feet) {
+        if (entry.second > most) {
+            most = entry.second;
+            box.foot = entry.first;
+        }
+    }
+    return box;
+}
+
+std::vector<Rendered> RenderKana(FT_Face face, const CellSpec &design, int xppem, int yppem)
+{
+    return RenderRange(face, design.kana, xppem, yppem, kHalfWidthFirst, kHalfWidthFirst + (kKanaLast - kKanaFirst));
+}
+
+// Finds the pixel sizes for the kana: the tallest y size at which the kana
+// from their top down to their common foot fit the capitals' `capRows` rows
+// (the tails below the foot the rows under the baseline), then the widest x
+// size whose box fits beside the blank columns (and still in those rows).
+std::vector<Rendered> FitKana(FT_Face face, const CellSpec &design, int capRows, int *xOut, int *yOut)
+{
+    auto fits = [&](const std::vector<Rendered> &kana, bool across) {
+        const KanaBox box = BoxOfKana(kana);
+        return box.top - box.foot <= capRows && box.top - box.bottom <= design.h &&
+               (!across || box.right - box.left <= design.w - design.gap);
+    };
+    int bestY = 0;
+    for (int y = design.h * 3; y >= 4 && bestY == 0; --y)
+        if (fits(RenderKana(face, design, y, y), false))
+            bestY = y;
+    // Hinting moves the rows a little with the x size, so the box may come out
+    // a row too tall at a wide x size: of the widest fits at this y size and
+    // the two below it, take the one with the largest em.
+    int bestX = 0, fitY = 0;
+    for (int y = bestY; y >= bestY - 2 && y >= 4; --y) {
+        for (int x = design.w * 4; x >= 4; --x) {
+            if (fits(RenderKana(face, design, x, y), true)) {
+                if (x * y > bestX * fitY) {
+                    bestX = x;
+                    fitY = y;
+                }
+                break;
+            }
+        }
+    }
+    bestY = fitY;
+    if (bestX == 0)
+        Fail("no kana size fits " + std::to_string(design.w) + "x" + std::to_string(design.h));
+    *xOut = bestX;
+    *yOut = bestY;
+    return RenderKana(face, design, bestX, bestY);
+}
+
+// Places a kana in the cell: the kana's common foot on the capitals'
+// baseline (the bottom of cell row `capRows` - 1, counted from the top), the
+// box's left edge on column 0, every glyph where the font puts it against
+// them. A sign or mark that would leave the cell (or reach its blank
+// columns) is moved in, and said so.
+Picture PlaceKana(const Rendered &g, const KanaBox &box, const CellSpec &design, int capRows, int code)
+{
+    Picture pic(static_cast<size_t>(design.h), std::string(static_cast<size_t>(design.w), '.'));
+    int row0 = capRows - (g.top - box.foot);  // cell row of the glyph's top, top row 0
+    int col0 = g.left - box.left;
+    const int row1 = std::min(design.h - g.rows, std::max(0, row0));
+    const int col1 = std::min(design.w - design.gap - g.width, std::max(0, col0));
+    if (row1 != row0 || col1 != col0) {
+        std::fprintf(stderr, "  %dx%d code %d: moved by %d columns, %d rows\n", design.w, design.h, code, col1 - col0,
+                     row1 - row0);
+    }
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.width; ++c)
+            if (g.ink[static_cast<size_t>(r * g.width + c)] && row1 + r < design.h && col1 + c >= 0)
+                pic[static_cast<size_t>(row1 + r)][static_cast<size_t>(col1 + c)] = '#';
+    return pic;
+}
+
+// The UTF-8 form of a half-width katakana code (0xA1-0xDF).
+std::string KanaUtf8(int code)
+{
+    const unsigned u = kHalfWidthFirst + static_cast<unsigned>(code - kKanaFirst);
+    std::string s;
+    s += static_cast<char>(0xE0 | (u >> 12));
+    s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (u & 0x3F));
+    return s;
+}
+
+bool Designed(int code)
+{
+    return (code >= kFirst && code <= kLast) || (code >= kKanaFirst && code <= kKanaLast);
+}
+
+// Reads hand-drawn glyphs: "char X" (X an ASCII character or a half-width
+// katakana in UTF-8) or "code N" lines, each followed by h picture rows (top
+// first) of w characters, '#' inked and '.' blank. Lines starting with ';'
+// are comments.
 std::map<int, Picture> ReadOverrides(const std::string &path, const CellSpec &design)
 {
     std::map<int, Picture> out;
@@ -300,16 +455,22 @@ std::map<int, Picture> ReadOverrides(const std::string &path, const CellSpec &de
         ++lineNo;
         if (line.empty() || line[0] == ';')
             continue;
-        int code;
+        int code = 0;
         if (line.rfind("char ", 0) == 0 && line.size() == 6) {
             code = static_cast<unsigned char>(line[5]);
+        } else if (line.rfind("char ", 0) == 0) {
+            for (int k = kKanaFirst; k <= kKanaLast; ++k)
+                if (line.substr(5) == KanaUtf8(k))
+                    code = k;
         } else if (line.rfind("code ", 0) == 0) {
             code = std::atoi(line.c_str() + 5);
         } else {
             Fail(where() + ": expected 'char X' or 'code N'");
         }
-        if (code < kFirst || code > kLast)
-            Fail(where() + ": code out of range");
+        if (!Designed(code))
+            Fail(where() + ": no such character, or a code out of range");
+        if (out.count(code))
+            Fail(where() + ": drawn twice");
         Picture pic;
         for (int r = 0; r < design.h; ++r) {
             if (!std::getline(in, line))
@@ -331,36 +492,66 @@ std::string Describe(int code)
         return "'\\\\' (92)";
     if (code == '\'')
         return "'\\'' (39)";
+    if (code >= kKanaFirst)
+        return "'" + KanaUtf8(code) + "' (" + std::to_string(code) + ")";
     return std::string("'") + static_cast<char>(code) + "' (" + std::to_string(code) + ")";
 }
 
+// Where the glyphs of one table came from.
+struct Provenance {
+    std::string asciiFont;  // the outline font of the ASCII glyphs
+    int asciiX = 0, asciiY = 0, asciiByHand = 0;
+    std::string kanaFont;
+    int kanaX = 0, kanaY = 0, kanaByHand = 0;
+};
+
+// "Rendered with FreeType at X x Y pixels per em; N glyphs hand-drawn", or
+// "hand-drawn" when all of them are.
+std::string HowMade(int x, int y, int byHand, int all, const std::string &size)
+{
+    if (byHand == all)
+        return "all hand-drawn in tools/fontgen/overrides/" + size + ".txt";
+    std::string how = "rendered with FreeType at " + std::to_string(x) + " x " + std::to_string(y) + " pixels per em";
+    if (byHand > 0)
+        how += ",\n//   " + std::to_string(byHand) + " of them hand-drawn in tools/fontgen/overrides/" + size + ".txt";
+    return how;
+}
+
 void WriteTable(const std::string &outDir, const CellSpec &design, const std::map<int, Picture> &pics,
-                const std::string &fontName, int xppem, int yppem, int overrides)
+                const Provenance &from)
 {
     const std::string name = "QvBitmapFont" + std::to_string(design.w) + "x" + std::to_string(design.h);
     const std::string path = outDir + "/" + name + ".cpp";
     const std::string size = std::to_string(design.w) + "x" + std::to_string(design.h);
-    const bool allByHand = overrides == kLast - kFirst + 1;
+    const int asciiCount = kLast - kFirst + 1, kanaCount = kKanaLast - kKanaFirst + 1;
     std::ostringstream o;
     o << "// " << name << ": " << design.w << " x " << design.h << " pixel glyph cells.\n"
       << "//\n";
-    if (allByHand) {
+    if (from.asciiByHand + from.kanaByHand == kGlyphCount) {
         o << "// Generated by tools/fontgen from the hand-drawn glyphs in\n"
           << "// tools/fontgen/overrides/" << size << ".txt.\n"
           << "// Do not edit: change the overrides and regenerate.\n";
     } else {
-        o << "// Generated by tools/fontgen from " << fontName << " (fonts-dejavu-core),\n"
-          << "// rendered with FreeType at " << xppem << " x " << yppem << " pixels per em";
-        if (overrides > 0) {
-            o << ";\n// " << overrides << " glyphs hand-drawn in tools/fontgen/overrides/" << size << ".txt";
+        o << "// Generated by tools/fontgen. Do not edit: change tools/fontgen or its\n"
+          << "// overrides and regenerate.\n"
+          << "// - ASCII from " << from.asciiFont << " (fonts-dejavu-core),\n"
+          << "//   " << HowMade(from.asciiX, from.asciiY, from.asciiByHand, asciiCount, size) << ";\n"
+          << "// - katakana from the half-width forms of " << from.kanaFont << "\n"
+          << "//   (fonts-noto-cjk), " << HowMade(from.kanaX, from.kanaY, from.kanaByHand, kanaCount, size) << ".\n";
+        if (from.asciiByHand < asciiCount) {
+            o << "//\n"
+              << "// DejaVu fonts: Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved.\n"
+              << "// Bitstream Vera is a trademark of Bitstream, Inc. DejaVu changes are in\n"
+              << "// public domain. Free licence (bitstream-vera), full text in\n"
+              << "// docs/fonts/DejaVu-LICENSE.txt.\n";
         }
-        o << ".\n"
-          << "// Do not edit: change tools/fontgen or its overrides and regenerate.\n"
-          << "//\n"
-          << "// DejaVu fonts: Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved.\n"
-          << "// Bitstream Vera is a trademark of Bitstream, Inc. DejaVu changes are in\n"
-          << "// public domain. Free licence (bitstream-vera), full text in\n"
-          << "// docs/fonts/DejaVu-LICENSE.txt.\n";
+        if (from.kanaByHand < kanaCount) {
+            o << "//\n"
+              << "// Noto Sans CJK: Copyright 2014-2021 Adobe (http://www.adobe.com/). Noto is\n"
+              << "// a trademark of Google Inc. The glyphs taken from it are licensed under\n"
+              << "// the SIL Open Font License, Version 1.1, full text in\n"
+              << "// docs/fonts/NotoSansCJK-LICENSE.txt.\n";
+        }
     }
     o << "//\n"
       << "// Each glyph is drawn top row first in its comment; the bytes list the rows\n"
@@ -404,7 +595,26 @@ void WriteTable(const std::string &outDir, const CellSpec &design, const std::ma
     out << o.str();
     if (!out)
         Fail("cannot write " + path);
-    std::printf("%s: %d x %d ppem, %d overrides\n", path.c_str(), xppem, yppem, overrides);
+    std::printf("%s: ASCII %d x %d ppem, %d hand-drawn; kana %d x %d ppem, %d hand-drawn\n", path.c_str(), from.asciiX,
+                from.asciiY, from.asciiByHand, from.kanaX, from.kanaY, from.kanaByHand);
+}
+
+// The face of a font collection (or single font) with the given family name.
+FT_Face OpenFaceNamed(FT_Library lib, const std::string &path, const std::string &family)
+{
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib, path.c_str(), -1, &face) != 0)
+        Fail("cannot open " + path);
+    const FT_Long count = face->num_faces;
+    FT_Done_Face(face);
+    for (FT_Long i = 0; i < count; ++i) {
+        if (FT_New_Face(lib, path.c_str(), i, &face) != 0)
+            Fail("cannot open face " + std::to_string(i) + " of " + path);
+        if (face->family_name != nullptr && family == face->family_name)
+            return face;
+        FT_Done_Face(face);
+    }
+    Fail(path + " holds no face of the family " + family);
 }
 
 }  // namespace
@@ -412,13 +622,15 @@ void WriteTable(const std::string &outDir, const CellSpec &design, const std::ma
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: fontgen <output dir> <overrides dir> [regular.ttf] [bold.ttf]\n");
+        std::fprintf(stderr, "usage: fontgen <output dir> <overrides dir> [regular.ttf] [bold.ttf] [kana.ttc] [kana-bold.ttc]\n");
         return 2;
     }
     const std::string outDir = argv[1];
     const std::string overridesDir = argv[2];
     const std::string regularPath = argc > 3 ? argv[3] : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
     const std::string boldPath = argc > 4 ? argv[4] : "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+    const std::string kanaPath = argc > 5 ? argv[5] : "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    const std::string kanaBoldPath = argc > 6 ? argv[6] : "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 
     FT_Library lib;
     if (FT_Init_FreeType(&lib) != 0)
@@ -434,6 +646,8 @@ int main(int argc, char **argv)
         Fail("cannot open " + regularPath);
     if (FT_New_Face(lib, boldPath.c_str(), 0, &bold) != 0)
         Fail("cannot open " + boldPath);
+    FT_Face kanaRegular = OpenFaceNamed(lib, kanaPath, "Noto Sans Mono CJK JP");
+    FT_Face kanaBold = OpenFaceNamed(lib, kanaBoldPath, "Noto Sans Mono CJK JP");
 
     for (const CellSpec &design : kCells) {
         FT_Face face = design.weight == Weight::Bold ? bold : regular;
@@ -446,10 +660,37 @@ int main(int argc, char **argv)
             pics[c] = Place(all[c - kFirst], design, capTop, minLeft, c);
         std::map<int, Picture> hand = ReadOverrides(
             overridesDir + "/" + std::to_string(design.w) + "x" + std::to_string(design.h) + ".txt", design);
-        for (const auto &entry : hand)
-            pics[entry.first] = entry.second;
-        WriteTable(outDir, design, pics, fontName, xppem, yppem, static_cast<int>(hand.size()));
+        Provenance from;
+        from.asciiFont = fontName;
+        from.asciiX = xppem;
+        from.asciiY = yppem;
+        for (const auto &entry : hand) {
+            if (entry.first <= kLast) {
+                pics[entry.first] = entry.second;
+                ++from.asciiByHand;
+            }
+        }
+        // The kana take the rows of the capitals as they finally stand.
+        const Picture &h = pics['H'];
+        int capRows = 0;
+        while (capRows < design.h && h[static_cast<size_t>(capRows)].find('#') != std::string::npos)
+            ++capRows;
+        FT_Face kanaFace = design.kanaWeight == Weight::Bold ? kanaBold : kanaRegular;
+        from.kanaFont = design.kanaWeight == Weight::Bold ? "Noto Sans Mono CJK JP Bold" : "Noto Sans Mono CJK JP";
+        std::vector<Rendered> kana = FitKana(kanaFace, design, capRows, &from.kanaX, &from.kanaY);
+        const KanaBox box = BoxOfKana(kana);
+        for (int c = kKanaFirst; c <= kKanaLast; ++c) {
+            if (hand.count(c)) {
+                pics[c] = hand[c];
+                ++from.kanaByHand;
+            } else {
+                pics[c] = PlaceKana(kana[static_cast<size_t>(c - kKanaFirst)], box, design, capRows, c);
+            }
+        }
+        WriteTable(outDir, design, pics, from);
     }
+    FT_Done_Face(kanaRegular);
+    FT_Done_Face(kanaBold);
     FT_Done_Face(regular);
     FT_Done_Face(bold);
     FT_Done_FreeType(lib);

@@ -1,12 +1,16 @@
-// fontsheet: draws every printable character of each bitmap font with
-// QvBitmapFontRasterize and writes one enlarged picture per size (PPM).
+// fontsheet: draws every printable character of each bitmap font (ASCII and
+// the JIS X 0201 katakana) with QvBitmapFontRasterize and writes one enlarged
+// picture per size (PPM).
 //
 //   fontsheet <output dir> [scale]
 //
 // Cells are laid on a light checkerboard so the cell edges, the blank right
-// column(s) and the baseline can be checked; below the table two plain text
-// lines show the font as it reads in running text.
+// column(s) and the baseline can be checked; below the table plain text lines
+// show the font as it reads in running text, the kana as the FM-7 writes them
+// (a voiced kana is its kana and the mark, two cells), and kana beside the
+// ASCII characters they could be taken for.
 #include "QvBitmapFont.h"
+#include "QvGLSLJisX0201.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,25 +32,47 @@ const Named kFonts[] = {
     {"32x48", &QvBitmapFont32x48},
 };
 
+// UTF-8; drawn through the same conversion as the program's kana.
 const char *const kSamples[] = {
     "The quick brown fox jumps over the lazy dog.",
     "kya tsu Shift+3 {a[b](c)} @_| gjpqy 0O 1lI",
+    "ニャンギョウザ、「パピプペポ」・ヴァイオリン。",
+    "I ﾆ Shift+7 ｬ @ ﾞ ｿﾝｼﾂ -ｰ =ﾆ Oﾛ Iｴ ^ﾍ tﾅ ﾄ",
 };
+const int kSampleCount = sizeof kSamples / sizeof kSamples[0];
 
 const int kPerLine = 32;
 const int kMargin = 1;  // cells around the table
 
+// The codes of the table: ASCII from '!' to '~', then the katakana 0xA1-0xDF
+// from a new line.
+std::vector<std::string> TableLines()
+{
+    std::vector<std::string> lines;
+    for (int first : {33, 0xA1}) {
+        const int last = first == 33 ? 126 : 0xDF;
+        for (int c = first; c <= last; c += kPerLine) {
+            std::string text;
+            for (int k = c; k <= last && k < c + kPerLine; ++k)
+                text += static_cast<char>(k);
+            lines.push_back(text);
+        }
+    }
+    return lines;
+}
+
 bool WriteSheet(const std::string &path, const QvBitmapFont &f, int scale)
 {
-    const int lines = (126 - 33 + kPerLine) / kPerLine;
+    const std::vector<std::string> table = TableLines();
+    const int lines = static_cast<int>(table.size());
     const int cols = 44 + 2 * kMargin;  // wide enough for the longest sample
-    const int rows = lines + 1 + 2 + 2 * kMargin;
+    const int rows = lines + 1 + kSampleCount + 2 * kMargin;
     const int wid = cols * f.width, hei = rows * f.height;
     std::vector<unsigned char> rgba(static_cast<size_t>(wid * hei * 4), 255);
 
     // Checkerboard under the character table; the buffer is bottom row first.
     for (int line = 0; line < lines; ++line) {
-        for (int i = 0; i < kPerLine; ++i) {
+        for (int i = 0; i < static_cast<int>(table[static_cast<size_t>(line)].size()); ++i) {
             int cx = (kMargin + i) * f.width;
             int cy = hei - (kMargin + line + 1) * f.height;
             unsigned char shade = (line + i) % 2 ? 225 : 245;
@@ -57,14 +83,12 @@ bool WriteSheet(const std::string &path, const QvBitmapFont &f, int scale)
         }
     }
     for (int line = 0; line < lines; ++line) {
-        std::string text;
-        for (int c = 33 + line * kPerLine; c <= 126 && c < 33 + (line + 1) * kPerLine; ++c)
-            text += static_cast<char>(c);
-        QvBitmapFontRasterize(text.c_str(), 0, 0, 0, 255, rgba.data(), wid, hei, kMargin * f.width,
-                              hei - (kMargin + line + 1) * f.height, f.glyphs, f.width, f.height);
+        QvBitmapFontRasterize(table[static_cast<size_t>(line)].c_str(), 0, 0, 0, 255, rgba.data(), wid, hei,
+                              kMargin * f.width, hei - (kMargin + line + 1) * f.height, f.glyphs, f.width, f.height);
     }
-    for (int s = 0; s < 2; ++s) {
-        QvBitmapFontRasterize(kSamples[s], 0, 0, 160, 255, rgba.data(), wid, hei, kMargin * f.width,
+    for (int s = 0; s < kSampleCount; ++s) {
+        const std::string text = QvGLSLJisX0201FromUtf8(kSamples[s]);
+        QvBitmapFontRasterize(text.c_str(), 0, 0, 160, 255, rgba.data(), wid, hei, kMargin * f.width,
                               hei - (kMargin + lines + 2 + s) * f.height, f.glyphs, f.width, f.height);
     }
 
