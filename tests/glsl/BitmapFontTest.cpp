@@ -69,6 +69,13 @@ bool Inked(const QvBitmapFont &f, int code, int col, int row)
     return (g[row * 4 + col / 8] & (0x80 >> (col % 8))) != 0;
 }
 
+// The codes with a designed glyph: printable ASCII and the JIS X 0201
+// katakana block.
+bool Designed(int code)
+{
+    return (code >= 33 && code <= 126) || (code >= 0xA1 && code <= 0xDF);
+}
+
 bool RowInked(const QvBitmapFont &f, int code, int row)
 {
     for (int k = 0; k < f.width; ++k)
@@ -93,9 +100,17 @@ int LowestInkedRow(const QvBitmapFont &f, int code)
     return -1;
 }
 
+int HighestInkedRow(const QvBitmapFont &f, int code)
+{
+    for (int r = f.height - 1; r >= 0; --r)
+        if (RowInked(f, code, r))
+            return r;
+    return -1;
+}
+
 std::string Show(const QvBitmapFont &f, int code)
 {
-    std::string s = "\n";
+    std::string s = " (code " + std::to_string(code) + ")\n";
     for (int r = f.height - 1; r >= 0; --r) {
         for (int k = 0; k < f.width; ++k)
             s += Inked(f, code, k, r) ? '#' : '.';
@@ -144,16 +159,20 @@ TEST_P(BitmapFontDesign, PrintableCodesHaveDistinctGlyphsAndAllOthersAreBlank)
         bool inked = false;
         for (int r = 0; r < f.height; ++r)
             inked = inked || RowInked(f, c, r);
-        EXPECT_EQ(inked, c >= 33 && c <= 126) << "code " << c << Show(f, c);
+        EXPECT_EQ(inked, Designed(c)) << "code " << c << Show(f, c);
     }
-    // Two printable characters drawn alike cannot be told apart on screen.
-    for (int a = 33; a <= 126; ++a) {
-        for (int b = a + 1; b <= 126; ++b) {
+    // Two printable characters drawn alike cannot be told apart on screen:
+    // no two ASCII characters, no two kana, and no kana like an ASCII
+    // character (ｰ and -, ﾆ and =, ﾛ and O, ｴ and I).
+    for (int a = 33; a <= 0xDF; ++a) {
+        for (int b = a + 1; b <= 0xDF; ++b) {
+            if (!Designed(a) || !Designed(b))
+                continue;
             bool same = true;
             for (int r = 0; r < f.height && same; ++r)
                 for (int k = 0; k < f.width && same; ++k)
                     same = Inked(f, a, k, r) == Inked(f, b, k, r);
-            EXPECT_FALSE(same) << "'" << char(a) << "' and '" << char(b) << "' look alike" << Show(f, a);
+            EXPECT_FALSE(same) << "codes " << a << " and " << b << " look alike" << Show(f, a);
         }
     }
 }
@@ -162,8 +181,10 @@ TEST_P(BitmapFontDesign, RightColumnIsBlankAndTheLeftColumnIsUsed)
 {
     const QvBitmapFont &f = *GetParam().font;
     bool leftUsed = false;
-    for (int c = 33; c <= 126; ++c) {
-        EXPECT_FALSE(ColumnInked(f, c, f.width - 1)) << "'" << char(c) << "'" << Show(f, c);
+    for (int c = 33; c <= 0xDF; ++c) {
+        if (!Designed(c))
+            continue;
+        EXPECT_FALSE(ColumnInked(f, c, f.width - 1)) << Show(f, c);
         leftUsed = leftUsed || ColumnInked(f, c, 0);
     }
     EXPECT_TRUE(leftUsed) << "no glyph starts at the left column";
@@ -198,6 +219,70 @@ TEST_P(BitmapFontDesign, DescendersReachBelowTheBaselineOthersSitOnIt)
     // The underscore lies below the letters' line, the comma's tail too.
     EXPECT_LT(LowestInkedRow(f, '_'), baseline) << Show(f, '_');
     EXPECT_LT(LowestInkedRow(f, ','), baseline) << Show(f, ',');
+}
+
+// Katakana, by their JIS X 0201 codes.
+const int kKanaA = 0xB1, kKanaN = 0xDD;  // ｱ, ﾝ
+
+TEST_P(BitmapFontDesign, KatakanaStandInTheCapitalsRows)
+{
+    // Kana are as tall as capitals: they stand on the capitals' baseline and
+    // none rises above the capitals' top row. Those with a flat foot (ｴ ｺ ﾆ
+    // ﾕ ﾖ ﾛ) stand on the line, or as near it as the outline font puts them,
+    // and tails reach no further below it: a row, and one more for every 16
+    // rows of cell.
+    const QvBitmapFont &f = *GetParam().font;
+    const int baseline = LowestInkedRow(f, 'H');
+    const int capTop = HighestInkedRow(f, 'H');
+    const int off = 1 + f.height / 16;
+    int reachingTheTop = 0;
+    for (int c = 0xA6; c <= 0xDF; ++c) {
+        EXPECT_GE(LowestInkedRow(f, c), baseline - off) << Show(f, c);
+        EXPECT_LE(HighestInkedRow(f, c), capTop) << Show(f, c);
+        if (c >= kKanaA && c <= kKanaN && HighestInkedRow(f, c) >= capTop - 1 - Overshoot(f) - f.height / 12)
+            ++reachingTheTop;
+    }
+    EXPECT_GE(reachingTheTop, 10) << "the kana are smaller than the capitals";
+    for (int c : {0xB4, 0xBA, 0xC6, 0xD5, 0xD6, 0xDB}) {
+        EXPECT_LE(LowestInkedRow(f, c), baseline + off) << Show(f, c);
+        EXPECT_GE(LowestInkedRow(f, c), baseline - off) << Show(f, c);
+    }
+}
+
+TEST_P(BitmapFontDesign, SmallKanaAreLowerThanTheirFullSizeForms)
+{
+    // ｧｨｩｪｫ ｬｭｮ ｯ (0xA7-0xAF) are the small forms of ｱｲｳｴｵ ﾔﾕﾖ ﾂ: on the
+    // same line, their tops lower.
+    const QvBitmapFont &f = *GetParam().font;
+    const int full[] = {0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xD4, 0xD5, 0xD6, 0xC2};
+    for (int i = 0; i < 9; ++i) {
+        const int small = 0xA7 + i;
+        EXPECT_LT(HighestInkedRow(f, small), HighestInkedRow(f, full[i])) << Show(f, small) << Show(f, full[i]);
+        EXPECT_LE(LowestInkedRow(f, small), LowestInkedRow(f, full[i]) + 1) << Show(f, small) << Show(f, full[i]);
+    }
+}
+
+TEST_P(BitmapFontDesign, SignsSitWhereTheChartPutsThem)
+{
+    // In the kana rows, from the baseline to the capitals' top: 。and 、 in
+    // the lower half, the voicing marks ﾞ ﾟ in the upper half, 「 from the
+    // top and 」 down to the baseline, ・ and ｰ around the middle.
+    const QvBitmapFont &f = *GetParam().font;
+    const int baseline = LowestInkedRow(f, 'H');
+    const int capTop = HighestInkedRow(f, 'H');
+    const int middle = (baseline + capTop) / 2;
+    for (int c : {0xA1, 0xA4})  // ｡ ､
+        EXPECT_LE(HighestInkedRow(f, c), middle) << Show(f, c);
+    for (int c : {0xDE, 0xDF})  // ﾞ ﾟ
+        EXPECT_GT(LowestInkedRow(f, c), middle) << Show(f, c);
+    EXPECT_GE(HighestInkedRow(f, 0xA2), capTop - 1 - Overshoot(f)) << Show(f, 0xA2);  // ｢
+    EXPECT_GT(LowestInkedRow(f, 0xA2), baseline) << Show(f, 0xA2);
+    EXPECT_LE(LowestInkedRow(f, 0xA3), baseline + Overshoot(f)) << Show(f, 0xA3);  // ｣
+    EXPECT_LT(HighestInkedRow(f, 0xA3), capTop) << Show(f, 0xA3);
+    for (int c : {0xA5, 0xB0}) {  // ･ ｰ
+        EXPECT_GT(LowestInkedRow(f, c), baseline) << Show(f, c);
+        EXPECT_LT(HighestInkedRow(f, c), capTop) << Show(f, c);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSizes, BitmapFontDesign, testing::ValuesIn(kFonts),

@@ -325,33 +325,22 @@ Picture Place(Rendered g, const CellSpec &design, int capTop, int minLeft, int c
     return pic;
 }
 
-// The box of the full-size and small kana (ｦ to ﾝ), from the baseline: its
-// top and bottom edges (rows) and its left and right edges (columns), and
-// the foot of most kana: the bottom edge that most of them share. A few
-// (ﾀ, ﾈ) reach a row or so below it with their tails.
+// The box of the full-size and small kana (ｦ to ﾝ), from the font's
+// baseline: its top and bottom edges (rows) and its left and right edges
+// (columns).
 struct KanaBox {
     int top = -(1 << 20), bottom = 1 << 20, left = 1 << 20, right = -(1 << 20);
-    int foot = 0;
 };
 
 KanaBox BoxOfKana(const std::vector<Rendered> &kana)
 {
     KanaBox box;
-    std::map<int, int> feet;
     for (int c = kKanaFull; c <= kKanaFullLast; ++c) {
         const Rendered &g = kana[static_cast<size_t>(c - kKanaFirst)];
         box.top = std::max(box.top, g.top);
         box.bottom = std::min(box.bottom, g.top - g.rows);
         box.left = std::min(box.left, g.left);
         box.right = std::max(box.right, g.left + g.width);
-        ++feet[g.top - g.rows];
-    }
-    int most = 0;
-    for (const auto &entry : feet) {
-        if (entry.second > most) {
-            most = entry.second;
-            box.foot = entry.first;
-        }
     }
     return box;
 }
@@ -362,14 +351,15 @@ std::vector<Rendered> RenderKana(FT_Face face, const CellSpec &design, int xppem
 }
 
 // Finds the pixel sizes for the kana: the tallest y size at which the kana
-// from their top down to their common foot fit the capitals' `capRows` rows
-// (the tails below the foot the rows under the baseline), then the widest x
-// size whose box fits beside the blank columns (and still in those rows).
+// from their top down to the font's baseline fit the capitals' `capRows`
+// rows (and what reaches below the baseline the rows under it), then the
+// widest x size whose box fits beside the blank columns (and still in those
+// rows).
 std::vector<Rendered> FitKana(FT_Face face, const CellSpec &design, int capRows, int *xOut, int *yOut)
 {
     auto fits = [&](const std::vector<Rendered> &kana, bool across) {
         const KanaBox box = BoxOfKana(kana);
-        return box.top - box.foot <= capRows && box.top - box.bottom <= design.h &&
+        return box.top <= capRows && box.top - box.bottom <= design.h &&
                (!across || box.right - box.left <= design.w - design.gap);
     };
     int bestY = 0;
@@ -399,15 +389,15 @@ std::vector<Rendered> FitKana(FT_Face face, const CellSpec &design, int capRows,
     return RenderKana(face, design, bestX, bestY);
 }
 
-// Places a kana in the cell: the kana's common foot on the capitals'
-// baseline (the bottom of cell row `capRows` - 1, counted from the top), the
-// box's left edge on column 0, every glyph where the font puts it against
-// them. A sign or mark that would leave the cell (or reach its blank
-// columns) is moved in, and said so.
+// Places a kana in the cell: the font's baseline on the capitals' (the
+// bottom of cell row `capRows` - 1, counted from the top), the box's left
+// edge on column 0, every glyph where the font puts it against them. A sign
+// or mark that would leave the cell (or reach its blank columns) is moved
+// in, and said so.
 Picture PlaceKana(const Rendered &g, const KanaBox &box, const CellSpec &design, int capRows, int code)
 {
     Picture pic(static_cast<size_t>(design.h), std::string(static_cast<size_t>(design.w), '.'));
-    int row0 = capRows - (g.top - box.foot);  // cell row of the glyph's top, top row 0
+    int row0 = capRows - g.top;  // cell row of the glyph's top, top row 0
     int col0 = g.left - box.left;
     const int row1 = std::min(design.h - g.rows, std::max(0, row0));
     const int col1 = std::min(design.w - design.gap - g.width, std::max(0, col0));
