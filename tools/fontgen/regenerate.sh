@@ -1,13 +1,18 @@
 #!/bin/sh
-# Regenerates the thirteen glyph tables from DejaVu Sans Mono (plus the
-# hand-drawn overrides in tools/fontgen/overrides) and redraws the sheets.
-# Needs libfreetype-dev, fonts-dejavu-core and imagemagick. The pictures are
+# Regenerates the thirteen glyph tables from DejaVu Sans Mono (ASCII) and
+# Noto Sans Mono CJK JP (the half-width katakana), plus the hand-drawn
+# overrides in tools/fontgen/overrides, and redraws the sheets. Installs what
+# it needs (libfreetype-dev, fonts-dejavu-core, fonts-noto-cjk, imagemagick,
+# the compiler and CMake) as the other build steps do. The pictures are
 # written without time stamps so that an unchanged font gives unchanged files.
 #   tools/fontgen/regenerate.sh [build dir]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 build=${1:-/tmp/build-fontgen}
+
+"$repo/tools/ensure-packages" cmake ninja-build g++ libfreetype-dev fonts-dejavu-core fonts-noto-cjk \
+  imagemagick
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target fontgen
