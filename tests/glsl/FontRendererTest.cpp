@@ -236,10 +236,10 @@ TEST_F(FontRenderer, EachFontGetsAnAtlasOfItsSize)
     };
     const Case cases[] = {
         // Ten cells across; 158 cells take sixteen rows.
-        {&QvBitmapFont6x7, 64, 128},    {&QvBitmapFont6x8, 64, 128},     {&QvBitmapFont7x10, 128, 256},
-        {&QvBitmapFont8x12, 128, 256},  {&QvBitmapFont10x14, 128, 256},  {&QvBitmapFont12x16, 128, 256},
-        {&QvBitmapFont16x20, 256, 512}, {&QvBitmapFont16x24, 256, 512},  {&QvBitmapFont20x28, 256, 512},
-        {&QvBitmapFont20x32, 256, 512}, {&QvBitmapFont24x40, 256, 1024}, {&QvBitmapFont28x44, 512, 1024},
+        {&QvBitmapFont6x7, 64, 128},     {&QvBitmapFont6x8, 64, 128},     {&QvBitmapFont7x10, 128, 256},
+        {&QvBitmapFont8x12, 128, 256},   {&QvBitmapFont10x14, 128, 256},  {&QvBitmapFont12x16, 128, 256},
+        {&QvBitmapFont16x20, 256, 512},  {&QvBitmapFont16x24, 256, 512},  {&QvBitmapFont20x28, 256, 512},
+        {&QvBitmapFont20x32, 256, 512},  {&QvBitmapFont24x40, 256, 1024}, {&QvBitmapFont28x44, 512, 1024},
         {&QvBitmapFont32x48, 512, 1024},
     };
     for (const Case &c : cases) {

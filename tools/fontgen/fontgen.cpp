@@ -612,7 +612,9 @@ FT_Face OpenFaceNamed(FT_Library lib, const std::string &path, const std::string
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: fontgen <output dir> <overrides dir> [regular.ttf] [bold.ttf] [kana.ttc] [kana-bold.ttc]\n");
+        std::fprintf(
+            stderr,
+            "usage: fontgen <output dir> <overrides dir> [regular.ttf] [bold.ttf] [kana.ttc] [kana-bold.ttc]\n");
         return 2;
     }
     const std::string outDir = argv[1];
