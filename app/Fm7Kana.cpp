@@ -21,8 +21,9 @@ std::vector<int32_t> Codes(const char *utf8)
 // punctuation) each one stands for.
 const std::vector<int32_t> &HalfWidthForms()
 {
-    static const std::vector<int32_t> forms = Codes("。「」、・をぁぃぅぇぉゃゅょっーあいうえおかきくけこさしすせそたち"
-                                                    "つてとなにぬねのはひふへほまみむめもやゆよらりるれろわん");
+    static const std::vector<int32_t> forms =
+        Codes(u8"。「」、・をぁぃぅぇぉゃゅょっーあいうえおかきくけこさしすせそたち"
+              u8"つてとなにぬねのはひふへほまみむめもやゆよらりるれろわん");
     return forms;
 }
 
@@ -33,14 +34,14 @@ struct MarkedKana {
 
 const MarkedKana &Voiced()
 {
-    static const MarkedKana kana{Codes("がぎぐげござじずぜぞだぢづでどばびぶべぼゔ"),
-                                 Codes("かきくけこさしすせそたちつてとはひふへほう")};
+    static const MarkedKana kana{Codes(u8"がぎぐげござじずぜぞだぢづでどばびぶべぼゔ"),
+                                 Codes(u8"かきくけこさしすせそたちつてとはひふへほう")};
     return kana;
 }
 
 const MarkedKana &SemiVoiced()
 {
-    static const MarkedKana kana{Codes("ぱぴぷぺぽ"), Codes("はひふへほ")};
+    static const MarkedKana kana{Codes(u8"ぱぴぷぺぽ"), Codes(u8"はひふへほ")};
     return kana;
 }
 

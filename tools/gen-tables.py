@@ -172,10 +172,11 @@ def parse_keys():
 
 
 def c_string(text):
-    """A C++ string literal for `text` (UTF-8 kana pass through), or nullptr."""
+    """A C++ string literal for `text`, or nullptr. Kana pass through in a u8
+    literal, which holds UTF-8 whatever character set the compiler uses."""
     if text is None:
         return "nullptr"
-    out = ['"']
+    out = ['u8"' if any(ord(ch) >= 0x80 for ch in text) else '"']
     for ch in text:
         if ch == "\\":
             out.append("\\\\")

@@ -8,7 +8,9 @@
 #endif
 #include <GL/gl.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -158,9 +160,15 @@ KuPalette KuCreateRgbPalette(KuDeviceContext dc)
 void KuRequireGl20(KuDeviceContext dc)
 {
     // The version text begins with "major.minor".
-    int major = 0, minor = 0;
+    long major = 0, minor = 0;
     const char *version = KuBackEndGlVersion();
-    if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2) {
+    char *end = nullptr;
+    if (version && std::isdigit(static_cast<unsigned char>(version[0])))
+        major = std::strtol(version, &end, 10);
+    const bool readable = end && end[0] == '.' && std::isdigit(static_cast<unsigned char>(end[1]));
+    if (readable)
+        minor = std::strtol(end + 1, nullptr, 10);
+    if (!readable) {
         // Without a version to read, only Windows' generic format is known
         // for sure: its software renderer offers OpenGL 1.1.
         KuPixelFormatDescriptor format;
@@ -173,7 +181,7 @@ void KuRequireGl20(KuDeviceContext dc)
         return;
     char text[160];
     std::snprintf(text, sizeof text,
-                  "This program needs OpenGL 2.0; this computer's graphics driver offers %d.%d. Install the "
+                  "This program needs OpenGL 2.0; this computer's graphics driver offers %ld.%ld. Install the "
                   "graphics card's driver.",
                   major, minor);
     KuFatal(nullptr, text, "Error!");
