@@ -71,8 +71,11 @@ const Rendering kGray = {Mode::Gray, 128};
 const Rendering kGrayKana = {Mode::Gray, 64};
 
 // Each size's kana in the weight and rendering whose strokes came out the
-// most even and nearest the ASCII glyphs' on the sheets: one pixel up to
-// 12 x 16, two from 16 x 20.
+// most even and nearest the ASCII glyphs' on the sheets: the regular weight
+// with monochrome hinting up to 16 x 24 (one-pixel strokes, two in places),
+// but 16 x 20 bold (two-pixel strokes, as DejaVu has there); from 20 x 28
+// anti-aliased and cut low, so that the thin strokes come out two pixels
+// wide.
 const CellSpec kCells[] = {
     {6, 7, 1, Weight::Regular, kMono, Weight::Regular, kMono},
     {6, 8, 1, Weight::Regular, kMono, Weight::Regular, kMono},
@@ -81,7 +84,7 @@ const CellSpec kCells[] = {
     {10, 14, 1, Weight::Regular, kMono, Weight::Regular, kMono},
     {12, 16, 1, Weight::Regular, kHinted, Weight::Regular, kMono},
     {16, 20, 2, Weight::Regular, kMono, Weight::Bold, kMono},
-    {16, 24, 2, Weight::Regular, kMono, Weight::Bold, kMono},
+    {16, 24, 2, Weight::Regular, kMono, Weight::Regular, kMono},
     {20, 28, 2, Weight::Regular, kGray, Weight::Regular, kGrayKana},
     {20, 32, 2, Weight::Regular, kGray, Weight::Regular, kGrayKana},
     {24, 40, 3, Weight::Regular, kGray, Weight::Regular, kGrayKana},
