@@ -1,52 +1,117 @@
 #include "ConverterPanel.h"
 
+#include "Fm7KeyMapData.h"
+#include "Keystrokes.h"
 #include "KuKeyCode.h"
 #include "KuSimpleWindow.h"
+#include "QvGLSLJisX0201.h"
 
 const char *const kConverterTitle = "Zentaku";
 const char *const kConverterCredit = "FM-7 kana keys from romaji";
 
 namespace {
 
-constexpr int kColumnWidth = 160;
-constexpr int kRowHeight = 32;
+// The layout, in window pixels. Every line holds a 16 x 20 font's text with
+// room above and below; the keystroke cells are wide enough for "Shift+7 ｬ".
+constexpr int kLineX = 8;
+constexpr int kLineWid = 624;
+constexpr int kLineHei = 26;
+constexpr int kTitleY = 4;
+constexpr int kCreditX = 136;  // beside the title
+constexpr int kEchoY = 32;
+constexpr int kCommittedY = 58;
+constexpr int kKanaY = 84;
+constexpr int kSlotTop = 112;
+constexpr int kColumnWidth = 156;
+constexpr int kRowHeight = 28;
 constexpr int kRowsPerColumn = 8;
+constexpr int kBoxY = 342;
+constexpr int kButtonY = 378;
+constexpr int kBoxHei = 30;
+constexpr int kStatusY = 414;
 
 DisplaySlot BindTo(Tavik::Text *label)
 {
     return [label](const std::string &text) { label->SetText(text); };
 }
 
+// The kana an FM-7 key types, with or without shift (UTF-8), or "".
+std::string KanaOfStep(const KeyStep &step)
+{
+    for (int i = 0; i < fm7KanaKeyCount; ++i) {
+        const Fm7KanaKey &key = fm7KanaKeys[i];
+        if (key.fm7Key != step.fm7Key)
+            continue;
+        const char *kana = step.shift ? key.shiftedKana : key.kana;
+        return kana ? kana : "";
+    }
+    return "";
+}
+
 }  // namespace
+
+std::string CommittedKanaText(const RomajiConverter &converter)
+{
+    std::string kana;
+    for (const RomajiEntry &entry : converter.chunkEntries())
+        kana += entry.kana;
+    return QvGLSLJisX0201FromUtf8(kana);
+}
+
+std::string KeystrokeKanaText(const RomajiConverter &converter, int n)
+{
+    int index = 0;
+    for (const RomajiEntry &entry : converter.chunkEntries()) {
+        for (const KeyStep &step : entry.steps) {
+            if (KeystrokeText(converter.keyMap, step).empty())
+                continue;  // no keystroke, as the slots count them
+            if (index++ == n)
+                return QvGLSLJisX0201FromUtf8(KanaOfStep(step));
+        }
+    }
+    return "";
+}
 
 void BuildConverterPanel(ConverterPanel &panel)
 {
-    panel.titleText = panel.AddText(8, 8, 400, 32, kConverterTitle);
-    panel.AddText(8, 40, 400, 32, kConverterCredit);
-    panel.echoLabel = panel.AddText(8, 72, 400, 32, "");
-    panel.committedLabel = panel.AddText(8, 104, 400, 32, "");
+    panel.titleText = panel.AddText(kLineX, kTitleY, kCreditX - kLineX, kLineHei, kConverterTitle);
+    panel.AddText(kCreditX, kTitleY, kLineWid + kLineX - kCreditX, kLineHei, kConverterCredit);
+    panel.echoLabel = panel.AddText(kLineX, kEchoY, kLineWid, kLineHei, "");
+    panel.committedLabel = panel.AddText(kLineX, kCommittedY, kLineWid, kLineHei, "");
     for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) {
-        int x = 8 + kColumnWidth * (n / kRowsPerColumn);
-        int y = 138 + kRowHeight * (n % kRowsPerColumn);
-        panel.keystrokeLabels[n] = panel.AddText(x, y, 640, 32, "");
+        int x = kLineX + kColumnWidth * (n / kRowsPerColumn);
+        int y = kSlotTop + kRowHeight * (n % kRowsPerColumn);
+        panel.keystrokeLabels[n] = panel.AddText(x, y, kColumnWidth - 4, kRowHeight, "");
     }
 
     RomajiDisplaySlots &slots = panel.converter.slots;
     slots.echoText = BindTo(panel.echoLabel);
-    slots.committedLine = BindTo(panel.committedLabel);
-    for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n)
-        slots.keystrokeTexts[n] = BindTo(panel.keystrokeLabels[n]);
+    ConverterPanel *p = &panel;
+    slots.committedLine = [p](const std::string &text) {
+        p->committedLabel->SetText(text);
+        p->kanaLabel->SetText(CommittedKanaText(p->converter));
+    };
+    for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) {
+        slots.keystrokeTexts[n] = [p, n](const std::string &text) {
+            const std::string kana = text.empty() ? "" : KeystrokeKanaText(p->converter, n);
+            p->keystrokeLabels[n]->SetText(kana.empty() ? text : text + " " + kana);
+        };
+    }
 
-    panel.usKeyboardBox = panel.AddCheckBox(8, 394, 248, 32, "US Keyboard");
-    panel.jaKeyboardBox = panel.AddCheckBox(320, 394, 248, 32, "JA Keyboard");
+    panel.usKeyboardBox = panel.AddCheckBox(8, kBoxY, 304, kBoxHei, "US Keyboard");
+    panel.jaKeyboardBox = panel.AddCheckBox(328, kBoxY, 304, kBoxHei, "JA Keyboard");
     panel.jaKeyboardBox->SetCheck(true);
 
     panel.keyboardGroup.push_back(panel.usKeyboardBox);
     panel.keyboardGroup.push_back(panel.jaKeyboardBox);
     panel.MakeRadioGroup(panel.keyboardGroup);
 
-    panel.clearButton = panel.AddPushButton(8, 428, 248, 32, "CLEAR(ENTER)");
-    panel.exitButton = panel.AddPushButton(320, 428, 248, 32, "EXIT(ESC)");
+    panel.clearButton = panel.AddPushButton(8, kButtonY, 200, kBoxHei, "CLEAR(ENTER)");
+    panel.exitButton = panel.AddPushButton(432, kButtonY, 200, kBoxHei, "EXIT(ESC)");
+
+    panel.kanaLabel = panel.AddText(kLineX, kKanaY, kLineWid, kLineHei, "");
+    panel.sendButton = panel.AddPushButton(220, kButtonY, 200, kBoxHei, "SEND(F2)");
+    panel.sendStatusLabel = panel.AddText(kLineX, kStatusY, kLineWid, kLineHei, "");
 
     panel.needRedraw = true;
 }
@@ -55,31 +120,54 @@ namespace {
 
 void HandleKey(ConverterPanel &panel, int key)
 {
+    const int modifiers = KuLastKeyModifiers();
     switch (key) {
     case KUKEY_ESC: panel.exitRequested = true; break;
-    case KUKEY_ENTER: panel.converter.Clear(); break;
-    case KUKEY_BS: panel.converter.Backspace(); break;
+    case KUKEY_ENTER:
+        panel.kanaInput.Forget();
+        panel.converter.Clear();
+        break;
+    case KUKEY_BS:
+        panel.kanaInput.Forget();
+        panel.converter.Backspace();
+        break;
+    case KUKEY_V:
+        if ((modifiers & (KUMOD_CTRL | KUMOD_ALT)) == KUMOD_CTRL)
+            KuRequestClipboardText(KUCLIPBOARD_CLIPBOARD);
+        break;
+    case KUKEY_INS:
+        if (modifiers == KUMOD_SHIFT)
+            KuRequestClipboardText(KUCLIPBOARD_CLIPBOARD);
+        break;
     default: break;
     }
 }
 
 // A left-button release is a click; the widget it lands on acts at once, so
-// that what follows it in the arrival order sees its effect.
+// that what follows it in the arrival order sees its effect. The middle
+// button pastes the primary selection, as X11 programs do.
 void HandleMouseEvent(ConverterPanel &panel)
 {
     int lButton, mButton, rButton, x, y;
-    if (KuNextMouseEvent(lButton, mButton, rButton, x, y) == KUMOUSE_LUP)
+    const int type = KuNextMouseEvent(lButton, mButton, rButton, x, y);
+    if (type == KUMOUSE_LUP)
         panel.Click(x, y);
+    else if (type == KUMOUSE_MDOWN)
+        KuRequestClipboardText(KUCLIPBOARD_PRIMARY);
 
     const Tavik::Widget *clicked = panel.GetLastClicked();
-    if (clicked == panel.exitButton)
+    if (clicked == panel.exitButton) {
         panel.exitRequested = true;
-    else if (clicked == panel.jaKeyboardBox)
+    } else if (clicked == panel.jaKeyboardBox) {
+        panel.kanaInput.Forget();
         panel.converter.SelectKeyboard(KeyboardLayout::JA);
-    else if (clicked == panel.usKeyboardBox)
+    } else if (clicked == panel.usKeyboardBox) {
+        panel.kanaInput.Forget();
         panel.converter.SelectKeyboard(KeyboardLayout::US);
-    else if (clicked == panel.clearButton)
+    } else if (clicked == panel.clearButton) {
+        panel.kanaInput.Forget();
         panel.converter.Clear();
+    }
     panel.TakeLastClicked();
 }
 
@@ -87,19 +175,20 @@ void HandleMouseEvent(ConverterPanel &panel)
 
 void ProcessFrameInput(ConverterPanel &panel)
 {
-    // Entries are taken in the order they arrived across the three queues,
-    // at most one of each kind: the walk stops at the first entry of a kind
+    // Entries are taken in the order they arrived across the queues, at
+    // most one of each kind: the walk stops at the first entry of a kind
     // already taken, which waits for the next iteration. Taking the queues
     // one after the other instead would let a backlog of key codes without
     // characters (Shift, Caps Lock) fall behind the characters typed after
     // them, so a BackSpace would take back a later letter.
-    bool taken[4] = {};
+    bool taken[5] = {};
     for (int kind = KuNextInputKind(); kind != KUINPUT_NONE && !taken[kind]; kind = KuNextInputKind()) {
         taken[kind] = true;
         switch (kind) {
         case KUINPUT_KEY: HandleKey(panel, KuNextKey()); break;
         case KUINPUT_MOUSE: HandleMouseEvent(panel); break;
-        case KUINPUT_CHAR: panel.converter.TypeCharacter(KuNextChar()); break;
+        case KUINPUT_CHAR: panel.kanaInput.Type(panel.converter, KuNextChar()); break;
+        case KUINPUT_CLIPBOARD: panel.kanaInput.TypeText(panel.converter, CodesOfText(KuNextClipboardText())); break;
         }
     }
 }

@@ -2,6 +2,7 @@
 // whose display slots are bound to the panel's text widgets.
 #pragma once
 
+#include "KanaInput.h"
 #include "RomajiConverter.h"
 #include "Tavik.h"
 
@@ -20,18 +21,35 @@ struct ConverterPanel : public Tavik::Panel {
     Tavik::PushButton *clearButton = nullptr;
     Tavik::PushButton *exitButton = nullptr;
     bool exitRequested = false;
+    // Additions beside the converter's own widgets.
+    Tavik::Text *kanaLabel = nullptr;  // the committed text in katakana, as the FM-7 shows it
+    Tavik::PushButton *sendButton = nullptr;
+    Tavik::Text *sendStatusLabel = nullptr;
+    KanaInput kanaInput;  // typed and pasted characters on their way to the converter
 };
 
 // The fixed texts of the panel.
 extern const char *const kConverterTitle;
 extern const char *const kConverterCredit;
 
-// Creates and places all 40 widgets, binds the converter's display slots to
-// the text widgets, turns the JA box on, groups the two boxes and raises
-// needRedraw.
+// Creates and places the widgets, binds the converter's display slots to
+// the text widgets (each keystroke label also shows the kana of its FM-7
+// key, and the kana line follows the committed line), turns the JA box on,
+// groups the two boxes and raises needRedraw.
 void BuildConverterPanel(ConverterPanel &panel);
 
-// One iteration's input: at most one key code, one mouse event and one
-// character, taken and handled in the order they arrived, each click with
-// the reaction of the widget it lands on.
+// One iteration's input: at most one key code, one mouse event, one
+// character and one paste, taken and handled in the order they arrived, each
+// click with the reaction of the widget it lands on. Ctrl+V and Shift+Insert
+// paste the clipboard, the middle button the primary selection; a paste is
+// typed whole, each character as if typed.
 void ProcessFrameInput(ConverterPanel &panel);
+
+// The committed text as the FM-7 shows it: the kana of every committed chunk
+// in the bitmap fonts' JIS X 0201 katakana, a voiced kana in two cells.
+std::string CommittedKanaText(const RomajiConverter &converter);
+
+// The kana that keystroke `n` (0 up, counted as the converter's keystroke
+// slots count them) types on the FM-7, in JIS X 0201; "" when there is no
+// such keystroke or its key types no kana.
+std::string KeystrokeKanaText(const RomajiConverter &converter, int n);

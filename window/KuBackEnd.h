@@ -128,6 +128,13 @@ void KuBackEndImeReleaseContext(KuWindowHandle window, void *context);
 bool KuBackEndGetTouchInputs(KuLParam handle, unsigned count, std::vector<KuTouchInput> &records);
 void KuBackEndCloseTouchInputHandle(KuLParam handle);
 
+// --- Clipboard ---------------------------------------------------------------
+
+// Asks for the text of the clipboard (source: KUCLIPBOARD_*) for request
+// `id`. The back end answers with KuAnswerClipboardRequest, at once or while
+// it takes a later message, and answers every request once, in order.
+void KuBackEndRequestClipboardText(KuWindowHandle window, int source, std::uint64_t id);
+
 // --- Process services -------------------------------------------------------
 
 // A modal box with the text and an OK button; a null caption leaves the

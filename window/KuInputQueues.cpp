@@ -34,6 +34,13 @@ void Append(T *queue, std::uint64_t *arrival, int &count, int capacity, const T 
 void KuAppendKey(std::int32_t keyCode)
 {
     KuFrameworkState &s = KuState();
+    if (s.keyCount < KU_KEY_QUEUE_CAPACITY) {
+        // The key state follows the message being handled: the modifiers
+        // as they were at this press, whatever happens before it is read.
+        s.keyModifiers[s.keyCount] = std::uint8_t((KuBackEndKeyDown(KU_VK_SHIFT) ? KUMOD_SHIFT : 0) |
+                                                  (KuBackEndKeyDown(KU_VK_CONTROL) ? KUMOD_CTRL : 0) |
+                                                  (KuBackEndKeyDown(KU_VK_MENU) ? KUMOD_ALT : 0));
+    }
     Append(s.keyQueue, s.keyArrival, s.keyCount, KU_KEY_QUEUE_CAPACITY, keyCode);
 }
 
@@ -76,9 +83,19 @@ void KuProcessMessages()
 int KuNextKey()
 {
     KuFrameworkState &s = KuState();
-    if (s.keyCount == 0)
+    if (s.keyCount == 0) {
+        s.lastKeyModifiers = 0;
         return KUKEY_NULL;
+    }
+    s.lastKeyModifiers = s.keyModifiers[0];
+    for (int i = 1; i < s.keyCount; ++i)
+        s.keyModifiers[i - 1] = s.keyModifiers[i];
     return TakeOldest(s.keyQueue, s.keyArrival, s.keyCount);
+}
+
+int KuLastKeyModifiers()
+{
+    return KuState().lastKeyModifiers;
 }
 
 int KuNextChar()
@@ -115,7 +132,10 @@ int KuNextMouseEvent(int &lButton, int &mButton, int &rButton, int &x, int &y)
 
 int KuNextInputKind()
 {
+    KuExpireClipboardRequests();
     const KuFrameworkState &s = KuState();
+    if (!s.clipboardRequests.empty())
+        return s.clipboardRequests.front().answered ? KUINPUT_CLIPBOARD : KUINPUT_NONE;
     int kind = KUINPUT_NONE;
     std::uint64_t first = 0;
     const auto consider = [&](int count, const std::uint64_t *arrival, int queueKind) {

@@ -15,5 +15,9 @@ int KuWaitForMessages(int milliseconds)
 int KuEventsPending()
 {
     const KuFrameworkState &s = KuState();
-    return (s.keyCount > 0 || s.charCount > 0 || s.mouseCount > 0 || s.redrawRequested != 0) ? 1 : 0;
+    // Entries behind a clipboard request wait for its answer, which comes
+    // as a message: until then there is nothing to do but wait.
+    const bool queued = !s.clipboardRequests.empty() ? !KuClipboardAnswerAwaited()
+                                                     : (s.keyCount > 0 || s.charCount > 0 || s.mouseCount > 0);
+    return (queued || s.redrawRequested != 0) ? 1 : 0;
 }

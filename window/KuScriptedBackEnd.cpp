@@ -48,6 +48,9 @@ struct Script {
     std::uint32_t style = 0;
     bool invalid = false;
     void (*sleepObserver)(int) = nullptr;
+    std::string clipboardText[2];
+    bool clipboardAnswers = true;
+    std::deque<std::pair<std::uint64_t, int>> clipboardAsked;  // request id, source
     KuScriptRecord record;
 
     static KuPixelFormatDescriptor DefaultFormat()
@@ -90,6 +93,22 @@ KuWindowHandle Window()
 }  // namespace
 
 // --- Test controls ----------------------------------------------------------
+
+void KuScriptSetClipboardText(int source, const std::string &utf8)
+{
+    S().clipboardText[source == KUCLIPBOARD_PRIMARY ? 1 : 0] = utf8;
+}
+
+void KuScriptSetClipboardAnswers(bool answers)
+{
+    S().clipboardAnswers = answers;
+}
+
+void KuBackEndRequestClipboardText(KuWindowHandle, int source, std::uint64_t id)
+{
+    S().record.clipboardRequests.push_back(source);
+    S().clipboardAsked.emplace_back(id, source);
+}
 
 void KuScriptReset()
 {
@@ -351,6 +370,13 @@ void KuBackEndSwapBuffers(KuDeviceContext)
 bool KuBackEndPeekMessage(KuMessage &message)
 {
     Script &s = S();
+    if (s.clipboardAnswers) {
+        while (!s.clipboardAsked.empty()) {
+            const auto asked = s.clipboardAsked.front();
+            s.clipboardAsked.pop_front();
+            KuAnswerClipboardRequest(asked.first, s.clipboardText[asked.second == KUCLIPBOARD_PRIMARY ? 1 : 0]);
+        }
+    }
     if (s.queue.empty())
         return false;
     message = s.queue.front().message;

@@ -35,6 +35,12 @@ void KuScriptSetImeContext(bool available);
 void KuScriptSetImeResult(const std::vector<std::uint16_t> &units, long byteLength);
 int KuScriptImeContextsHeld();
 
+// Clipboard: the text each source holds (UTF-8), and whether requests are
+// answered. An answer comes while the pump takes its next message, as a
+// platform's answer comes later than the request.
+void KuScriptSetClipboardText(int source, const std::string &utf8);
+void KuScriptSetClipboardAnswers(bool answers);
+
 // Touch records handed out for the next WM_TOUCH, and whether fetching works.
 void KuScriptSetTouchInputs(const std::vector<KuTouchInput> &records, bool fetchSucceeds);
 int KuScriptTouchHandlesClosed();
@@ -97,6 +103,7 @@ struct KuScriptRecord {
     std::vector<int> waits;  // the timeouts of the waits for a message
     std::vector<std::string> directoryChanges;
     std::vector<KuScriptMessageBox> messageBoxes;
+    std::vector<int> clipboardRequests;  // the source of each request
 };
 
 KuScriptRecord &KuScriptRecorded();

@@ -7,6 +7,7 @@
 #include "KuKeyCode.h"
 
 #include <cstdint>
+#include <string>
 
 // The request to open the window.
 struct KuWindowOptions {
@@ -96,7 +97,8 @@ enum KuInputKind {
     KUINPUT_NONE = 0,  // all three queues are empty
     KUINPUT_KEY = 1,
     KUINPUT_MOUSE = 2,
-    KUINPUT_CHAR = 3
+    KUINPUT_CHAR = 3,
+    KUINPUT_CLIPBOARD = 4  // the answer to a clipboard request (KuNextClipboardText)
 };
 // The queue whose oldest entry arrived first of the oldest entries of the key,
 // mouse and character queues: taking from it next keeps the three kinds in
@@ -104,6 +106,10 @@ enum KuInputKind {
 int KuNextInputKind();
 // Oldest key code, KUKEY_NULL when none.
 int KuNextKey();
+// The modifiers held when the key code last taken with KuNextKey was
+// pressed: KUMOD_ bits, 0 after KUKEY_NULL.
+enum KuKeyModifier { KUMOD_SHIFT = 1, KUMOD_CTRL = 2, KUMOD_ALT = 4 };
+int KuLastKeyModifiers();
 // Oldest character code (code-page code or UTF-16 code unit), 0 when none.
 int KuNextChar();
 // Oldest mouse event's type and buttons/position; KUMOUSE_NONE and the live
@@ -116,3 +122,22 @@ int KuTakeRedrawRequest();
 int KuEventsPending();
 // 1 while the key is down and the framework's window is in front.
 int KuIsKeyDown(int keyCode);
+
+// Where pasted text comes from.
+enum KuClipboardSource {
+    KUCLIPBOARD_CLIPBOARD = 0,  // the clipboard
+    KUCLIPBOARD_PRIMARY = 1     // X11's primary selection; the clipboard where there is none
+};
+// How long a clipboard request waits for the text before it counts as
+// answered without any.
+constexpr int KU_CLIPBOARD_ANSWER_MILLISECONDS = 2000;
+// Asks the platform for the text on the clipboard (or the primary
+// selection). Its answer is the next input entry: KuNextInputKind names
+// KUINPUT_CLIPBOARD once the text has arrived, and names nothing until then,
+// so entries queued before the request was made wait behind it and a paste
+// is typed in its place among them. Requests are answered in the order made.
+void KuRequestClipboardText(int source);
+// The oldest answered request's text as UTF-8, removed; "" when the
+// clipboard held no text, its owner did not answer in time, or no answer
+// waits.
+std::string KuNextClipboardText();

@@ -6,6 +6,7 @@
 #include "KuSimpleWindow.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ constexpr const char *KU_DEFAULT_BOX_CAPTION = "Error";
 struct KuTouchPoint {
     std::int32_t x = 0;
     std::int32_t y = 0;
+};
+
+// A clipboard request and, once it came, its answer.
+struct KuClipboardRequest {
+    std::uint64_t id = 0;
+    bool answered = false;
+    std::string text;  // UTF-8
+    std::int64_t askedAt = 0;  // KuClockMilliseconds
 };
 
 struct KuFrameworkState {
@@ -52,7 +61,9 @@ struct KuFrameworkState {
     // were typed (KuNextInputKind).
     std::int32_t keyQueue[KU_KEY_QUEUE_CAPACITY] = {};
     std::uint64_t keyArrival[KU_KEY_QUEUE_CAPACITY] = {};
+    std::uint8_t keyModifiers[KU_KEY_QUEUE_CAPACITY] = {};  // KUMOD_ bits at the press
     int keyCount = 0;
+    int lastKeyModifiers = 0;
     std::int32_t charQueue[KU_CHAR_QUEUE_CAPACITY] = {};
     std::uint64_t charArrival[KU_CHAR_QUEUE_CAPACITY] = {};
     int charCount = 0;
@@ -64,6 +75,9 @@ struct KuFrameworkState {
     int touchCount = 0;
     int redrawRequested = 0;
     bool pumpGuard = false;
+    // Clipboard requests, oldest first; they come before every queued entry.
+    std::deque<KuClipboardRequest> clipboardRequests;
+    std::uint64_t nextClipboardRequest = 1;
 };
 
 KuFrameworkState &KuState();
@@ -102,3 +116,14 @@ void KuAppendMouseEvent(const KuMouseEvent &event);
 // The contacts stored by the latest touch message.
 int KuTouchPointCount();
 KuTouchPoint KuTouchPointAt(int index);
+
+// The back end's answer to clipboard request `id` (KuBackEndRequestClipboardText):
+// the text as UTF-8, "" when there is none. An answer to a request that has
+// timed out is dropped.
+void KuAnswerClipboardRequest(std::uint64_t id, const std::string &utf8);
+// Answers, without text, a request that has waited longer than
+// KU_CLIPBOARD_ANSWER_MILLISECONDS.
+void KuExpireClipboardRequests();
+// True while the oldest clipboard request has no answer: nothing else may be
+// taken before it.
+bool KuClipboardAnswerAwaited();

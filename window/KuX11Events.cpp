@@ -131,6 +131,8 @@ void OnTouch(XIDeviceEvent *event)
 
 void KuX11OnEvent(XEvent &event)
 {
+    if (KuX11OnClipboardEvent(event))
+        return;
     KuX11Window &w = x11.window;
     switch (event.type) {
     case KeyPress:

@@ -129,6 +129,9 @@ inline bool KuX11InClientArea(int px, int py)
 
 // Turns one X event into messages in the back end's queue (KuX11Events.cpp).
 void KuX11OnEvent(XEvent &event);
+// Selection answers for clipboard requests (KuX11Clipboard.cpp): true when
+// the event was one.
+bool KuX11OnClipboardEvent(XEvent &event);
 // Every press and release is a key message, as on Win32; typed says whether
 // its characters are still to come from the key (not when the input method
 // has taken the press).

@@ -5,6 +5,7 @@
 // worked off event by event, and that picture is the one the user's
 // keystrokes spell.
 #include "ConverterPanel.h"
+#include "Fm7KanaOracle.h"
 #include "Fm7KeyMap.h"
 #include "KuScriptedBackEnd.h"
 #include "KuSimpleWindowInternal.h"
@@ -19,8 +20,8 @@
 namespace {
 
 // Centres of the boxes and buttons, from the panel's layout.
-constexpr int kUsBoxX = 132, kJaBoxX = 444, kBoxY = 410;
-constexpr int kClearX = 132, kButtonY = 444;
+constexpr int kUsBoxX = 160, kJaBoxX = 480, kBoxY = 357;
+constexpr int kClearX = 108, kButtonY = 393;
 
 // One thing the user does, as the platform's messages for it: a character
 // key (capitals with their own Shift press, as a keyboard gives them), BS,
@@ -87,20 +88,20 @@ void Post(const UserEvent &e)
 
 // What the user reads off the panel.
 struct Picture {
-    std::string echo, committed;
+    std::string echo, committed, kana;
     std::vector<std::string> keystrokes;  // slots 0 up to the last one with text
     bool us = false, ja = false;
     bool exitRequested = false;
     bool operator==(const Picture &o) const
     {
-        return echo == o.echo && committed == o.committed && keystrokes == o.keystrokes && us == o.us && ja == o.ja &&
-               exitRequested == o.exitRequested;
+        return echo == o.echo && committed == o.committed && kana == o.kana && keystrokes == o.keystrokes &&
+               us == o.us && ja == o.ja && exitRequested == o.exitRequested;
     }
 };
 
 std::ostream &operator<<(std::ostream &os, const Picture &p)
 {
-    os << "echo '" << p.echo << "', line '" << p.committed << "', keys";
+    os << "echo '" << p.echo << "', line '" << p.committed << "', kana '" << p.kana << "', keys";
     for (const std::string &k : p.keystrokes)
         os << " '" << k << "'";
     return os << (p.us ? ", US" : "") << (p.ja ? ", JA" : "") << (p.exitRequested ? ", exit" : "");
@@ -111,6 +112,7 @@ Picture Read(const ConverterPanel &panel)
     Picture p;
     p.echo = panel.echoLabel->text;
     p.committed = panel.committedLabel->text;
+    p.kana = panel.kanaLabel->text;
     for (const Tavik::Text *label : panel.keystrokeLabels)
         p.keystrokes.push_back(label->text);
     while (!p.keystrokes.empty() && p.keystrokes.back().empty())
@@ -123,10 +125,15 @@ Picture Read(const ConverterPanel &panel)
 
 Picture Shows(const std::string &echo, const std::string &committed, std::vector<std::string> keys, bool us = false)
 {
+    // Each label with the kana of its FM-7 key, and the kana line those
+    // kana spell, both from the FM-7's kana layout.
     Picture p;
     p.echo = echo;
     p.committed = committed;
-    p.keystrokes = std::move(keys);
+    for (const std::string &key : keys) {
+        p.keystrokes.push_back(fm7oracle::LabelWithKana(key, us));
+        p.kana += fm7oracle::JisX0201Of(fm7oracle::KanaOfKeystroke(key, us));
+    }
     p.us = us;
     p.ja = !us;
     return p;

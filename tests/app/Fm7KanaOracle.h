@@ -134,6 +134,81 @@ inline const std::map<std::string, std::string> &JaLegends()
     return legends;
 }
 
+// The legends of a US PC keyboard where they differ from the Japanese one
+// at the same place; the keys a US keyboard lacks are "Not Exist!(...)".
+inline std::string UsLegendOf(const std::string &jaLegend)
+{
+    static const std::map<std::string, std::string> differences = {
+        {"^", "="}, {"\\(YEN)", "\\"}, {"@", "["}, {"[", "]"}, {":", "'"}, {"]", "Not Exist!(])"}, {"\"(\\)", "Not Exist!(\")"},
+    };
+    const auto found = differences.find(jaLegend);
+    return found == differences.end() ? jaLegend : found->second;
+}
+
+// The kana that a keystroke label ("I", "Shift+7", "\\(YEN)") presses on the
+// FM-7 with the JA or the US PC keyboard, in hiragana; "" when no key with
+// that legend carries a kana.
+inline std::string KanaOfKeystroke(const std::string &label, bool us)
+{
+    const std::string shift = "Shift+";
+    const bool shifted = label.rfind(shift, 0) == 0 && label.size() > shift.size();
+    const std::string legend = shifted ? label.substr(shift.size()) : label;
+    for (const auto &kanaLegend : JaLegends()) {
+        if ((us ? UsLegendOf(kanaLegend.second) : kanaLegend.second) != legend)
+            continue;
+        for (const KanaKey &k : Layout()) {
+            if (kanaLegend.first == k.kana)
+                return shifted ? k.shifted : k.kana;
+        }
+    }
+    return "";
+}
+
+// Kana as the FM-7 shows them: the codes 0xA1-0xDF of JIS X 0201, in the
+// order of its table (the half-width katakana U+FF61-U+FF9F follow the same
+// order). A voiced kana takes two cells, its plain kana and ﾞ (ﾟ for a
+// semi-voiced one). Hiragana, katakana and half-width katakana are read; ASCII passes.
+inline std::string JisX0201Of(const std::string &text)
+{
+    static const char *const order = "。「」、・をぁぃぅぇぉゃゅょっーあいうえおかきくけこさしすせそたち"
+                                     "つてとなにぬねのはひふへほまみむめもやゆよらりるれろわん゛゜";
+    std::vector<int32_t> table, codes;
+    DecodeUtf8(order, table);
+    DecodeUtf8(text, codes);
+    std::string out;
+    const auto cell = [&](const std::string &kana) {
+        std::vector<int32_t> one;
+        DecodeUtf8(kana, one);
+        for (size_t i = 0; i < table.size(); ++i)
+            if (!one.empty() && table[i] == one[0])
+                return char(0xA1 + i);
+        return '?';
+    };
+    for (int32_t code : codes) {
+        if (code >= 0x30A1 && code <= 0x30F6)
+            code -= 0x60;  // katakana as the hiragana of the tables above
+        const std::string utf8 = Utf8Of(code);
+        if (code < 0x80)
+            out += char(code);
+        else if (code >= 0xFF61 && code <= 0xFF9F)
+            out += char(0xA1 + (code - 0xFF61));
+        else if (Voiced().count(utf8))
+            out += std::string(1, cell(Voiced().at(utf8))) + cell("゛");
+        else if (SemiVoiced().count(utf8))
+            out += std::string(1, cell(SemiVoiced().at(utf8))) + cell("゜");
+        else
+            out += cell(utf8);
+    }
+    return out;
+}
+
+// A keystroke label as the window shows it, with its kana after a blank.
+inline std::string LabelWithKana(const std::string &label, bool us)
+{
+    const std::string kana = KanaOfKeystroke(label, us);
+    return kana.empty() ? label : label + " " + JisX0201Of(kana);
+}
+
 // Keystrokes as text for a comparison that shows where two lists differ:
 // "45 30S " for に then shifted ゃ.
 inline std::string Describe(const std::vector<KeyStep> &steps)

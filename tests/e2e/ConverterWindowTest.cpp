@@ -20,17 +20,23 @@ namespace {
 struct Point {
     int x, y;
 };
-const Point kUsBox{132, 410};
-const Point kJaBox{444, 410};
-const Point kClearButton{132, 444};
-const Point kExitButton{444, 444};
-const Point kTitleLabel{100, 24};
-const Point kNoWidget{600, 24};
+const Point kUsBox{160, 357};
+const Point kJaBox{480, 357};
+const Point kClearButton{108, 393};
+const Point kExitButton{532, 393};
+const Point kTitleLabel{60, 16};
+const Point kNoWidget{320, 460};
 
 PanelView View(const std::string &echo, const std::string &committed, std::vector<std::string> keystrokes,
-               bool us = false)
+               bool us = false, const std::string &kana = "")
 {
-    return {echo, committed, std::move(keystrokes), us};
+    PanelView view;
+    view.echo = echo;
+    view.committed = committed;
+    view.keystrokes = std::move(keystrokes);
+    view.usKeyboard = us;
+    view.kana = kana;
+    return view;
 }
 
 std::string Repeat(const std::string &text, int times)
@@ -100,7 +106,8 @@ TEST_F(ConverterWindowTest, TypedRomajiShowsTheKeystrokesInTheirSlots)
         {"gyouza", View("", "gyo u za ", {"G", "@", "Shift+9", "4", "X", "@"})},
         {"n,dha", View("", "n , dha ", {"Y", "Shift+,", "W", "@", "Shift+7"})},
         // 33 keystrokes: the slots fill column by column, the 33rd is not shown.
-        {Repeat("ja", 11), View("", Repeat("ja ", 11), thirtyTwo)},
+        // The kana line shows all eleven ジャ.
+        {Repeat("ja", 11), View("", Repeat("ja ", 11), thirtyTwo, false, Repeat("ジャ", 11))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -135,20 +142,19 @@ TEST_F(ConverterWindowTest, KeyboardBoxesSwitchTheLabels)
          View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "[", "T", "T", "T", "Y", "D", "["}, true)},
         {"JA box", kJaBox, 1, "",
          View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "@", "T", "T", "T", "Y", "D", "@"})},
-        // Edges belong to the widget; on the top edge of the boxes, which is
-        // also the bottom edge of the last keystroke row, the box wins.
+        // Edges belong to the widget.
         {"US box, top edge",
-         {60, 394},
+         {60, 342},
          1,
          "",
          View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "[", "T", "T", "T", "Y", "D", "["}, true)},
         {"JA box, bottom-right corner",
-         {568, 426},
+         {632, 372},
          1,
          "",
          View("", "ka n ji ka ka ka n ji ", {"T", "Y", "D", "@", "T", "T", "T", "Y", "D", "@"})},
         {"one pixel right of the US box",
-         {257, 410},
+         {313, 357},
          1,
          "ka",
          View("", "ka n ji ka ka ka n ji ka ", {"T", "Y", "D", "@", "T", "T", "T", "Y", "D", "@", "T"})},

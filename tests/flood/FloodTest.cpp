@@ -279,7 +279,7 @@ TEST_F(FloodTest, BurstsWithinTheQueueCapacityLoseNothing)
 // the queue would be full when the click came, and the click would be lost.
 TEST_F(FloodTest, TenThousandPointerMovesCollapse)
 {
-    const int kUsBoxX = 132, kJaBoxX = 444, kBoxY = 410;
+    const int kUsBoxX = 160, kJaBoxX = 480, kBoxY = 357;
     std::string wiggle;
     for (int i = 0; i < 10000; ++i)
         wiggle += i % 2 ? "mousemove_relative -- -7 -3\n" : "mousemove_relative -- 7 3\n";

@@ -1,5 +1,6 @@
 #include "PanelPicture.h"
 
+#include "Fm7KanaOracle.h"
 #include "QvBitmapFont.h"
 
 #include <cstdio>
@@ -22,14 +23,15 @@ struct Rect {
 };
 
 // The panel's layout.
-constexpr int kLineX = 8, kLineWid = 400, kLineHei = 32;
-constexpr int kTitleY = 8, kCreditY = 40, kEchoY = 72, kCommittedY = 104;
+constexpr int kLineX = 8, kLineWid = 624, kLineHei = 26;
+constexpr int kTitleY = 4, kCreditX = 136, kEchoY = 32, kCommittedY = 58, kKanaY = 84, kStatusY = 414;
 constexpr int kSlotCount = 32;
-constexpr int kSlotColumnWid = 160, kSlotRowHei = 32, kSlotRows = 8, kSlotTop = 138, kSlotWid = 640;
-const Rect kUsBox{8, 394, 248, 32};
-const Rect kJaBox{320, 394, 248, 32};
-const Rect kClearButton{8, 428, 248, 32};
-const Rect kExitButton{320, 428, 248, 32};
+constexpr int kSlotColumnWid = 156, kSlotRowHei = 28, kSlotRows = 8, kSlotTop = 112, kSlotWid = 152;
+const Rect kUsBox{8, 342, 304, 30};
+const Rect kJaBox{328, 342, 304, 30};
+const Rect kClearButton{8, 378, 200, 30};
+const Rect kSendButton{220, 378, 200, 30};
+const Rect kExitButton{432, 378, 200, 30};
 
 Rect SlotRect(int n)
 {
@@ -112,16 +114,26 @@ Rgb PixelAt(const Picture &picture, int x, int y)
 Picture DrawPanelPicture(const PanelView &view, const std::string &credit)
 {
     Picture picture = MakePicture(kClientWid, kClientHei, kWhite);
-    DrawLabel(picture, {kLineX, kTitleY, kLineWid, kLineHei}, "Zentaku");
-    DrawLabel(picture, {kLineX, kCreditY, kLineWid, kLineHei}, credit);
+    DrawLabel(picture, {kLineX, kTitleY, kCreditX - kLineX, kLineHei}, "Zentaku");
+    DrawLabel(picture, {kCreditX, kTitleY, kLineWid + kLineX - kCreditX, kLineHei}, credit);
     DrawLabel(picture, {kLineX, kEchoY, kLineWid, kLineHei}, view.echo);
     DrawLabel(picture, {kLineX, kCommittedY, kLineWid, kLineHei}, view.committed);
-    for (int n = 0; n < kSlotCount && n < int(view.keystrokes.size()); ++n)
-        DrawLabel(picture, SlotRect(n), view.keystrokes[n]);
+    std::string kana = fm7oracle::JisX0201Of(view.kana);
+    for (int n = 0; n < kSlotCount && n < int(view.keystrokes.size()); ++n) {
+        const std::string &label = view.keystrokes[n];
+        if (label.empty())
+            continue;
+        DrawLabel(picture, SlotRect(n), fm7oracle::LabelWithKana(label, view.usKeyboard));
+        if (view.kana.empty())
+            kana += fm7oracle::JisX0201Of(fm7oracle::KanaOfKeystroke(label, view.usKeyboard));
+    }
+    DrawLabel(picture, {kLineX, kKanaY, kLineWid, kLineHei}, kana);
     DrawFramed(picture, kUsBox, "US Keyboard", view.usKeyboard);
     DrawFramed(picture, kJaBox, "JA Keyboard", !view.usKeyboard);
     DrawFramed(picture, kClearButton, "CLEAR(ENTER)", false);
     DrawFramed(picture, kExitButton, "EXIT(ESC)", false);
+    DrawFramed(picture, kSendButton, "SEND(F2)", false);
+    DrawLabel(picture, {kLineX, kStatusY, kLineWid, kLineHei}, view.sendStatus);
     return picture;
 }
 
@@ -129,10 +141,10 @@ const std::vector<ScreenRegion> &PanelRegions()
 {
     static const std::vector<ScreenRegion> regions = [] {
         std::vector<ScreenRegion> list = {
-            {"title line", 0, kTitleY, kClientWid, kTitleY + kLineHei},
-            {"credit line", 0, kCreditY, kClientWid, kCreditY + kLineHei},
+            {"title and credit line", 0, kTitleY, kClientWid, kTitleY + kLineHei},
             {"echo line", 0, kEchoY, kClientWid, kEchoY + kLineHei},
             {"committed line", 0, kCommittedY, kClientWid, kCommittedY + kLineHei},
+            {"kana line", 0, kKanaY, kClientWid, kKanaY + kLineHei},
         };
         for (int n = 0; n < kSlotCount; ++n) {
             const Rect r = SlotRect(n);
@@ -143,7 +155,9 @@ const std::vector<ScreenRegion> &PanelRegions()
         list.push_back(Inside("US Keyboard box", kUsBox));
         list.push_back(Inside("JA Keyboard box", kJaBox));
         list.push_back(Inside("CLEAR(ENTER) button", kClearButton));
+        list.push_back(Inside("SEND(F2) button", kSendButton));
         list.push_back(Inside("EXIT(ESC) button", kExitButton));
+        list.push_back({"send status line", 0, kStatusY, kClientWid, kStatusY + kLineHei});
         return list;
     }();
     return regions;

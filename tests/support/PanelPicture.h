@@ -27,15 +27,22 @@ Rgb PixelAt(const Picture &picture, int x, int y);
 
 // The state a user reads off the panel.
 struct PanelView {
-    std::string echo;                     // the pending input (third line)
-    std::string committed;                // the committed chunks (fourth line)
-    std::vector<std::string> keystrokes;  // slots 0 up; missing slots are empty
+    std::string echo;                     // the pending input
+    std::string committed;                // the committed chunks
+    std::vector<std::string> keystrokes;  // PC key labels, slots 0 up; missing slots are empty
     bool usKeyboard = false;              // which of the two boxes is checked
+    // The committed text in katakana (UTF-8, as a user reads it); when
+    // empty, the kana the shown keystrokes type, which is the same for up
+    // to 32 keystrokes.
+    std::string kana;
+    std::string sendStatus;  // the line under the buttons
 };
 
 // The whole client area as the panel draws it: white background, blue texts
-// at their placement, the checked box filled blue with yellow text. Frame
-// lines are left out; the regions below keep clear of them.
+// at their placement, the checked box filled blue with yellow text. Each
+// keystroke label is followed by the kana of its FM-7 key, found through the
+// FM-7's JIS kana layout; kana are drawn as the FM-7's JIS X 0201 cells.
+// Frame lines are left out; the regions below keep clear of them.
 Picture DrawPanelPicture(const PanelView &view, const std::string &credit);
 
 // A named rectangle of the client area, left/top included, right/bottom not.

@@ -1,0 +1,112 @@
+#include "KanaInput.h"
+
+#include <cstring>
+
+#include "KanaSpelling.h"
+#include "Utf8.h"
+
+namespace {
+
+void TypeSpelling(RomajiConverter &converter, const char *romaji, bool display)
+{
+    for (const char *c = romaji; *c != '\0'; ++c) {
+        if (display)
+            converter.TypeCharacter(int32_t(*c));
+        else
+            converter.TypeWithoutDisplay(int32_t(*c));
+    }
+}
+
+}  // namespace
+
+void KanaInput::Type(RomajiConverter &converter, int32_t code)
+{
+    const int32_t kana = KanaTableForm(code);
+    if (kana == 0) {
+        if (RomajiCharacter(code) != 0) {
+            lastKana_.clear();
+            converter.TypeCharacter(code);
+        }
+        return;
+    }
+    if (!lastKana_.empty()) {
+        const std::string joined = JoinedKana(lastKana_, kana);
+        if (!joined.empty()) {
+            // The last spelling was typed as a whole after the characters
+            // before it, so as many BS take exactly it back.
+            for (size_t i = std::strlen(KanaSpelling(lastKana_)); i > 0; --i)
+                converter.Backspace();
+            TypeSpelling(converter, KanaSpelling(joined), true);
+            lastKana_ = joined;
+            return;
+        }
+    }
+    const std::string alone = EncodeUtf8(kana);
+    if (const char *romaji = KanaSpelling(alone)) {
+        TypeSpelling(converter, romaji, true);
+        lastKana_ = alone;
+    }
+}
+
+void KanaInput::TypeText(RomajiConverter &converter, const std::vector<int32_t> &codes)
+{
+    // Kana that join the one typed before the text take it back, as Type does.
+    size_t i = 0;
+    for (; i < codes.size() && !lastKana_.empty(); ++i) {
+        const int32_t kana = KanaTableForm(codes[i]);
+        if (kana == 0 && RomajiCharacter(codes[i]) == 0)
+            continue;  // dropped, and no break of a pair
+        if (kana == 0 || JoinedKana(lastKana_, kana).empty())
+            break;
+        Type(converter, codes[i]);
+    }
+
+    // The rest looks ahead instead of taking spellings back: a kana waits
+    // in `held` until the next kana shows whether the two join.
+    std::string held = lastKana_;
+    bool heldTyped = true;  // the held kana is already in the converter
+    const auto flush = [&] {
+        if (!held.empty() && !heldTyped)
+            TypeSpelling(converter, KanaSpelling(held), false);
+        heldTyped = true;
+    };
+    for (; i < codes.size(); ++i) {
+        const int32_t kana = KanaTableForm(codes[i]);
+        if (kana == 0) {
+            if (RomajiCharacter(codes[i]) != 0) {
+                flush();
+                held.clear();
+                converter.TypeWithoutDisplay(codes[i]);
+            }
+            continue;
+        }
+        if (!held.empty() && !heldTyped) {
+            const std::string joined = JoinedKana(held, kana);
+            if (!joined.empty()) {
+                held = joined;
+                continue;
+            }
+        }
+        const std::string alone = EncodeUtf8(kana);
+        if (KanaSpelling(alone)) {
+            flush();
+            held = alone;
+            heldTyped = false;
+        }
+    }
+    flush();
+    lastKana_ = held;
+    converter.Refresh();
+}
+
+std::vector<int32_t> CodesOfText(const std::string &utf8)
+{
+    std::vector<int32_t> codes;
+    Utf8Decoder decoder;
+    for (unsigned char byte : utf8) {
+        int32_t code = 0;
+        if (decoder.Feed(byte, code) == Utf8Decoder::Result::Code)
+            codes.push_back(code);
+    }
+    return codes;
+}

@@ -1,0 +1,155 @@
+#include "KanaSpelling.h"
+
+#include <map>
+
+#include "RomajiTable.h"
+#include "Utf8.h"
+
+namespace {
+
+constexpr int32_t VOICED_MARK = 0x309B;       // ゛
+constexpr int32_t SEMI_VOICED_MARK = 0x309C;  // ゜
+
+std::u32string Codes(const char *utf8)
+{
+    std::vector<int32_t> codes;
+    DecodeUtf8(utf8, codes);
+    return std::u32string(codes.begin(), codes.end());
+}
+
+// Half-width katakana U+FF61..U+FF9D in order, each as the hiragana (or
+// punctuation) it stands for.
+const std::u32string &HalfWidthForms()
+{
+    static const std::u32string forms = Codes("。「」、・をぁぃぅぇぉゃゅょっーあいうえおかきくけこさしすせそたち"
+                                              "つてとなにぬねのはひふへほまみむめもやゆよらりるれろわん");
+    return forms;
+}
+
+// Plain kana and the kana a mark makes of them, position by position.
+struct MarkedKana {
+    std::u32string plain, marked;
+};
+
+const MarkedKana &VoicedKana()
+{
+    static const MarkedKana kana{Codes("かきくけこさしすせそたちつてとはひふへほう"),
+                                 Codes("がぎぐげござじずぜぞだぢづでどばびぶべぼゔ")};
+    return kana;
+}
+
+const MarkedKana &SemiVoicedKana()
+{
+    static const MarkedKana kana{Codes("はひふへほ"), Codes("ぱぴぷぺぽ")};
+    return kana;
+}
+
+// Ranks the spellings of one kana: the smaller the better.
+struct Rank {
+    size_t length;
+    bool punctuation;  // has a character that is no letter
+    bool lForm;        // an l- spelling of a small kana, where x- is the usual one
+    size_t index;      // table order
+    bool operator<(const Rank &o) const
+    {
+        if (length != o.length)
+            return length < o.length;
+        if (punctuation != o.punctuation)
+            return !punctuation;
+        if (lForm != o.lForm)
+            return !lForm;
+        return index < o.index;
+    }
+};
+
+Rank RankOf(const std::string &romaji, size_t index)
+{
+    bool punctuation = false;
+    for (char c : romaji)
+        punctuation = punctuation || c < 'a' || c > 'z';
+    return {romaji.size(), punctuation, romaji[0] == 'l', index};
+}
+
+// Built once from the table: every kana text with its best spelling. An
+// entry that keeps its last character types its kana only together with
+// what follows it ("kk" is っ only before a syllable), so it spells nothing.
+const std::map<std::string, const char *> &Spellings()
+{
+    static const std::map<std::string, const char *> spellings = [] {
+        std::map<std::string, std::pair<Rank, const char *>> best;
+        for (size_t i = 0; i < ROMAJI_TABLE_SIZE; ++i) {
+            const RomajiEntry &entry = romajiTable[i];
+            if (entry.keepLastChar || entry.romaji[0] == '\0' || entry.kana[0] == '\0')
+                continue;
+            const Rank rank = RankOf(entry.romaji, i);
+            auto found = best.find(entry.kana);
+            if (found == best.end() || rank < found->second.first)
+                best[entry.kana] = {rank, entry.romaji};
+        }
+        std::map<std::string, const char *> out;
+        for (const auto &kana : best)
+            out[kana.first] = kana.second.second;
+        return out;
+    }();
+    return spellings;
+}
+
+}  // namespace
+
+int32_t KanaTableForm(int32_t code)
+{
+    if (code >= 0x3041 && code <= 0x3096)
+        return code;  // hiragana
+    if (code >= 0x30A1 && code <= 0x30F6)
+        return code - 0x60;  // katakana
+    switch (code) {
+    case 0x3001:
+    case 0x3002:
+    case 0x300C:
+    case 0x300D:
+    case 0x30FB:
+    case 0x30FC: return code;  // 、。「」・ー
+    case 0x3099:
+    case 0x309B:
+    case 0xFF9E: return VOICED_MARK;
+    case 0x309A:
+    case 0x309C:
+    case 0xFF9F: return SEMI_VOICED_MARK;
+    default: break;
+    }
+    if (code >= 0xFF61 && code <= 0xFF9D)
+        return int32_t(HalfWidthForms()[size_t(code - 0xFF61)]);
+    return 0;
+}
+
+bool IsVoicingMark(int32_t tableForm)
+{
+    return tableForm == VOICED_MARK || tableForm == SEMI_VOICED_MARK;
+}
+
+const char *KanaSpelling(const std::string &kana)
+{
+    const auto &spellings = Spellings();
+    const auto found = spellings.find(kana);
+    return found == spellings.end() ? nullptr : found->second;
+}
+
+std::string JoinedKana(const std::string &previous, int32_t next)
+{
+    std::vector<int32_t> codes;
+    if (!DecodeUtf8(previous, codes) || codes.empty())
+        return "";
+    std::string joined;
+    if (IsVoicingMark(next)) {
+        if (codes.size() != 1)
+            return "";
+        const MarkedKana &table = next == VOICED_MARK ? VoicedKana() : SemiVoicedKana();
+        const size_t at = table.plain.find(char32_t(codes[0]));
+        if (at == std::u32string::npos)
+            return "";
+        joined = EncodeUtf8(int32_t(table.marked[at]));
+    } else {
+        joined = previous + EncodeUtf8(next);
+    }
+    return KanaSpelling(joined) ? joined : "";
+}
