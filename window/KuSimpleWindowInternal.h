@@ -33,7 +33,7 @@ struct KuTouchPoint {
 struct KuClipboardRequest {
     std::uint64_t id = 0;
     bool answered = false;
-    std::string text;  // UTF-8
+    std::string text;          // UTF-8
     std::int64_t askedAt = 0;  // KuClockMilliseconds
 };
 

@@ -44,8 +44,8 @@ bool EnsureRequestor()
         return false;
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
-    clip.requestor = XCreateWindow(x11.display, x11.root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
-                                   CWEventMask, &attributes);
+    clip.requestor =
+        XCreateWindow(x11.display, x11.root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &attributes);
     clip.clipboard = XInternAtom(x11.display, "CLIPBOARD", False);
     clip.incr = XInternAtom(x11.display, "INCR", False);
     clip.property = XInternAtom(x11.display, "KU_CLIPBOARD_TEXT", False);

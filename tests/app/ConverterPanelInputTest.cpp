@@ -9,6 +9,7 @@
 #include "Fm7KeyMap.h"
 #include "KuScriptedBackEnd.h"
 #include "KuSimpleWindowInternal.h"
+#include "Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,11 @@ protected:
         BuildConverterPanel(*panel);
     }
 
-    bool Pending() const { return KuScriptPendingMessages() > 0 || KuNextInputKind() != KUINPUT_NONE; }
+    bool Pending() const
+    {
+        return KuScriptPendingMessages() > 0 || KuNextInputKind() != KUINPUT_NONE ||
+               !KuState().clipboardRequests.empty();
+    }
 
     // The loop's input steps, until everything posted has been worked off.
     void WorkOff()
@@ -260,6 +265,128 @@ TEST_F(PanelInputTest, EscapeInABurstActsInItsPlace)
         expected.exitRequested = true;
         EXPECT_EQ(Read(*panel), expected);
     }
+}
+
+// Characters as an input method or a kana layout delivers them: one
+// WM_CHAR per UTF-16 unit.
+void PostCharacters(const std::string &utf8)
+{
+    std::vector<int32_t> codes;
+    ASSERT_TRUE(DecodeUtf8(utf8, codes));
+    for (int32_t code : codes)
+        KuScriptPostMessage(KU_WM_CHAR, KuWParam(code), 1);
+}
+
+// Kana reach the converter as the romaji that types them: the user sees
+// what typing the romaji shows, and the kana line shows the kana.
+TEST_F(PanelInputTest, KanaCharactersShowAsTheirRomaji)
+{
+    const Picture expected =
+        Shows("", "nya nn gyo u za , ", {"I", "Shift+7", "Y", "G", "@", "Shift+9", "4", "X", "@", "Shift+,"});
+    ASSERT_EQ(expected.kana, fm7oracle::JisX0201Of("ニャンギョウザ、"));
+    for (const char *text : {"にゃんぎょうざ、", "ニャンギョウザ、", "ﾆｬﾝｷﾞｮｳｻﾞ､"}) {
+        SCOPED_TRACE(text);
+        SetUp();
+        PostCharacters(text);
+        WorkOff();
+        EXPECT_EQ(Read(*panel), expected);
+    }
+    // BS takes back the romaji of the last kana, a character at a time.
+    Post(kBs);
+    WorkOff();
+    EXPECT_EQ(Read(*panel), Shows("", "nya nn gyo u za ", {"I", "Shift+7", "Y", "G", "@", "Shift+9", "4", "X", "@"}));
+}
+
+// The three ways to paste, as the platform's messages.
+enum class Paste { kCtrlV, kShiftInsert, kMiddleButton };
+
+void PostPaste(Paste how)
+{
+    switch (how) {
+    case Paste::kCtrlV:
+        KuScriptSetKeyDown(KU_VK_CONTROL, true);
+        KuScriptPostKey('V', 22);
+        break;
+    case Paste::kShiftInsert:
+        KuScriptSetKeyDown(KU_VK_SHIFT, true);
+        KuScriptPostKey(KU_VK_INSERT, 0);
+        break;
+    case Paste::kMiddleButton:
+        KuScriptPostMessage(KU_WM_MBUTTONDOWN, KU_MK_MBUTTON, KuPointLParam(300, 200));
+        KuScriptPostMessage(KU_WM_MBUTTONUP, 0, KuPointLParam(300, 200));
+        break;
+    }
+}
+
+// A paste types the clipboard's text in its place among what the user typed
+// around it, as typing its characters would, blanks and line breaks left
+// out; the middle button takes the primary selection.
+TEST_F(PanelInputTest, PasteTypesTheTextInItsPlaceAsTypingItWould)
+{
+    const std::string text = "kan ジ\nshin\r\nぶん、ｷﾞｮｳｻﾞ\tto";
+    const struct {
+        const char *what;
+        Paste how;
+    } cases[] = {
+        {"Ctrl+V", Paste::kCtrlV}, {"Shift+Insert", Paste::kShiftInsert}, {"middle button", Paste::kMiddleButton}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const UserEvent &e : Typing("ka"))
+            Post(e);
+        PostCharacters(text);
+        for (const UserEvent &e : Typing("ki"))
+            Post(e);
+        WorkOff();
+        const Picture typed = Read(*panel);
+        ASSERT_EQ(typed.committed, "ka ka n zi shi n bu nn , gyo u za to ki ");
+
+        SetUp();
+        const bool primary = c.how == Paste::kMiddleButton;
+        KuScriptSetClipboardText(primary ? KUCLIPBOARD_PRIMARY : KUCLIPBOARD_CLIPBOARD, text);
+        KuScriptSetClipboardText(primary ? KUCLIPBOARD_CLIPBOARD : KUCLIPBOARD_PRIMARY, "nu");
+        for (const UserEvent &e : Typing("ka"))
+            Post(e);
+        PostPaste(c.how);
+        for (const UserEvent &e : Typing("ki"))
+            Post(e);
+        WorkOff();
+        EXPECT_EQ(Read(*panel), typed);
+        EXPECT_EQ(KuScriptRecorded().clipboardRequests,
+                  std::vector<int>{primary ? KUCLIPBOARD_PRIMARY : KUCLIPBOARD_CLIPBOARD});
+    }
+}
+
+// Far more than the queues hold is typed whole, and what follows the paste
+// still comes after it.
+TEST_F(PanelInputTest, APasteLongerThanTheQueuesIsTypedWhole)
+{
+    std::string text, line;
+    for (int i = 0; i < 2000; ++i) {
+        text += i % 2 ? "ka" : "か";
+        line += "ka ";
+    }
+    KuScriptSetClipboardText(KUCLIPBOARD_CLIPBOARD, text);
+    PostPaste(Paste::kCtrlV);
+    for (const UserEvent &e : Typing("ki"))
+        Post(e);
+    WorkOff();
+    EXPECT_EQ(panel->committedLabel->text, line + "ki ");
+    EXPECT_EQ(panel->converter.committedChunks().size(), 2001u);
+}
+
+// Alt+Ctrl+V, V alone and Insert alone paste nothing.
+TEST_F(PanelInputTest, OnlyThePasteKeysPaste)
+{
+    KuScriptSetClipboardText(KUCLIPBOARD_CLIPBOARD, "ka");
+    KuScriptPostKey(KU_VK_INSERT, 0);
+    KuScriptPostKey('V', 'v');
+    KuScriptSetKeyDown(KU_VK_CONTROL, true);
+    KuScriptSetKeyDown(KU_VK_MENU, true);
+    KuScriptPostKey('V', 0, 1 | KU_KF_ALTDOWN_BIT);
+    WorkOff();
+    EXPECT_TRUE(KuScriptRecorded().clipboardRequests.empty());
+    EXPECT_EQ(panel->echoLabel->text, "v");
 }
 
 }  // namespace

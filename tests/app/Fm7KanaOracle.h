@@ -139,7 +139,13 @@ inline const std::map<std::string, std::string> &JaLegends()
 inline std::string UsLegendOf(const std::string &jaLegend)
 {
     static const std::map<std::string, std::string> differences = {
-        {"^", "="}, {"\\(YEN)", "\\"}, {"@", "["}, {"[", "]"}, {":", "'"}, {"]", "Not Exist!(])"}, {"\"(\\)", "Not Exist!(\")"},
+        {"^", "="},
+        {"\\(YEN)", "\\"},
+        {"@", "["},
+        {"[", "]"},
+        {":", "'"},
+        {"]", "Not Exist!(])"},
+        {"\"(\\)", "Not Exist!(\")"},
     };
     const auto found = differences.find(jaLegend);
     return found == differences.end() ? jaLegend : found->second;
