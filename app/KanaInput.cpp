@@ -7,14 +7,10 @@
 
 namespace {
 
-void TypeSpelling(RomajiConverter &converter, const char *romaji, bool display)
+void TypeSpelling(RomajiConverter &converter, const char *romaji)
 {
-    for (const char *c = romaji; *c != '\0'; ++c) {
-        if (display)
-            converter.TypeCharacter(int32_t(*c));
-        else
-            converter.TypeWithoutDisplay(int32_t(*c));
-    }
+    for (const char *c = romaji; *c != '\0'; ++c)
+        converter.TypeCharacter(int32_t(*c));
 }
 
 }  // namespace
@@ -36,14 +32,14 @@ void KanaInput::Type(RomajiConverter &converter, int32_t code)
             // before it, so as many BS take exactly it back.
             for (size_t i = std::strlen(KanaSpelling(lastKana_)); i > 0; --i)
                 converter.Backspace();
-            TypeSpelling(converter, KanaSpelling(joined), true);
+            TypeSpelling(converter, KanaSpelling(joined));
             lastKana_ = joined;
             return;
         }
     }
     const std::string alone = EncodeUtf8(kana);
     if (const char *romaji = KanaSpelling(alone)) {
-        TypeSpelling(converter, romaji, true);
+        TypeSpelling(converter, romaji);
         lastKana_ = alone;
     }
 }
@@ -62,12 +58,16 @@ void KanaInput::TypeText(RomajiConverter &converter, const std::vector<int32_t> 
     }
 
     // The rest looks ahead instead of taking spellings back: a kana waits
-    // in `held` until the next kana shows whether the two join.
+    // in `held` until the next kana shows whether the two join. The slots
+    // are unbound meanwhile, so that no character writes the display (each
+    // write copies the whole committed line); one Refresh shows the end.
+    RomajiDisplaySlots shown = std::move(converter.slots);
+    converter.slots = RomajiDisplaySlots();
     std::string held = lastKana_;
     bool heldTyped = true;  // the held kana is already in the converter
     const auto flush = [&] {
         if (!held.empty() && !heldTyped)
-            TypeSpelling(converter, KanaSpelling(held), false);
+            TypeSpelling(converter, KanaSpelling(held));
         heldTyped = true;
     };
     for (; i < codes.size(); ++i) {
@@ -76,7 +76,7 @@ void KanaInput::TypeText(RomajiConverter &converter, const std::vector<int32_t> 
             if (RomajiCharacter(codes[i]) != 0) {
                 flush();
                 held.clear();
-                converter.TypeWithoutDisplay(codes[i]);
+                converter.TypeCharacter(codes[i]);
             }
             continue;
         }
@@ -96,6 +96,7 @@ void KanaInput::TypeText(RomajiConverter &converter, const std::vector<int32_t> 
     }
     flush();
     lastKana_ = held;
+    converter.slots = std::move(shown);
     converter.Refresh();
 }
 

@@ -85,8 +85,8 @@ TEST(KanaSpellingTest, TheUsualSpellingIsChosenAndUntypableKanaHaveNone)
     const struct {
         const char *kana, *romaji;
     } cases[] = {
-        {"ん", "nn"}, {"っ", "xtu"}, {"ー", "-"}, {"、", ","}, {"。", "."}, {"きゃ", "kya"},
-        {"ぁ", "xa"}, {"ゃ", "xya"}, {"し", "si"},  {"・", "/"}, {"を", "wo"}, {"ゔ", "vu"},
+        {"ん", "nn"}, {"っ", "xtu"}, {"ー", "-"},  {"、", ","}, {"。", "."},  {"きゃ", "kya"},
+        {"ぁ", "xa"}, {"ゃ", "xya"}, {"し", "si"}, {"・", "/"}, {"を", "wo"}, {"ゔ", "vu"},
     };
     for (const auto &c : cases) {
         ASSERT_NE(KanaSpelling(c.kana), nullptr) << c.kana;
@@ -139,7 +139,7 @@ TEST(KanaInputTest, JoinsReachAcrossAPasteAndBackspaceWorksOnTheSpelling)
 {
     RomajiConverter converter = Fresh();
     KanaInput input;
-    input.Type(converter, 0x30C6);        // テ
+    input.Type(converter, 0x30C6);               // テ
     input.TypeText(converter, Codes("゛ィャ"));  // デ, then ディ, then a small ャ alone
     EXPECT_EQ(converter.committedChunks(), (std::vector<std::string>{"dhi", "xya"}));
     converter.Backspace();
@@ -151,7 +151,9 @@ TEST(KanaInputTest, JoinsReachAcrossAPasteAndBackspaceWorksOnTheSpelling)
 
 TEST(KanaInputTest, PastedTextDecodesPastMalformedBytes)
 {
-    EXPECT_EQ(CodesOfText("k\xE3\x81\xA1\xFF" "a\xE3\x81"), (std::vector<int32_t>{'k', 0x3061, 'a'}));
+    EXPECT_EQ(CodesOfText("k\xE3\x81\xA1\xFF"
+                          "a\xE3\x81"),
+              (std::vector<int32_t>{'k', 0x3061, 'a'}));
 }
 
 }  // namespace
