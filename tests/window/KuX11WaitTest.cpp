@@ -39,16 +39,19 @@ public:
 
 const ::testing::Environment *const waitEnvironment = ::testing::AddGlobalTestEnvironment(new WaitEnvironment);
 
-// Pumps and empties every queue until a wait of a moment finds nothing more.
+// Pumps and empties every queue until nothing more is owed: each round first
+// makes a round trip, which the server answers only after every event it has
+// for this connection so far, then looks whether any message is left.
 void Settle()
 {
     do {
+        XSync(kuX11.display, False);
         KuProcessMessages();
         while (KuNextKey() != KUKEY_NULL || KuNextChar() != 0) {}
         int l, m, r, x, y;
         while (KuNextMouseEvent(l, m, r, x, y) != KUMOUSE_NONE) {}
         KuTakeRedrawRequest();
-    } while (KuWaitForMessages(100) == 1);
+    } while (XSync(kuX11.display, False), KuWaitForMessages(0) == 1);
 }
 
 // A key press of the letter sent to the framework's window by another
