@@ -1,5 +1,10 @@
 // The thirteen fixed-size monochrome bitmap fonts and the glyph rasteriser.
 //
+// Each font has a designed glyph for the printable ASCII codes 33 to 126 and
+// for the JIS X 0201 katakana 0xA1 to 0xDF (｡｢｣､･ｦｧ … ﾜﾝﾞﾟ, as the FM-7 shows
+// kana); every other code has a blank glyph. The kana stand on the capitals'
+// baseline and reach up to their top row.
+//
 // A glyph bitmap is `height` rows of 4 bytes (one 32-bit word per row; every
 // cell here is at most 32 pixels wide). Row 0 is the bottom row of the
 // character as shown on screen, the last row its top. Within a row bit 7 of
