@@ -1,9 +1,11 @@
 // Pressing PC keys in whatever window has the keyboard focus, for
-// zentaku-keys --send. One implementation per platform: X11 through XTest
-// (libX11 and libXtst loaded when a sender is opened, so the program itself
-// links no X library), Windows through SendInput.
+// zentaku-keys --send and the window's SEND. One implementation per
+// platform: X11 through XTest (libX11 and libXtst loaded when a sender is
+// opened, so the programs link no X library for it), Windows through
+// SendInput.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,15 @@ struct PcKeyPress {
     bool shift = false;
 };
 
+// Modifier keys that the user may be holding, as bits.
+enum HeldModifier : unsigned {
+    HELD_SHIFT = 1,
+    HELD_CTRL = 2,
+    HELD_ALT = 4,
+    HELD_ALTGR = 8,
+    HELD_SUPER = 16,
+};
+
 class KeySender {
 public:
     virtual ~KeySender() = default;
@@ -38,6 +49,22 @@ public:
 
     // Makes sure everything sent so far has reached the system.
     virtual void Flush() = 0;
+
+    // The modifier keys down now (HeldModifier bits), whoever holds them.
+    virtual unsigned HeldModifiers() = 0;
+    virtual bool CapsLockOn() = 0;
+
+    // The top-level window that has the keyboard focus, as a number that
+    // stays the same while the focus stays there; 0 when no window has it
+    // (the focus on nothing, or on the root window or the desktop).
+    virtual std::uint64_t FocusedWindow() = 0;
+    // The top-level window of one of this process's own windows (a native
+    // handle: an X window or an HWND), in the numbering of FocusedWindow.
+    virtual std::uint64_t TopLevelOf(std::uint64_t nativeWindow) = 0;
+
+    // True once the connection to the display is gone; nothing is sent
+    // after that.
+    virtual bool Lost() = 0;
 };
 
 // The platform's sender, or null with a message in `error` (no display, no

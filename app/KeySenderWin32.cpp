@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 namespace {
 
 // Scan codes of the JA keyboard's own keys: the yen key (left of
@@ -160,6 +162,42 @@ public:
     bool Shift(bool down) override { return Send(KeyOf(VK_LSHIFT, JaKey::Other), down); }
 
     void Flush() override {}
+
+    unsigned HeldModifiers() override
+    {
+        static const struct {
+            int vk;
+            unsigned bit;
+        } modifiers[] = {
+            {VK_LSHIFT, HELD_SHIFT}, {VK_RSHIFT, HELD_SHIFT}, {VK_LCONTROL, HELD_CTRL}, {VK_RCONTROL, HELD_CTRL},
+            {VK_LMENU, HELD_ALT},    {VK_RMENU, HELD_ALT},    {VK_LWIN, HELD_SUPER},    {VK_RWIN, HELD_SUPER},
+        };
+        unsigned held = 0;
+        for (const auto &m : modifiers) {
+            if (GetAsyncKeyState(m.vk) & 0x8000)
+                held |= m.bit;
+        }
+        return held;
+    }
+
+    bool CapsLockOn() override { return (GetKeyState(VK_CAPITAL) & 1) != 0; }
+
+    std::uint64_t FocusedWindow() override
+    {
+        HWND window = GetForegroundWindow();
+        if (window == nullptr || window == GetDesktopWindow() || window == GetShellWindow())
+            return 0;
+        return TopLevelOf(std::uint64_t(reinterpret_cast<std::uintptr_t>(window)));
+    }
+
+    std::uint64_t TopLevelOf(std::uint64_t nativeWindow) override
+    {
+        HWND window = reinterpret_cast<HWND>(std::uintptr_t(nativeWindow));
+        HWND top = GetAncestor(window, GA_ROOT);
+        return std::uint64_t(reinterpret_cast<std::uintptr_t>(top ? top : window));
+    }
+
+    bool Lost() override { return false; }
 };
 
 }  // namespace

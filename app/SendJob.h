@@ -1,0 +1,119 @@
+// Typing converted keystrokes into the focused window, as a job that its
+// caller steps: zentaku-keys --send loops over it, the window's main loop
+// steps it between frames without blocking. The job counts down, waits for
+// the user's modifier keys to be let go, checks where the focus is, then
+// presses each keystroke (Shift down, key down, key up, Shift up for a
+// shifted one) with a pause after every press and release, and stops at
+// once when the focus moves or the display goes away.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KeySender.h"
+
+// One FM-7 keystroke to press: the PC key that the key map gives it and
+// whether Shift is held with it; `label` (static text of the key map) names
+// it in messages.
+struct SendKeystroke {
+    int32_t fm7Key = 0;
+    int32_t pcKey = 0;
+    bool shift = false;
+    const char *label = "";
+};
+
+struct SendTiming {
+    double waitSeconds = 3;        // before the first key, to click into the receiving window
+    int keyDelayMs = 30;           // after every press and every release
+    double modifierWaitSeconds = 5;  // for held modifier keys to be let go, before giving up
+};
+
+using SendClock = std::chrono::steady_clock;
+
+enum class SendState {
+    CountingDown,
+    WaitingForModifiers,
+    Sending,
+    Done,       // every keystroke was typed
+    Refused,    // nothing was sent: a modifier held, no focus, the focus on our own window
+    Stopped,    // the focus moved while sending
+    Failed,     // the system refused the input, or the display went away
+    Cancelled,  // by the user
+};
+
+class SendJob {
+public:
+    // The keystrokes must all have been found by the sender (FindKeys).
+    // `ownWindow`, when not 0, is a native handle of the caller's own window:
+    // nothing is typed while that window has the focus.
+    SendJob(std::unique_ptr<KeySender> sender, std::vector<SendKeystroke> keystrokes, const SendTiming &timing,
+            SendClock::time_point now, std::uint64_t ownWindow = 0);
+    ~SendJob();
+    SendJob(const SendJob &) = delete;
+    SendJob &operator=(const SendJob &) = delete;
+
+    // Does what is due at `now` and returns when the next step is due (a
+    // time in the past once the job is finished).
+    SendClock::time_point Step(SendClock::time_point now);
+    // Stops at once, releasing whatever the job holds down.
+    void Cancel();
+
+    bool Finished() const { return state_ >= SendState::Done; }
+    SendState State() const { return state_; }
+    // 0 every key typed; 1 refused or stopped by the focus; 2 the input
+    // refused or the display lost; 130 cancelled.
+    int ExitStatus() const;
+
+    // Keystrokes typed so far: a keystroke counts once its key press has
+    // been sent.
+    std::size_t Typed() const { return typed_; }
+    std::size_t Total() const { return presses_.size(); }
+    // Whole seconds of the countdown left, rounded up (0 once it is over).
+    long SecondsLeft(SendClock::time_point now) const;
+
+    // Messages for the user since the last call, oldest first: a wait for
+    // held modifiers, a Caps Lock warning, and at the end the outcome
+    // (nothing when every key was typed).
+    std::vector<std::string> TakeMessages();
+    // The word for a cancel in the outcome message ("interrupted").
+    void SetCancelWord(const char *word) { cancelWord_ = word; }
+
+private:
+    bool SendEvent(SendClock::time_point now);
+    void ReleaseHeld();
+    void Finish(SendState state, const std::string &message);
+    std::string Progress() const;
+
+    std::unique_ptr<KeySender> sender_;
+    std::vector<SendKeystroke> keystrokes_;
+    std::vector<PcKeyPress> presses_;
+    SendTiming timing_;
+    std::uint64_t ownWindow_;
+    SendState state_ = SendState::CountingDown;
+    SendClock::time_point countdownEnd_;
+    SendClock::time_point modifiersDeadline_;
+    SendClock::time_point due_;
+    std::uint64_t focus_ = 0;
+    std::size_t typed_ = 0;
+    std::size_t next_ = 0;  // the keystroke being sent
+    int event_ = 0;         // its next event: 0 Shift down, 1 key down, 2 key up, 3 Shift up
+    bool shiftHeld_ = false, keyHeld_ = false;
+    const char *cancelWord_ = "interrupted";
+    std::vector<std::string> messages_;
+};
+
+// "Shift" or "Ctrl and Alt": the names of held modifier bits.
+std::string HeldModifierNames(unsigned held);
+
+// "\"Shift+7\" (PC key 7)": a keystroke as messages name it.
+std::string DescribeKeystroke(const SendKeystroke &k);
+
+// Opens the platform's sender and finds every keystroke's key in the current
+// keyboard layout. Null with a message in `error` and the exit status in
+// `status` (2 no way to send, 1 a key the layout lacks).
+std::unique_ptr<KeySender> OpenSenderFor(const std::vector<SendKeystroke> &keystrokes, std::string &error,
+                                         int &status);
