@@ -52,8 +52,8 @@ std::string HeldModifierNames(unsigned held)
     static const struct {
         unsigned bit;
         const char *name;
-    } names[] = {{HELD_SHIFT, "Shift"}, {HELD_CTRL, "Ctrl"}, {HELD_ALT, "Alt"}, {HELD_ALTGR, "AltGr"},
-                 {HELD_SUPER, "Super"}};
+    } names[] = {
+        {HELD_SHIFT, "Shift"}, {HELD_CTRL, "Ctrl"}, {HELD_ALT, "Alt"}, {HELD_ALTGR, "AltGr"}, {HELD_SUPER, "Super"}};
     std::vector<const char *> found;
     for (const auto &n : names) {
         if (held & n.bit)
@@ -75,8 +75,7 @@ std::string DescribeKeystroke(const SendKeystroke &k)
     return "\"" + text + "\" (PC key " + (name ? name : "?") + ")";
 }
 
-std::unique_ptr<KeySender> OpenSenderFor(const std::vector<SendKeystroke> &keystrokes, std::string &error,
-                                         int &status)
+std::unique_ptr<KeySender> OpenSenderFor(const std::vector<SendKeystroke> &keystrokes, std::string &error, int &status)
 {
     std::unique_ptr<KeySender> sender = OpenKeySender(error);
     if (!sender) {
@@ -172,8 +171,8 @@ void SendJob::Cancel()
         return;
     const bool started = state_ == SendState::Sending;
     ReleaseHeld();
-    Finish(SendState::Cancelled,
-           started ? std::string(cancelWord_) + " after " + Progress() : std::string(cancelWord_) + "; nothing was sent");
+    Finish(SendState::Cancelled, started ? std::string(cancelWord_) + " after " + Progress()
+                                         : std::string(cancelWord_) + "; nothing was sent");
 }
 
 // One press or release of the keystroke being sent. False when it finished
@@ -261,9 +260,9 @@ SendClock::time_point SendJob::Step(SendClock::time_point now)
         if (held != 0 && !sender_->Lost()) {
             if (now < modifiersDeadline_)
                 return now + kModifierPoll;
-            Finish(SendState::Refused,
-                   HeldModifierNames(held) + (held & (held - 1) ? " are" : " is") + " still held after " +
-                       Seconds(timing_.modifierWaitSeconds) + "; nothing was sent");
+            Finish(SendState::Refused, HeldModifierNames(held) + (held & (held - 1) ? " are" : " is") +
+                                           " still held after " + Seconds(timing_.modifierWaitSeconds) +
+                                           "; nothing was sent");
             return now;
         }
     } else if (state_ == SendState::Sending) {

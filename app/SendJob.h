@@ -27,8 +27,8 @@ struct SendKeystroke {
 };
 
 struct SendTiming {
-    double waitSeconds = 3;        // before the first key, to click into the receiving window
-    int keyDelayMs = 30;           // after every press and every release
+    double waitSeconds = 3;          // before the first key, to click into the receiving window
+    int keyDelayMs = 30;             // after every press and every release
     double modifierWaitSeconds = 5;  // for held modifier keys to be let go, before giving up
 };
 
@@ -115,5 +115,4 @@ std::string DescribeKeystroke(const SendKeystroke &k);
 // Opens the platform's sender and finds every keystroke's key in the current
 // keyboard layout. Null with a message in `error` and the exit status in
 // `status` (2 no way to send, 1 a key the layout lacks).
-std::unique_ptr<KeySender> OpenSenderFor(const std::vector<SendKeystroke> &keystrokes, std::string &error,
-                                         int &status);
+std::unique_ptr<KeySender> OpenSenderFor(const std::vector<SendKeystroke> &keystrokes, std::string &error, int &status);

@@ -5,25 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <csignal>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "Fm7KeyMap.h"
+#include "KeysSendSupport.h"
 #include "KuKeyCode.h"
-#include "ProbeSession.h"
-#include "RunProgram.h"
 
 namespace {
 
@@ -34,86 +24,6 @@ public:
 };
 
 const ::testing::Environment *const privateDisplay = ::testing::AddGlobalTestEnvironment(new PrivateDisplay);
-
-bool KeysUnderWine()
-{
-    const char *exe = std::getenv("ZENTAKU_KEYS_EXE");
-    return exe && *exe;
-}
-
-// Runs zentaku-keys (under Wine when asked) with these arguments and this
-// standard input.
-ProgramResult Keys(const std::vector<std::string> &args, const std::string &input = "")
-{
-    if (!KeysUnderWine())
-        return RunProgram(ZENTAKU_KEYS_PATH, args, input);
-    std::vector<std::string> wineArgs{std::getenv("ZENTAKU_KEYS_EXE")};
-    wineArgs.insert(wineArgs.end(), args.begin(), args.end());
-    return RunProgram(WINE_PATH, wineArgs, input);
-}
-
-// "Shift+9" -> the probe's key lines for Shift, then 9 with Shift held;
-// "G" -> G alone. Names are the framework's key names.
-std::vector<std::string> Expected(const std::string &keys)
-{
-    std::vector<std::string> lines;
-    std::istringstream words(keys);
-    for (std::string key; words >> key;) {
-        if (key.compare(0, 6, "Shift+") == 0) {
-            lines.push_back("SHIFT shift=1");
-            lines.push_back(key.substr(6) + " shift=1");
-        } else {
-            lines.push_back(key + " shift=0");
-        }
-    }
-    return lines;
-}
-
-// The probe's key lines as "NAME shift=S".
-std::vector<std::string> Received(const std::vector<std::string> &reported)
-{
-    std::vector<std::string> keys;
-    for (const std::string &line : reported) {
-        if (line.compare(0, 4, "key ") != 0)
-            continue;
-        std::istringstream fields(line);
-        std::string word, code, name, shift;
-        fields >> word >> code >> name >> shift;
-        keys.push_back(name + " " + shift);
-    }
-    return keys;
-}
-
-class SendTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        probe.reset(new ProbeSession({}));
-        const unsigned long window = probe->FindWindow("KuProbe");
-        ASSERT_NE(window, 0u);
-        ASSERT_TRUE(probe->Focus(window));
-    }
-    void TearDown() override
-    {
-        probe.reset();
-        if (ProbeUnderWine())
-            std::system("wineserver -k >/dev/null 2>&1");
-    }
-
-    // Sends the inputs and returns the key lines the probe received.
-    std::vector<std::string> Send(const std::vector<std::string> &args, ProgramResult *result = nullptr,
-                                  const std::string &input = "")
-    {
-        std::vector<std::string> all{"--send", "--wait", "0", "--key-delay", "5"};
-        all.insert(all.end(), args.begin(), args.end());
-        const ProgramResult r = Keys(all, input);
-        if (result)
-            *result = r;
-        return Received(probe->UntilMarker());
-    }
-
-    std::unique_ptr<ProbeSession> probe;
-};
 
 TEST_F(SendTest, TypesTheKeysOfEveryKeystrokeInOrder)
 {
@@ -239,125 +149,38 @@ TEST(SendJpLayout, TheProbeReceivesTheJapaneseLayoutsKeys)
     std::system("setxkbmap -display \"$DISPLAY\" us");
 }
 
-// Starts zentaku-keys, interrupts it after `ms` as Ctrl-C would, and
-// returns its exit status and standard error.
-ProgramResult Interrupted(const std::vector<std::string> &args, int ms)
-{
-    char errName[] = "/tmp/zentaku-keys-err-XXXXXX";
-    const int errFd = mkstemp(errName);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(errFd, 2);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        std::vector<char *> argv{const_cast<char *>(ZENTAKU_KEYS_PATH)};
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    usleep(useconds_t(ms) * 1000);
-    kill(pid, SIGINT);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ProgramResult r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    char buffer[4096];
-    for (ssize_t n; (n = pread(errFd, buffer, sizeof buffer, off_t(r.err.size()))) > 0;)
-        r.err.append(buffer, size_t(n));
-    close(errFd);
-    std::remove(errName);
-    return r;
-}
-
 TEST_F(SendTest, CtrlCStopsWithNothingHeld)
 {
     if (KeysUnderWine())
         GTEST_SKIP() << "a console's Ctrl-C does not reach a program under Wine as SIGINT";
-    // During the wait: nothing at all is sent.
-    const ProgramResult waiting = Interrupted({"--send", "--wait", "5", "kanji"}, 300);
-    EXPECT_EQ(waiting.status, 130);
-    EXPECT_NE(waiting.err.find("interrupted; nothing was sent"), std::string::npos) << waiting.err;
-    EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
-
-    // While sending shifted keys (Shift down for 400 ms of each 800): it
-    // stops part way, and Shift is not left down: a typed "a" is lower case.
-    const ProgramResult sending =
-        Interrupted({"--send", "--wait", "0", "--key-delay", "200", "kya", "kya", "kya", "kya", "kya"}, 1100);
+    // During the countdown: nothing at all is sent.
+    {
+        KeysProcess keys({"--send", "--wait", "5", "kanji"});
+        ASSERT_TRUE(keys.WaitErr("typing 4 keystrokes into the focused window in 5"));
+        keys.Signal(SIGINT);
+        const ProgramResult waiting = keys.Finish();
+        EXPECT_EQ(waiting.status, 130);
+        EXPECT_NE(waiting.err.find("interrupted; nothing was sent"), std::string::npos) << waiting.err;
+        EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
+    }
+    // While sending shifted keys, once the first key has arrived: it stops
+    // part way and says how many keystrokes went out, exactly as many as the
+    // probe received, and Shift is not left down: a typed "a" is lower case.
+    KeysProcess keys({"--send", "--wait", "0", "--key-delay", "100", "kya", "kya", "kya", "kya", "kya"});
+    std::vector<std::string> partial{probe->WaitLine("key ")};
+    ASSERT_NE(partial.front(), "");
+    keys.Signal(SIGINT);
+    const ProgramResult sending = keys.Finish();
     EXPECT_EQ(sending.status, 130);
     EXPECT_NE(sending.err.find("interrupted after "), std::string::npos) << sending.err;
-    const std::vector<std::string> partial = Received(probe->UntilMarker());
-    EXPECT_FALSE(partial.empty());
-    EXPECT_LT(partial.size(), Expected("G Shift+7 G Shift+7 G Shift+7 G Shift+7 G Shift+7").size());
+    for (const std::string &line : probe->UntilMarker())
+        partial.push_back(line);
+    EXPECT_LT(Received(partial).size(), Expected("G Shift+7 G Shift+7 G Shift+7 G Shift+7 G Shift+7").size());
+    EXPECT_EQ(CountAfter(sending.err), long(KeystrokesReceived(partial))) << sending.err;
     ASSERT_TRUE(Xdo("key a"));
     std::vector<std::string> after = probe->UntilMarker();
     EXPECT_EQ(Received(after), Expected("A"));
     EXPECT_NE(std::find(after.begin(), after.end(), "char 97"), after.end());
-}
-
-// A plain Xlib window, focused, that records each key pressed in it as the
-// X keyboard describes that key: its XKB key name (its place on the
-// keyboard) and its unshifted and shifted keysyms.
-class KeyReceiver {
-public:
-    KeyReceiver()
-    {
-        display_ = XOpenDisplay(nullptr);
-        if (display_ == nullptr)
-            return;
-        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 100, 100, 0, 0, 0);
-        XSelectInput(display_, window_, KeyPressMask | ExposureMask);
-        XMapWindow(display_, window_);
-        for (XEvent e; XWindowEvent(display_, window_, ExposureMask, &e), e.type != Expose;) {}
-        XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
-        XSync(display_, False);
-    }
-    ~KeyReceiver()
-    {
-        if (display_)
-            XCloseDisplay(display_);
-    }
-    bool Open() const { return display_ != nullptr; }
-
-    struct Press {
-        std::string place, level0, level1;
-    };
-
-    // The keys pressed: until `count` have come or none for two seconds,
-    // then any that follow within a tenth of a second.
-    std::vector<Press> Presses(size_t count)
-    {
-        XkbDescPtr xkb = XkbGetMap(display_, 0, XkbUseCoreKbd);
-        XkbGetNames(display_, XkbKeyNamesMask, xkb);
-        std::vector<Press> pressed;
-        pollfd p{ConnectionNumber(display_), POLLIN, 0};
-        while (XPending(display_) || poll(&p, 1, pressed.size() < count ? 2000 : 100) > 0) {
-            XEvent e;
-            XNextEvent(display_, &e);
-            if (e.type != KeyPress)
-                continue;
-            const KeyCode code = KeyCode(e.xkey.keycode);
-            const char *level0 = XKeysymToString(XkbKeycodeToKeysym(display_, code, 0, 0));
-            const char *level1 = XKeysymToString(XkbKeycodeToKeysym(display_, code, 0, 1));
-            pressed.push_back(
-                {std::string(xkb->names->keys[code].name, strnlen(xkb->names->keys[code].name, XkbKeyNameLength)),
-                 level0 ? level0 : "?", level1 ? level1 : "?"});
-        }
-        XkbFreeKeyboard(xkb, 0, True);
-        return pressed;
-    }
-
-private:
-    Display *display_ = nullptr;
-    Window window_ = 0;
-};
-
-// Sets this test's own server's keymap: StartPrivateDisplay set DISPLAY.
-bool SetKeymap(const std::string &layout)
-{
-    return std::system(("setxkbmap -display \"$DISPLAY\" " + layout).c_str()) == 0;
 }
 
 class SendKeymapTest : public ::testing::Test {
@@ -472,15 +295,11 @@ TEST(SendFailures, ServerWithoutXTestIsAClearFailure)
     if (KeysUnderWine())
         GTEST_SKIP() << "SendInput needs no extension";
     const std::string display = std::getenv("DISPLAY");
-    // A server of its own with the extension switched off.
-    std::string number;
-    const pid_t xvfb = StartXvfb({"-extension", "XTEST"}, number);
-    ASSERT_GT(xvfb, 0) << "no Xvfb";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    const ProgramResult r = RunProgram(ZENTAKU_KEYS_PATH, {"--send", "--wait", "0", "ka"}, "");
+    ExtraServer server({"-extension", "XTEST"});
+    ASSERT_TRUE(server.Started()) << "no Xvfb";
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    const ProgramResult r = Keys({"--send", "--wait", "0", "ka"});
     setenv("DISPLAY", display.c_str(), 1);
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("no XTEST extension"), std::string::npos) << r.err;
 }
