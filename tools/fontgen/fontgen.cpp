@@ -24,23 +24,28 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "fontgen.h"
+
+namespace fontgen {
+
+[[noreturn]] void Fail(const std::string &what)
+{
+    std::fprintf(stderr, "fontgen: %s\n", what.c_str());
+    std::exit(1);
+}
+
+}  // namespace fontgen
+
+using namespace fontgen;
+
 namespace {
 
-const int kFirst = 33;  // '!'
-const int kLast = 126;  // '~'
-// JIS X 0201 katakana, drawn from U+FF61 to U+FF9F.
-const int kKanaFirst = 0xA1;  // ｡
-const int kKanaLast = 0xDF;   // ﾟ
-const int kKanaFull = 0xA6;   // ｦ: from here to ﾝ the full-size kana and the small ones
+const int kKanaFull = 0xA6;  // ｦ: from here to ﾝ the full-size kana and the small ones
 const int kKanaFullLast = 0xDD;
-const unsigned kHalfWidthFirst = 0xFF61;
-const int kGlyphCount = kLast - kFirst + 1 + kKanaLast - kKanaFirst + 1;
 
 enum class Weight { Regular, Bold };
 // Mono: monochrome hinting and rendering. Gray: light (vertical only)
@@ -100,15 +105,6 @@ struct Rendered {
     int rows = 0;
     std::vector<unsigned char> ink;  // rows * width, top row first, 0 or 1
 };
-
-// A finished glyph: h rows, top row first, w columns each.
-typedef std::vector<std::string> Picture;
-
-[[noreturn]] void Fail(const std::string &what)
-{
-    std::fprintf(stderr, "fontgen: %s\n", what.c_str());
-    std::exit(1);
-}
 
 // Renders one character (a Unicode code point) as `design` says.
 Rendered RenderGlyph(FT_Face face, unsigned code, const Rendering &design)
@@ -415,183 +411,6 @@ Picture PlaceKana(const Rendered &g, const KanaBox &box, const CellSpec &design,
     return pic;
 }
 
-// The UTF-8 form of a half-width katakana code (0xA1-0xDF).
-std::string KanaUtf8(int code)
-{
-    const unsigned u = kHalfWidthFirst + static_cast<unsigned>(code - kKanaFirst);
-    std::string s;
-    s += static_cast<char>(0xE0 | (u >> 12));
-    s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (u & 0x3F));
-    return s;
-}
-
-bool Designed(int code)
-{
-    return (code >= kFirst && code <= kLast) || (code >= kKanaFirst && code <= kKanaLast);
-}
-
-// Reads hand-drawn glyphs: "char X" (X an ASCII character or a half-width
-// katakana in UTF-8) or "code N" lines, each followed by h picture rows (top
-// first) of w characters, '#' inked and '.' blank. Lines starting with ';'
-// are comments.
-std::map<int, Picture> ReadOverrides(const std::string &path, const CellSpec &design)
-{
-    std::map<int, Picture> out;
-    std::ifstream in(path);
-    if (!in)
-        return out;
-    std::string line;
-    int lineNo = 0;
-    auto where = [&]() { return path + ":" + std::to_string(lineNo); };
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (line.empty() || line[0] == ';')
-            continue;
-        int code = 0;
-        if (line.rfind("char ", 0) == 0 && line.size() == 6) {
-            code = static_cast<unsigned char>(line[5]);
-        } else if (line.rfind("char ", 0) == 0) {
-            for (int k = kKanaFirst; k <= kKanaLast; ++k)
-                if (line.substr(5) == KanaUtf8(k))
-                    code = k;
-        } else if (line.rfind("code ", 0) == 0) {
-            code = std::atoi(line.c_str() + 5);
-        } else {
-            Fail(where() + ": expected 'char X' or 'code N'");
-        }
-        if (!Designed(code))
-            Fail(where() + ": no such character, or a code out of range");
-        if (out.count(code))
-            Fail(where() + ": drawn twice");
-        Picture pic;
-        for (int r = 0; r < design.h; ++r) {
-            if (!std::getline(in, line))
-                Fail(where() + ": picture ends early");
-            ++lineNo;
-            if (static_cast<int>(line.size()) != design.w || line.find_first_not_of("#.") != std::string::npos) {
-                Fail(where() + ": picture row must be " + std::to_string(design.w) + " characters of '#' and '.'");
-            }
-            pic.push_back(line);
-        }
-        out[code] = pic;
-    }
-    return out;
-}
-
-std::string Describe(int code)
-{
-    if (code == '\\')
-        return "'\\\\' (92)";
-    if (code == '\'')
-        return "'\\'' (39)";
-    if (code >= kKanaFirst)
-        return "'" + KanaUtf8(code) + "' (" + std::to_string(code) + ")";
-    return std::string("'") + static_cast<char>(code) + "' (" + std::to_string(code) + ")";
-}
-
-// Where the glyphs of one table came from.
-struct Provenance {
-    std::string asciiFont;  // the outline font of the ASCII glyphs
-    int asciiX = 0, asciiY = 0, asciiByHand = 0;
-    std::string kanaFont;
-    int kanaX = 0, kanaY = 0, kanaByHand = 0;
-};
-
-// "Rendered with FreeType at X x Y pixels per em; N glyphs hand-drawn", or
-// "hand-drawn" when all of them are.
-std::string HowMade(int x, int y, int byHand, int all, const std::string &size)
-{
-    if (byHand == all)
-        return "all hand-drawn in tools/fontgen/overrides/" + size + ".txt";
-    std::string how = "rendered with FreeType at " + std::to_string(x) + " x " + std::to_string(y) + " pixels per em";
-    if (byHand > 0)
-        how += ",\n//   " + std::to_string(byHand) + " of them hand-drawn in tools/fontgen/overrides/" + size + ".txt";
-    return how;
-}
-
-void WriteTable(const std::string &outDir, const CellSpec &design, const std::map<int, Picture> &pics,
-                const Provenance &from)
-{
-    const std::string name = "QvBitmapFont" + std::to_string(design.w) + "x" + std::to_string(design.h);
-    const std::string path = outDir + "/" + name + ".cpp";
-    const std::string size = std::to_string(design.w) + "x" + std::to_string(design.h);
-    const int asciiCount = kLast - kFirst + 1, kanaCount = kKanaLast - kKanaFirst + 1;
-    std::ostringstream o;
-    o << "// " << name << ": " << design.w << " x " << design.h << " pixel glyph cells.\n"
-      << "//\n";
-    if (from.asciiByHand + from.kanaByHand == kGlyphCount) {
-        o << "// Generated by tools/fontgen from the hand-drawn glyphs in\n"
-          << "// tools/fontgen/overrides/" << size << ".txt.\n"
-          << "// Do not edit: change the overrides and regenerate.\n";
-    } else {
-        o << "// Generated by tools/fontgen. Do not edit: change tools/fontgen or its\n"
-          << "// overrides and regenerate.\n"
-          << "// - ASCII from " << from.asciiFont << " (fonts-dejavu-core),\n"
-          << "//   " << HowMade(from.asciiX, from.asciiY, from.asciiByHand, asciiCount, size) << ";\n"
-          << "// - katakana from the half-width forms of " << from.kanaFont << "\n"
-          << "//   (fonts-noto-cjk), " << HowMade(from.kanaX, from.kanaY, from.kanaByHand, kanaCount, size) << ".\n";
-        if (from.asciiByHand < asciiCount) {
-            o << "//\n"
-              << "// DejaVu fonts: Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved.\n"
-              << "// Bitstream Vera is a trademark of Bitstream, Inc. DejaVu changes are in\n"
-              << "// public domain. Free licence (bitstream-vera), full text in\n"
-              << "// docs/fonts/DejaVu-LICENSE.txt.\n";
-        }
-        if (from.kanaByHand < kanaCount) {
-            o << "//\n"
-              << "// Noto Sans CJK: Copyright 2014-2021 Adobe (http://www.adobe.com/). Noto is\n"
-              << "// a trademark of Google Inc. The glyphs taken from it are licensed under\n"
-              << "// the SIL Open Font License, Version 1.1, full text in\n"
-              << "// docs/fonts/NotoSansCJK-LICENSE.txt.\n";
-        }
-    }
-    o << "//\n"
-      << "// Each glyph is drawn top row first in its comment; the bytes list the rows\n"
-      << "// bottom row first, 4 bytes per row, bit 7 of the first byte leftmost.\n"
-      << "#include \"QvBitmapFont.h\"\n\nnamespace {\n\n"
-      << "const unsigned char kBlank[" << 4 * design.h << "] = {};\n";
-    for (const auto &entry : pics) {
-        const int code = entry.first;
-        const Picture &pic = entry.second;
-        o << "\n// " << Describe(code) << "\n";
-        for (const std::string &row : pic)
-            o << "//   " << row << "\n";
-        o << "const unsigned char kGlyph" << code << "[" << 4 * design.h << "] = {\n";
-        for (int r = 0; r < design.h; ++r) {
-            const std::string &row = pic[static_cast<size_t>(design.h - 1 - r)];
-            unsigned char bytes[4] = {0, 0, 0, 0};
-            for (int c = 0; c < design.w; ++c)
-                if (row[static_cast<size_t>(c)] == '#')
-                    bytes[c >> 3] |= static_cast<unsigned char>(0x80 >> (c & 7));
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "    0x%02x, 0x%02x, 0x%02x, 0x%02x,\n", bytes[0], bytes[1], bytes[2],
-                          bytes[3]);
-            o << buf;
-        }
-        o << "};\n";
-    }
-    o << "\nconst unsigned char *const kGlyphs[256] = {\n";
-    for (int c = 0; c < 256; ++c) {
-        if (c % 8 == 0)
-            o << "   ";
-        if (pics.count(c))
-            o << " kGlyph" << c << ",";
-        else
-            o << " kBlank,";
-        if (c % 8 == 7)
-            o << "\n";
-    }
-    o << "};\n\n}  // namespace\n\n"
-      << "const QvBitmapFont " << name << " = {" << design.w << ", " << design.h << ", kGlyphs};\n";
-    std::ofstream out(path);
-    out << o.str();
-    if (!out)
-        Fail("cannot write " + path);
-    std::printf("%s: ASCII %d x %d ppem, %d hand-drawn; kana %d x %d ppem, %d hand-drawn\n", path.c_str(), from.asciiX,
-                from.asciiY, from.asciiByHand, from.kanaX, from.kanaY, from.kanaByHand);
-}
-
 // The face of a font collection (or single font) with the given family name.
 FT_Face OpenFaceNamed(FT_Library lib, const std::string &path, const std::string &family)
 {
@@ -653,8 +472,9 @@ int main(int argc, char **argv)
         std::map<int, Picture> pics;
         for (int c = kFirst; c <= kLast; ++c)
             pics[c] = Place(all[c - kFirst], design, capTop, minLeft, c);
-        std::map<int, Picture> hand = ReadOverrides(
-            overridesDir + "/" + std::to_string(design.w) + "x" + std::to_string(design.h) + ".txt", design);
+        std::map<int, Picture> hand =
+            ReadOverrides(overridesDir + "/" + std::to_string(design.w) + "x" + std::to_string(design.h) + ".txt",
+                          design.w, design.h);
         Provenance from;
         from.asciiFont = fontName;
         from.asciiX = xppem;
@@ -682,7 +502,7 @@ int main(int argc, char **argv)
                 pics[c] = PlaceKana(kana[static_cast<size_t>(c - kKanaFirst)], box, design, capRows, c);
             }
         }
-        WriteTable(outDir, design, pics, from);
+        WriteTable(outDir, design.w, design.h, pics, from);
     }
     FT_Done_Face(kanaRegular);
     FT_Done_Face(kanaBold);
