@@ -10,12 +10,12 @@
 // still fits below; the horizontal scale fits the union of all ink boxes into
 // the cell less its right-most blank column(s). Glyphs that rise above the top
 // (ascenders, brackets, |, $) lose repeated rows or move down, those sinking
-// below the bottom (_) move up. The katakana are scaled on their own so
-// that the box of all full-size kana spans the capitals' rows, from the top
-// row down to the baseline, and the cell's width less its blank column(s).
-// Hand-drawn glyphs in
+// below the bottom (_) move up. The katakana are scaled on their own: the
+// font's baseline on the capitals', the kana up to the capitals' top row and
+// across the cell's width less its blank column(s). Hand-drawn glyphs in
 // <overrides dir>/<w>x<h>.txt replace the rasterised ones, so regeneration
-// keeps them; the four smallest sizes are drawn wholly by hand.
+// keeps them; the four smallest sizes are drawn wholly by hand, and the
+// katakana of 10 x 14. tables.cpp reads those and writes the tables.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_DRIVER_H
