@@ -4,6 +4,8 @@
 #include "KuSimpleWindow.h"
 #include "QvGLSLBitmapFontRenderer.h"
 
+#include <cstdint>
+
 namespace {
 
 // The longest the idle loop sleeps without a message. Everything the program
@@ -11,6 +13,13 @@ namespace {
 // platform failed to give can go unnoticed; four wake-ups a second cost
 // next to nothing.
 constexpr int IDLE_WAIT_CEILING_MILLISECONDS = 250;
+
+// While typed input waits in the queues, a frame at most this often: a burst
+// (a paste, an automation tool) is worked off at the speed of the conversion,
+// not of drawing, and still shows its progress at about 60 frames a second.
+// Once the queues are empty the frame comes at once, so a single key is shown
+// as soon as ever.
+constexpr std::int64_t BACKLOG_FRAME_INTERVAL_MILLISECONDS = 16;
 
 }  // namespace
 
@@ -22,13 +31,20 @@ int main()
     SetUpConverterRenderers();
     std::unique_ptr<ConverterPanel> panel = CreateConverterPanel();
 
+    std::int64_t lastFrame = 0;
     while (!panel->exitRequested) {
         KuProcessMessages();
         ProcessFrameInput(*panel);
         // A repaint request is taken only when the panel itself needs no
-        // redraw; otherwise it stays pending for the next iteration.
-        if (panel->needRedraw || KuTakeRedrawRequest())
+        // redraw; otherwise it stays pending for the next iteration. Neither
+        // is looked at while input waits and the last frame is recent: the
+        // redraw stays due and comes with a later iteration.
+        const bool frameDue = KuNextInputKind() == KUINPUT_NONE ||
+                              KuClockMilliseconds() - lastFrame >= BACKLOG_FRAME_INTERVAL_MILLISECONDS;
+        if (frameDue && (panel->needRedraw || KuTakeRedrawRequest())) {
             RedrawConverterWindow(*panel);
+            lastFrame = KuClockMilliseconds();
+        }
         // Work left over runs at once: a queued key, mouse event or
         // character (one of each per iteration), a redraw still due or a
         // repaint request kept for the next iteration. Only an idle program

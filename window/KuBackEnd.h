@@ -92,9 +92,11 @@ void KuBackEndSwapBuffers(KuDeviceContext dc);
 
 // --- Messages ---------------------------------------------------------------
 
-// Takes the next message of any window of this thread, removing it. False
-// when the queue is empty. The key state follows the taken message.
-bool KuBackEndPeekMessage(KuMessage &message);
+// Takes the next message of any window of this thread, removing it, when
+// `fits` (null: every message) accepts it. A message it refuses stays where
+// it is, first in line, with everything behind it; false then, as when the
+// queue is empty. The key state follows the taken message.
+bool KuBackEndPeekMessage(KuMessage &message, bool (*fits)(const KuMessage &message));
 // Blocks until a message can be taken (or a timer is due), at most the
 // milliseconds given; true when one can. 0 or less only looks.
 bool KuBackEndWaitMessage(int milliseconds);

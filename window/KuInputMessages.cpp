@@ -57,19 +57,24 @@ KuLResult OnSysCommand(KuWindowHandle window, KuWParam wParam, KuLParam lParam)
     return KuBackEndDefWindowProc(window, KU_WM_SYSCOMMAND, wParam, lParam);
 }
 
+// The code units of the composition's result string: none without an input
+// context, for an empty result or a failed query.
+std::vector<std::uint16_t> ImeResultUnits(KuWindowHandle window)
+{
+    std::vector<std::uint16_t> units;
+    if (void *context = KuBackEndImeGetContext(window)) {
+        const long bytes = KuBackEndImeResultString(context, units);
+        units.resize(bytes > 0 ? std::min<std::size_t>(std::size_t(bytes) / 2, units.size()) : 0);
+        KuBackEndImeReleaseContext(window, context);
+    }
+    return units;
+}
+
 KuLResult OnImeComposition(KuWindowHandle window, KuWParam wParam, KuLParam lParam)
 {
     // The result is asked for on every composition message.
-    if (void *context = KuBackEndImeGetContext(window)) {
-        std::vector<std::uint16_t> units;
-        const long bytes = KuBackEndImeResultString(context, units);
-        if (bytes > 0) {
-            const std::size_t count = std::min<std::size_t>(std::size_t(bytes) / 2, units.size());
-            for (std::size_t i = 0; i < count; ++i)
-                KuAppendChar(units[i]);
-        }
-        KuBackEndImeReleaseContext(window, context);
-    }
+    for (std::uint16_t unit : ImeResultUnits(window))
+        KuAppendChar(unit);
     // The default handling sends the result again as WM_IME_CHAR, which is ignored.
     return KuBackEndDefWindowProc(window, KU_WM_IME_COMPOSITION, wParam, lParam);
 }
@@ -116,16 +121,18 @@ void OnMouse(unsigned message, KuWParam wParam, KuLParam lParam)
     KuAppendMouseEvent(e);
 }
 
-void OnWheel(KuWParam wParam)
+// One code per started notch of 120.
+int WheelCodeCount(KuWParam wParam)
 {
     const int d = KuWheelDelta(wParam);
-    if (d > 0) {
-        for (int i = 0; i < (d - 1) / 120 + 1; ++i)
-            KuAppendKey(KUKEY_WHEELUP);
-    } else if (d < 0) {
-        for (int i = 0; i < (-d - 1) / 120 + 1; ++i)
-            KuAppendKey(KUKEY_WHEELDOWN);
-    }
+    return d > 0 ? (d - 1) / 120 + 1 : d < 0 ? (-d - 1) / 120 + 1 : 0;
+}
+
+void OnWheel(KuWParam wParam)
+{
+    const int code = KuWheelDelta(wParam) > 0 ? KUKEY_WHEELUP : KUKEY_WHEELDOWN;
+    for (int i = WheelCodeCount(wParam); i > 0; --i)
+        KuAppendKey(code);
 }
 
 void OnTouch(KuWindowHandle window, KuWParam wParam, KuLParam lParam)
@@ -151,7 +158,40 @@ void OnTouch(KuWindowHandle window, KuWParam wParam, KuLParam lParam)
     KuBackEndCloseTouchInputHandle(lParam);
 }
 
+// Room for entries more in a queue holding count of capacity; a list longer
+// than the whole queue needs it empty. A queue nobody reads never fills up
+// for good, so it holds nothing back and drops as it always has.
+bool Room(int count, int capacity, int entries, bool read)
+{
+    return !read || count + std::min(entries, capacity) <= capacity;
+}
+
 }  // namespace
+
+bool KuMessageFitsQueues(const KuMessage &message)
+{
+    const KuFrameworkState &s = KuState();
+    switch (message.message) {
+    case KU_WM_KEYDOWN:
+    case KU_WM_SYSKEYDOWN: return Room(s.keyCount, KU_KEY_QUEUE_CAPACITY, 1, s.keyQueueRead);
+    case KU_WM_MOUSEWHEEL:
+        return Room(s.keyCount, KU_KEY_QUEUE_CAPACITY, WheelCodeCount(message.wParam), s.keyQueueRead);
+    case KU_WM_CHAR: return Room(s.charCount, KU_CHAR_QUEUE_CAPACITY, 1, s.charQueueRead);
+    case KU_WM_IME_COMPOSITION:
+        // An empty queue takes any result; otherwise the result is looked at
+        // as its handling will read it.
+        return s.charCount == 0 || !s.charQueueRead ||
+               Room(s.charCount, KU_CHAR_QUEUE_CAPACITY, int(ImeResultUnits(message.window).size()), true);
+    case KU_WM_MOUSEMOVE:
+    case KU_WM_LBUTTONDOWN:
+    case KU_WM_LBUTTONUP:
+    case KU_WM_MBUTTONDOWN:
+    case KU_WM_MBUTTONUP:
+    case KU_WM_RBUTTONDOWN:
+    case KU_WM_RBUTTONUP: return Room(s.mouseCount, KU_MOUSE_QUEUE_CAPACITY, 1, s.mouseQueueRead);
+    default: return true;
+    }
+}
 
 bool KuHandleInputMessage(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam, KuLResult &answer)
 {

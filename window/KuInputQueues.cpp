@@ -68,7 +68,9 @@ void KuProcessMessages()
         s.hooks.onBeforeMessages(s.hooks.userData);
     int counted = 0;
     KuMessage message;
-    while (KuBackEndPeekMessage(message)) {
+    // Input that does not fit a full queue stays in the platform's queue and
+    // ends this call; the next one takes it once the application has read.
+    while (KuBackEndPeekMessage(message, KuMessageFitsQueues)) {
         const bool limited = (message.message == KU_WM_APP || message.message == KU_WM_TIMER);
         if (limited)
             ++counted;
@@ -83,6 +85,7 @@ void KuProcessMessages()
 int KuNextKey()
 {
     KuFrameworkState &s = KuState();
+    s.keyQueueRead = true;
     if (s.keyCount == 0) {
         s.lastKeyModifiers = 0;
         return KUKEY_NULL;
@@ -101,6 +104,7 @@ int KuLastKeyModifiers()
 int KuNextChar()
 {
     KuFrameworkState &s = KuState();
+    s.charQueueRead = true;
     if (s.charCount == 0)
         return 0;
     return TakeOldest(s.charQueue, s.charArrival, s.charCount);
@@ -109,6 +113,7 @@ int KuNextChar()
 int KuNextMouseEvent(int &lButton, int &mButton, int &rButton, int &x, int &y)
 {
     KuFrameworkState &s = KuState();
+    s.mouseQueueRead = true;
     if (s.mouseCount > 0) {
         const KuMouseEvent e = TakeOldest(s.mouseQueue, s.mouseArrival, s.mouseCount);
         lButton = e.lButton;
@@ -133,7 +138,9 @@ int KuNextMouseEvent(int &lButton, int &mButton, int &rButton, int &x, int &y)
 int KuNextInputKind()
 {
     KuExpireClipboardRequests();
-    const KuFrameworkState &s = KuState();
+    KuFrameworkState &s = KuState();
+    // A program that takes the kind named here reads all three queues.
+    s.keyQueueRead = s.charQueueRead = s.mouseQueueRead = true;
     if (!s.clipboardRequests.empty())
         return s.clipboardRequests.front().answered ? KUINPUT_CLIPBOARD : KUINPUT_NONE;
     int kind = KUINPUT_NONE;

@@ -367,7 +367,7 @@ void KuBackEndSwapBuffers(KuDeviceContext)
     ++S().record.swaps;
 }
 
-bool KuBackEndPeekMessage(KuMessage &message)
+bool KuBackEndPeekMessage(KuMessage &message, bool (*fits)(const KuMessage &))
 {
     Script &s = S();
     if (s.clipboardAnswers) {
@@ -377,7 +377,7 @@ bool KuBackEndPeekMessage(KuMessage &message)
             KuAnswerClipboardRequest(asked.first, s.clipboardText[asked.second == KUCLIPBOARD_PRIMARY ? 1 : 0]);
         }
     }
-    if (s.queue.empty())
+    if (s.queue.empty() || (fits && !fits(s.queue.front().message)))
         return false;
     message = s.queue.front().message;
     s.currentChar = s.queue.front().translatedChar;

@@ -71,6 +71,12 @@ struct KuFrameworkState {
     std::uint64_t mouseArrival[KU_MOUSE_QUEUE_CAPACITY] = {};
     int mouseCount = 0;
     std::uint64_t nextArrival = 0;
+    // Whether the application reads each queue: set by its first KuNextKey,
+    // KuNextChar or KuNextMouseEvent, all three by KuNextInputKind. Only a
+    // queue with a reader holds platform input back while it is full.
+    bool keyQueueRead = false;
+    bool charQueueRead = false;
+    bool mouseQueueRead = false;
     KuTouchPoint touchPoints[KU_TOUCH_POINT_CAPACITY] = {};
     int touchCount = 0;
     int redrawRequested = 0;
@@ -106,6 +112,15 @@ KuLResult KuCreateContext(KuWindowHandle window);
 KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam);
 // Input part of the window procedure; false when the message is not an input message.
 bool KuHandleInputMessage(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam, KuLResult &answer);
+
+// Whether the pump may take a message from the platform's queue: false when
+// the entries it would append (a key code, a character, a mouse event, the
+// codes of its wheel notches or the units of its input-method result) do not
+// fit a queue that the application reads. Such a message, and everything
+// behind it, stays in the platform's queue until the application has made
+// room; nothing typed is dropped. An entry list longer than a whole queue
+// waits for that queue to be empty and then fills it, as the appends do.
+bool KuMessageFitsQueues(const KuMessage &message);
 
 // Queue appends; each drops the entry when its queue is full and otherwise
 // gives it the next arrival number.

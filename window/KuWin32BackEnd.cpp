@@ -213,14 +213,32 @@ void KuBackEndSwapBuffers(KuDeviceContext dc)
     SwapBuffers(Hdc(dc));
 }
 
-bool KuBackEndPeekMessage(KuMessage &message)
+namespace {
+
+KuMessage MessageOf(const MSG &msg)
 {
-    if (!PeekMessageA(&lastMessage, nullptr, 0, 0, PM_REMOVE))
+    KuMessage message;
+    message.window = msg.hwnd;
+    message.message = msg.message;
+    message.wParam = KuWParam(msg.wParam);
+    message.lParam = KuLParam(msg.lParam);
+    return message;
+}
+
+}  // namespace
+
+bool KuBackEndPeekMessage(KuMessage &message, bool (*fits)(const KuMessage &))
+{
+    // Looked at first and left in the queue when refused. Then taken by its
+    // number: of the messages with that number the one looked at is first.
+    MSG next;
+    if (!PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE))
         return false;
-    message.window = lastMessage.hwnd;
-    message.message = lastMessage.message;
-    message.wParam = KuWParam(lastMessage.wParam);
-    message.lParam = KuLParam(lastMessage.lParam);
+    if (fits && !fits(MessageOf(next)))
+        return false;
+    if (!PeekMessageA(&lastMessage, nullptr, next.message, next.message, PM_REMOVE))
+        return false;
+    message = MessageOf(lastMessage);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The X11 back end's side of the message pump: X events are read into the
 // back end's own queue (KuX11Events.cpp turns them into messages) and taken
-// from it one message at a time; translation and dispatch as on Win32.
+// from it one message at a time; translation and dispatch as on Win32. An X
+// event is read only when that queue is empty, so input the framework holds
+// back waits on the connection.
 #include "KuBackEnd.h"
 #include "KuEmulatedWin32.h"
 #include "KuSimpleWindowInternal.h"
@@ -32,7 +34,7 @@ bool ConnectionQuiet()
 
 }  // namespace
 
-bool KuBackEndPeekMessage(KuMessage &message)
+bool KuBackEndPeekMessage(KuMessage &message, bool (*fits)(const KuMessage &))
 {
     if (!x11.display || !x11.windowExists)
         return false;
@@ -55,7 +57,15 @@ bool KuBackEndPeekMessage(KuMessage &message)
         KuX11OnEvent(event);
     }
     if (!x11.posted.empty()) {
+        // Current while it is looked at, so that the look reads what its
+        // handling will (an input-method result).
         x11.current = x11.posted.front();
+        if (fits && !fits(x11.current.message)) {
+            // Held: the message stays first in the back end's queue and the
+            // events behind it stay unread on the connection.
+            x11.pointer.queriedThisPump = false;
+            return false;
+        }
         x11.posted.pop_front();
         KuEmuFollowKeyState(x11.keyState, x11.current.message, x11.current.sideKey);
         message = x11.current.message;
