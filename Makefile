@@ -143,7 +143,7 @@ format-check: packages-format
 
 # Everything: the native tests, the long checks that `make test` leaves out
 # (test preset "exhaustive"), the fuzzers, the sanitizer and valgrind runs,
-# the Windows zip checked, then the window back-end, end-to-end,
+# the Windows zip checked, then the window back-end, end-to-end, flood,
 # zentaku-keys --send and console text tests against the Windows build under
 # Wine.
 test-all: test windows fuzz test-asan test-valgrind test-package-windows
@@ -151,6 +151,7 @@ test-all: test windows fuzz test-asan test-valgrind test-package-windows
 	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
 	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_e2e
+	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_flood
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe \
 	  ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe build/tests/test_keys_send
 	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \

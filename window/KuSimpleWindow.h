@@ -89,7 +89,15 @@ std::int64_t KuLapMilliseconds();
 // Makes the executable's folder the working directory: 0, or -1 on failure.
 int KuEnterProgramFolder();
 
-// Dispatches pending window messages into the queues below.
+// Dispatches pending window messages into the queues below. Each queue holds
+// 256 entries. Input that does not fit a full queue waits in the platform's
+// own queue (the X connection, the Win32 message queue), together with
+// everything behind it, until the application has taken an entry, so nothing
+// typed is lost however fast it comes; this holds for the queues the
+// application reads (it has called KuNextKey, KuNextChar or KuNextMouseEvent
+// for it, or KuNextInputKind, which names all three). A queue it never reads
+// drops what does not fit, as do entries that reach the window procedure
+// without the pump (a platform's modal loop, a message sent directly).
 void KuProcessMessages();
 
 // The queues that KuNextInputKind names.

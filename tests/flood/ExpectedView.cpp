@@ -13,9 +13,10 @@ PanelView Trimmed(PanelView view)
     return view;
 }
 
-}  // namespace
-
-std::vector<PanelView> ExpectedViews(const std::vector<UserAction> &actions)
+// Feeds the actions to a fresh converter with the JA map, calling seen after
+// each with the view at that point.
+template <typename Seen>
+void Replay(const std::vector<UserAction> &actions, Seen seen)
 {
     PanelView view;
     view.keystrokes.assign(KEYSTROKE_SLOT_COUNT, "");
@@ -27,22 +28,39 @@ std::vector<PanelView> ExpectedViews(const std::vector<UserAction> &actions)
     RomajiConverter converter(slots);
     ResetFm7KeyMap(converter.keyMap);
     MakeJaKeyboardMap(converter.keyMap);
-    std::vector<PanelView> views;
     for (const UserAction &action : actions) {
         switch (action.kind) {
         case UserAction::kChar: converter.TypeCharacter(static_cast<unsigned char>(action.ch)); break;
         case UserAction::kBackspace: converter.Backspace(); break;
         case UserAction::kEnter: converter.Clear(); break;
+        case UserAction::kUsKeyboard:
+            converter.SelectKeyboard(KeyboardLayout::US);
+            view.usKeyboard = true;
+            break;
         }
-        views.push_back(Trimmed(view));
+        seen(view);
     }
+}
+
+}  // namespace
+
+std::vector<PanelView> ExpectedViews(const std::vector<UserAction> &actions)
+{
+    std::vector<PanelView> views;
+    Replay(actions, [&views](const PanelView &view) { views.push_back(Trimmed(view)); });
     return views;
 }
 
 PanelView ExpectedView(const std::vector<UserAction> &actions)
 {
-    const std::vector<PanelView> views = ExpectedViews(actions);
-    return views.empty() ? PanelView() : views.back();
+    // Only the last view is kept: a long input would not fit a copy per step.
+    std::size_t left = actions.size();
+    PanelView last;
+    Replay(actions, [&](const PanelView &view) {
+        if (--left == 0)
+            last = Trimmed(view);
+    });
+    return last;
 }
 
 std::vector<UserAction> Typing(const std::string &text)

@@ -10,9 +10,10 @@
 #include <vector>
 
 // One user action as the program's loop sees it: a typed character (its
-// character code goes to TypeCharacter), BS, or ENTER.
+// character code goes to TypeCharacter), BS, ENTER, or a click on the
+// "US Keyboard" box.
 struct UserAction {
-    enum Kind { kChar, kBackspace, kEnter } kind;
+    enum Kind { kChar, kBackspace, kEnter, kUsKeyboard } kind;
     char ch = 0;
 };
 

@@ -1,11 +1,17 @@
-// Floods of input into the running converter, as fast as xdotool sends them:
-// the program takes at most one key code, one mouse event and one character
-// per loop iteration, in the order they arrived, and keeps the rest in
-// 256-entry queues, dropping what does not fit. These tests check that a flood costs nothing but what those caps drop,
-// that the program stays responsive through it, and that pointer moves
-// collapse so the mouse queue never fills with them.
+// Floods of input into the running converter, as fast as XTest and xdotool
+// send them: the program takes at most one key code, one mouse event and one
+// character per loop iteration, in the order they arrived, and keeps the rest
+// in 256-entry queues; what does not fit waits on the X connection (or in the
+// Win32 message queue under Wine) until there is room. These tests check that
+// a flood of any length loses, doubles and reorders nothing, also while the
+// program is stopped, that the program stays responsive through it, and that
+// pointer moves collapse so the mouse queue never fills with them.
+#include "ConverterPanel.h"
 #include "ExpectedView.h"
+#include "Fm7KeyMap.h"
+#include "RomajiConverter.h"
 #include "ProbeSession.h"
+#include "XTestTyping.h"
 #include "ZentakuSession.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +20,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -26,6 +34,8 @@
 namespace {
 
 constexpr int kQueueCapacity = 256;
+// Points inside the "US Keyboard" and the "JA Keyboard" box.
+constexpr int kUsBoxX = 160, kJaBoxX = 480, kBoxY = 357;
 
 // Romaji that commit, that stay pending ("chi", digits, the mixed "Ka"), that
 // keep their last character ("kk"), the n that waits for its follower, and
@@ -133,26 +143,6 @@ bool XdoScript(TempFiles &files, const std::string &name, const std::string &scr
     return Xdo(files.Write(name, script));
 }
 
-// Waits until the program has worked off everything queued before this call,
-// seen in its picture: ENTER and a "q" are typed behind it, and the window
-// must come to show the "q" alone. "q" is in no spelling and no word of the
-// floods, so no earlier state shows it, and the queues are first in, first
-// out, so the marker is worked off last. The queues may still be full when
-// the marker arrives and drop it, or part of it: then it is typed again, until
-// the limit. False when the marker's picture never showed.
-bool WaitUntilWorkedOff(ZentakuSession &program, std::chrono::seconds limit)
-{
-    const PanelView marker = ExpectedView(Typing("\nq"));
-    const auto end = std::chrono::steady_clock::now() + limit;
-    do {
-        if (!program.Key("Return") || !program.Type("q"))
-            return false;
-        if (program.WaitForView(marker).empty())
-            return true;
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
-}
-
 // WaitForView with a longer limit: a burst of a few hundred entries is worked
 // off one per loop iteration, each with a redraw, which on a loaded machine
 // with software rendering can take longer than the session's own limit.
@@ -164,6 +154,105 @@ std::string WaitForViewPatiently(ZentakuSession &program, const PanelView &view)
         differences = program.WaitForView(view);
     while (!differences.empty() && std::chrono::steady_clock::now() < end);
     return differences;
+}
+
+// The end marker of a flood: a click on the "US Keyboard" box, sent after
+// everything else. Until the program has taken the whole flood the JA box is
+// checked, whatever the text shows, so the first picture with the US box
+// checked is the one after the last entry, and it must be the expected one.
+std::string WaitForMarkedView(ZentakuSession &program, const PanelView &view, std::chrono::seconds limit)
+{
+    const Picture expected = DrawPanelPicture(view, kConverterCredit);
+    const auto marked = [&expected](const Picture &actual) {
+        for (const ScreenRegion &region : PanelRegions()) {
+            if (region.name != "US Keyboard box" && region.name != "JA Keyboard box")
+                continue;
+            for (int y = region.top; y < region.bottom; ++y)
+                for (int x = region.left; x < region.right; ++x)
+                    if (PixelAt(actual, x, y) != PixelAt(expected, x, y))
+                        return false;
+        }
+        return true;
+    };
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        const Picture actual = program.Grab();
+        if (marked(actual)) {
+            const std::string differences = DescribeDifferences(actual, expected);
+            if (differences.empty())
+                return "";
+            const std::string path = ::testing::TempDir() + "zentaku-flood-" + std::to_string(getpid()) + ".ppm";
+            WritePpm(actual, path);
+            return differences + "(screen saved to " + path + ")";
+        }
+        // Until the next look: reading the screen back costs the X server
+        // and this process enough to slow the program down when done nonstop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "the end marker did not appear within " + std::to_string(limit.count()) + " s";
+}
+
+std::vector<UserAction> WithMarker(std::vector<UserAction> actions)
+{
+    actions.push_back({UserAction::kUsKeyboard});
+    return actions;
+}
+
+// About size characters of words that commit, picked by a fixed generator
+// from seed, with capitals typed and taken back with as many BackSpaces after
+// about every third word: each capital is a Shift key code without a
+// character, and the BackSpaces reopen nothing, so the text keeps committing.
+std::string CommittingStream(std::size_t size, std::uint32_t seed)
+{
+    const std::vector<std::string> words = {"kanji", "shinbun", "kyouto", "tsu", "kka", "ja",
+                                            "fu",    "he",      "mu",     "kya", "ryo", "wo"};
+    const std::vector<std::string> takenBack = {"K\b", "KA\b\b", "Ts\b\b", "N\b"};
+    std::string text;
+    while (text.size() < size) {
+        seed = seed * 1664525u + 1013904223u;
+        text += words[(seed >> 16) % words.size()];
+        if ((seed >> 8) % 3 == 0)
+            text += takenBack[(seed >> 4) % takenBack.size()];
+    }
+    return text;
+}
+
+// The characters the converter holds: its committed chunks and its pending input.
+std::size_t HeldCharacters(const RomajiConverter &converter)
+{
+    std::size_t held = converter.inputBuffer().size();
+    for (const std::string &chunk : converter.committedChunks())
+        held += chunk.size();
+    return held;
+}
+
+// A flood of about `characters` characters, then BackSpaces that take it
+// back to a few characters after its start. The flood begins with words that
+// commit and a "Q", which is in no spelling: from there on everything stays
+// pending, so the converter's pending input holds every character typed (and
+// the list of chunks, which the panel walks on every keystroke, stays short).
+// One entry lost or doubled anywhere in the flood moves the point where the
+// BackSpaces stop, and with it the final picture.
+std::vector<UserAction> UnwoundFlood(std::size_t characters, std::uint32_t seed)
+{
+    constexpr std::size_t kPendingLeft = 8;
+    const std::string committed = CommittingStream(12, seed) + "Q";
+    std::vector<UserAction> actions = Typing(committed + CommittingStream(characters, seed + 1));
+    RomajiConverter converter;
+    ResetFm7KeyMap(converter.keyMap);
+    MakeJaKeyboardMap(converter.keyMap);
+    std::size_t left = 0;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const UserAction &action = actions[i];
+        action.kind == UserAction::kChar ? converter.TypeCharacter(action.ch) : converter.Backspace();
+        if (i + 1 == committed.size())
+            left = HeldCharacters(converter) + kPendingLeft;
+    }
+    while (HeldCharacters(converter) > left) {
+        converter.Backspace();
+        actions.push_back({UserAction::kBackspace});
+    }
+    return actions;
 }
 
 std::unique_ptr<ZentakuSession> StartProgram()
@@ -218,23 +307,50 @@ protected:
     TempFiles files;
 };
 
-// 10,000 characters with no pause outrun the program, so the character and
-// key queues fill and drop entries; afterwards the program must catch up by
-// itself, and every keystroke typed then must convert.
-TEST_F(FloodTest, TenThousandCharactersLeaveTheProgramResponsive)
+// 100,000 keystrokes through XTest with no pause at all, far beyond the
+// queues: the program shows exactly what the same keystrokes typed one by
+// one give, and a key typed afterwards converts at once. Wine's X11 driver
+// takes about 1,500 keystrokes a second, so under Wine the flood is 30,000
+// keystrokes (still more than a hundred times the queues).
+TEST_F(FloodTest, FullSpeedFloodLosesNothing)
 {
-    const std::string flood = RomajiStream(10000, 7);
-    ASSERT_TRUE(XdoScript(files, "flood.xdo", TypingScript(flood)));
-    ASSERT_TRUE(WaitUntilWorkedOff(*program, std::chrono::seconds(120)))
-        << "the program had not worked off the flood two minutes after it";
+    const std::size_t keystrokes = ZentakuUnderWine() ? 30000 : 100000;
+    // The words come to about 57 % of the keystrokes, the BackSpaces that
+    // take them back to the rest.
+    const std::vector<UserAction> unwound = UnwoundFlood(keystrokes * 570 / 1000, 7);
+    ASSERT_GE(unwound.size(), keystrokes);
+    const std::vector<UserAction> flood = WithMarker(unwound);
+    const PanelView expected = ExpectedView(flood);
+    // The BackSpaces stop at a picture that one entry more or less changes.
+    std::vector<UserAction> oneMore = unwound, oneLess = unwound;
+    oneMore.push_back({UserAction::kBackspace});
+    oneLess.pop_back();
+    ASSERT_FALSE(LooksAlike(ExpectedView(WithMarker(oneMore)), expected));
+    ASSERT_FALSE(LooksAlike(ExpectedView(WithMarker(oneLess)), expected));
 
-    // ENTER clears whatever of the flood arrived; what follows is exact.
+    ASSERT_TRUE(XTestSend(flood, program->OriginX() + kUsBoxX, program->OriginY() + kBoxY));
+    EXPECT_EQ(WaitForMarkedView(*program, expected, std::chrono::seconds(100)), "");
+
     ASSERT_TRUE(program->Key("Return"));
     ASSERT_TRUE(program->Type("kanji"));
-    EXPECT_EQ(WaitForViewPatiently(*program, ExpectedView(Typing("\nkanji"))), "");
-    ASSERT_TRUE(program->Type("kyouto"));
-    ASSERT_TRUE(program->Key("BackSpace BackSpace"));
-    EXPECT_EQ(WaitForViewPatiently(*program, ExpectedView(Typing("\nkanjikyouto\b\b"))), "");
+    EXPECT_EQ(program->WaitForView(ExpectedView(WithMarker(Typing("\nkanji")))), "");
+    ExpectEscapeEndsTheProgram();
+}
+
+// A program stopped for a moment (SIGSTOP, as a debugger or a swapping
+// machine stops it) while "ka" is typed 200 times, then ENTER and "kyouto":
+// once it runs again it takes everything, ENTER and "kyouto" included.
+TEST_F(FloodTest, StalledProgramLosesNothing)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "ka";
+    const std::vector<UserAction> typed = WithMarker(Typing(text + "\nkyouto"));
+    ASSERT_TRUE(program->Signal(SIGSTOP));
+    const bool sent = XTestSend(typed, program->OriginX() + kUsBoxX, program->OriginY() + kBoxY);
+    ASSERT_TRUE(program->Signal(SIGCONT));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(WaitForMarkedView(*program, ExpectedView(typed), std::chrono::seconds(60)), "");
     ExpectEscapeEndsTheProgram();
 }
 
@@ -279,7 +395,6 @@ TEST_F(FloodTest, BurstsWithinTheQueueCapacityLoseNothing)
 // the queue would be full when the click came, and the click would be lost.
 TEST_F(FloodTest, TenThousandPointerMovesCollapse)
 {
-    const int kUsBoxX = 160, kJaBoxX = 480, kBoxY = 357;
     std::string wiggle;
     for (int i = 0; i < 10000; ++i)
         wiggle += i % 2 ? "mousemove_relative -- -7 -3\n" : "mousemove_relative -- 7 3\n";

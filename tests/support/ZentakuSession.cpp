@@ -324,6 +324,11 @@ bool ZentakuSession::Ended()
     return exited_;
 }
 
+bool ZentakuSession::Signal(int signal)
+{
+    return pid_ > 0 && !Ended() && kill(pid_, signal) == 0;
+}
+
 int ZentakuSession::WaitExit()
 {
     if (pid_ <= 0)

@@ -48,6 +48,9 @@ public:
     // in the text).
     std::string WaitForView(const PanelView &view);
 
+    // Sends a signal to the program (SIGSTOP and SIGCONT stall and resume it).
+    bool Signal(int signal);
+
     // Waits for the program to end; its exit code, or -1 when it does not end.
     int WaitExit();
     // What the program wrote so far, carriage returns removed.
