@@ -72,10 +72,17 @@ bool MessagesAtOnce()
 
 std::string Printable(const std::string &text, bool asciiOnly)
 {
-    std::vector<int32_t> codes;
-    if (!DecodeUtf8(text, codes))
-        asciiOnly = true;
+    bool valid = true;
+    if (!asciiOnly) {
+        Utf8Decoder decoder;
+        int32_t code = 0;
+        for (size_t i = 0; i < text.size() && valid; ++i)
+            valid = decoder.Feed(uint8_t(text[i]), code) != Utf8Decoder::Result::Bad;
+        valid = valid && !decoder.InSequence();
+    }
+    asciiOnly = asciiOnly || !valid;
     std::string out;
+    out.reserve(text.size());
     for (char c : text) {
         const unsigned char b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F || (asciiOnly && b >= 0x80)) {
@@ -91,7 +98,9 @@ std::string Printable(const std::string &text, bool asciiOnly)
 
 void Message(const std::string &text)
 {
-    gatheredMessages += "zentaku-keys: " + text + "\n";
+    gatheredMessages += "zentaku-keys: ";
+    gatheredMessages += text;
+    gatheredMessages += '\n';
     if (MessagesAtOnce()) {
         std::fflush(stdout);
         FlushMessages();
@@ -116,7 +125,8 @@ std::string MessageText::Show(bool asciiOnly, size_t limit) const
     return Printable(text.substr(0, end), asciiOnly) + "...";
 }
 
-InputTyper::InputTyper(const KeysOptions &options) : options_(options)
+InputTyper::InputTyper(const KeysOptions &options)
+    : options_(options), keysOnly_(!options.chunks && !options.kana && !options.send)
 {
     converter_.SelectKeyboard(options.layout);
     nn_ = MatchRomaji("nn", 2).entry;
@@ -149,6 +159,7 @@ InputTyper::InputTyper(const KeysOptions &options) : options_(options)
         if (entryKeys_[i].size() <= OutputText::SHORT) {
             std::memcpy(entryShortKeys_[i].bytes, entryKeys_[i].data(), entryKeys_[i].size());
             entryShortKeys_[i].length = entryKeys_[i].size();
+            entryShortKeys_[i].fits = true;
         }
     }
 }
@@ -200,6 +211,39 @@ void InputTyper::Type(int32_t code)
             ") cannot be typed on the FM-7" + LongVowelHint(code));
 }
 
+void InputTyper::Feed(char byte, long long character)
+{
+    fed_[fedCount_++ % std::size(fed_)] = Fed{byte, character};
+    const TypedRomaji typed = converter_.TypeAndTake(byte);
+    for (int i = 0; i < typed.count; ++i)
+        EmitChunk(typed.chunks[i]);
+    if (typed.stuck)
+        PassOver();
+}
+
+void InputTyper::PassOver()
+{
+    // The pending text can never commit. Before this character it could, so
+    // it is at most an entry's length, the newest of the characters fed.
+    const size_t n = converter_.inputBuffer().size();
+    Fed pending[std::size(fed_)] = {};
+    for (size_t i = 0; i < n; ++i)
+        pending[i] = fed_[(fedCount_ - n + i) % std::size(fed_)];
+    converter_.ClearInput();
+    if (n == 2 && (pending[0].byte == 'n' || pending[0].byte == 'N') && !IsLetter(pending[1].byte) && nn_) {
+        // Nothing can continue this "n" ("hon1", "n!"): it is ん.
+        LoneN(pending[0].byte);
+    } else {
+        // Its first character spells nothing here: it is passed over, and
+        // the rest is typed again from there, as input methods pass such
+        // letters through ("ka10kana", "lsshita").
+        Problem("character " + std::to_string(pending[0].character) + " \"" +
+                Printable(std::string(1, pending[0].byte), false) + "\" spells no romaji here; passed over");
+    }
+    for (size_t i = 1; i < n; ++i)
+        Feed(pending[i].byte, pending[i].character);
+}
+
 void InputTyper::TypeAscii(const char *bytes, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
@@ -238,38 +282,14 @@ bool InputTyper::End(const MessageText &input)
     // The first message quotes the input whole (up to its limit); the rest
     // of a long one quote its beginning, so that a long line with many
     // problems does not repeat it for each.
+    if (problems_.empty())
+        return true;
+    const std::string whole = "\"" + input.Show(false) + "\": ";
+    const std::string cut =
+        input.text.size() > REPEATED_QUOTE_LIMIT ? "\"" + input.Show(false, REPEATED_QUOTE_LIMIT) + "\": " : whole;
     for (size_t i = 0; i < problems_.size(); ++i)
-        Message("\"" + input.Show(false, i == 0 ? std::string::npos : REPEATED_QUOTE_LIMIT) + "\": " + problems_[i]);
+        Message((i == 0 ? whole : cut) + problems_[i]);
     return problemCount_ == 0;
-}
-
-void InputTyper::Feed(char byte, long long character)
-{
-    fed_[fedCount_++ % std::size(fed_)] = Fed{byte, character};
-    const TypedRomaji typed = converter_.TypeAndTake(byte);
-    for (int i = 0; i < typed.count; ++i)
-        EmitChunk(typed.chunks[i]);
-    if (!typed.stuck)
-        return;
-    // The pending text can never commit. Before this character it could, so
-    // it is at most an entry's length, the newest of the characters fed.
-    const size_t n = converter_.inputBuffer().size();
-    Fed pending[std::size(fed_)] = {};
-    for (size_t i = 0; i < n; ++i)
-        pending[i] = fed_[(fedCount_ - n + i) % std::size(fed_)];
-    converter_.ClearInput();
-    if (n == 2 && (pending[0].byte == 'n' || pending[0].byte == 'N') && !IsLetter(pending[1].byte) && nn_) {
-        // Nothing can continue this "n" ("hon1", "n!"): it is ん.
-        LoneN(pending[0].byte);
-    } else {
-        // Its first character spells nothing here: it is passed over, and
-        // the rest is typed again from there, as input methods pass such
-        // letters through ("ka10kana", "lsshita").
-        Problem("character " + std::to_string(pending[0].character) + " \"" +
-                Printable(std::string(1, pending[0].byte), false) + "\" spells no romaji here; passed over");
-    }
-    for (size_t i = 1; i < n; ++i)
-        Feed(pending[i].byte, pending[i].character);
 }
 
 void InputTyper::EndRomaji()
@@ -323,10 +343,21 @@ void InputTyper::FlushKana()
 
 void InputTyper::EmitChunk(const TakenChunk &chunk)
 {
+    const size_t index = size_t(chunk.entry - romajiTable);
+    const OutputText::Short &shortKeys = entryShortKeys_[index];
+    if (keysOnly_ && shortKeys.fits) {
+        // Most of all output: the first key of the line has no tab before it.
+        const size_t tab = firstKey_ && shortKeys.length > 0 ? 1 : 0;
+        held_.Append(shortKeys, tab);
+        firstKey_ = firstKey_ && shortKeys.length == 0;
+        if (held_.size() > lineStart_ + HELD_OUTPUT_LIMIT)
+            Write();
+        return;
+    }
     // As the committed line shows it: a keep-last chunk without its last
     // character ("kk" shows as "k").
     const RomajiEntry &entry = *chunk.entry;
-    const std::string &text = entryChunks_[chunk.capitals][size_t(&entry - romajiTable)];
+    const std::string &text = entryChunks_[chunk.capitals][index];
     static const std::string none;
     if (options_.send) {
         Emit(text.data(), text.size(), options_.kana ? KatakanaOfEntry(entry) : none, entry.steps,
@@ -334,9 +365,8 @@ void InputTyper::EmitChunk(const TakenChunk &chunk)
         return;
     }
     // What Emit writes, from texts made once per entry.
-    const size_t index = size_t(&entry - romajiTable);
     const std::string &keys = entryKeys_[index];
-    const bool isShort = keys.size() <= OutputText::SHORT;
+    const bool isShort = entryShortKeys_[index].fits;
     if (options_.chunks) {
         held_ += text;
         if (options_.kana) {
@@ -352,15 +382,14 @@ void InputTyper::EmitChunk(const TakenChunk &chunk)
     } else {
         if (options_.kana)
             kanaLine_ += KatakanaOfEntry(entry);
-        if (!keys.empty()) {
-            const size_t tab = firstKey_ ? 1 : 0;
-            if (isShort) {
-                held_.Append(entryShortKeys_[index], tab);
-            } else {
-                held_.Append(keys.data() + tab, keys.size() - tab);
-            }
-            firstKey_ = false;
+        // The first key of the line has no tab before it.
+        const size_t tab = firstKey_ && !keys.empty() ? 1 : 0;
+        if (isShort) {
+            held_.Append(entryShortKeys_[index], tab);
+        } else {
+            held_.Append(keys.data() + tab, keys.size() - tab);
         }
+        firstKey_ = firstKey_ && keys.empty();
     }
     if (held_.size() > lineStart_ + HELD_OUTPUT_LIMIT)
         Write();

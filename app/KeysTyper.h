@@ -65,28 +65,29 @@ struct MessageText {
 class OutputText {
 public:
     static constexpr size_t SHORT = 16;
-    // A text of at most SHORT bytes, kept padded so that it is copied whole.
+    // A text of at most SHORT bytes, kept padded so that it is copied whole,
+    // also from its second byte.
     struct Short {
-        char bytes[SHORT] = {};
+        char bytes[SHORT + 1] = {};
         size_t length = 0;
+        bool fits = false;  // the text is this short
     };
 
     size_t size() const { return size_; }
-    const char *data() const { return bytes_.data(); }
+    const char *data() const { return bytes_; }
     void clear() { size_ = 0; }
     void resize(size_t n) { size_ = n < size_ ? n : size_; }
     void Append(const char *text, size_t n)
     {
         Reserve(n);
-        std::memcpy(&bytes_[size_], text, n);
+        std::memcpy(bytes_ + size_, text, n);
         size_ += n;
     }
+    // `text` from its byte `from` (0 or 1) on.
     void Append(const Short &text, size_t from = 0)
     {
         Reserve(SHORT);
-        std::memcpy(&bytes_[size_], text.bytes, SHORT);  // a fixed size: one move
-        if (from > 0)
-            std::memmove(&bytes_[size_], text.bytes + from, SHORT - from);
+        std::memcpy(bytes_ + size_, text.bytes + from, SHORT);  // a fixed size: one move
         size_ += text.length - from;
     }
     OutputText &operator+=(const std::string &text)
@@ -104,10 +105,15 @@ public:
 private:
     void Reserve(size_t n)
     {
-        if (bytes_.size() - size_ < n)
-            bytes_.resize(2 * (size_ + n) + 256);
+        if (capacity_ - size_ < n) {
+            storage_.resize(2 * (size_ + n) + 256);
+            bytes_ = storage_.data();
+            capacity_ = storage_.size();
+        }
     }
-    std::vector<char> bytes_;
+    std::vector<char> storage_;
+    char *bytes_ = nullptr;  // storage_'s
+    size_t capacity_ = 0;
     size_t size_ = 0;
 };
 
@@ -139,7 +145,8 @@ private:
         char byte;
         long long character;  // its place in the input
     };
-    void Feed(char byte, long long character);
+    inline void Feed(char byte, long long character);
+    void PassOver();
     void EndRomaji();
     void LoneN(char n);
     void TypeKana(int32_t code);
@@ -156,6 +163,7 @@ private:
     void Write();
 
     const KeysOptions &options_;
+    bool keysOnly_;  // the output is the keys alone (no --chunks, --kana or --send)
     RomajiConverter converter_;
     const RomajiEntry *nn_ = nullptr;  // the table's "nn", which a lone "n" commits as
     // The last romaji characters fed, a ring: the input buffer is always the

@@ -21,9 +21,22 @@ RomajiIndex::RomajiIndex(const RomajiEntry *table, size_t count)
 {
     // Every accepted text and every beginning of one, with its value.
     std::unordered_map<uint64_t, int32_t> values;
+    std::fill(std::begin(pairRow_), std::end(pairRow_), -1);
+    auto slot = [&](const char *text, size_t length) -> int32_t & {
+        const uint8_t first = uint8_t(text[0]);
+        if (length == 1 && first < 0x80)
+            return single_[first];
+        if (length == 2 && first < 0x80 && uint8_t(text[1]) < 0x80) {
+            if (pairRow_[first] < 0) {
+                pairRow_[first] = int32_t(pairs_.size() / 128);
+                pairs_.resize(pairs_.size() + 128, 0);
+            }
+            return pairs_[size_t(pairRow_[first]) * 128 + uint8_t(text[1])];
+        }
+        return values[Packed(text, length)];
+    };
     auto add = [&](const char *text, size_t length, int entry, bool capitals) {
-        int32_t &value =
-            length == 1 && uint8_t(text[0]) < 0x80 ? single_[uint8_t(text[0])] : values[Packed(text, length)];
+        int32_t &value = slot(text, length);
         if (entry < 0) {
             value |= 1;
         } else if (value < 4) {

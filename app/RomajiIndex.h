@@ -31,9 +31,14 @@ public:
     {
         if (length == 0 || length > longest_)
             return Match();
-        // One byte, where every typed text starts: a plain table.
-        if (length == 1 && uint8_t(text[0]) < 0x80)
-            return Decode(single_[uint8_t(text[0])]);
+        // One or two ASCII bytes, most of what is typed: plain tables.
+        const uint8_t first = uint8_t(text[0]);
+        if (length == 1 && first < 0x80)
+            return Decode(single_[first]);
+        if (length == 2 && first < 0x80 && uint8_t(text[1]) < 0x80) {
+            const int32_t row = pairRow_[first];
+            return row < 0 ? Match() : Decode(pairs_[size_t(row) * 128 + uint8_t(text[1])]);
+        }
         const uint64_t key = Packed(text, length);
         for (size_t probe = 0, i = Hash(key) & mask_; probe <= mask_; ++probe, i = (i + 1) & mask_) {
             if (slots_[i].key == key)
@@ -47,7 +52,7 @@ public:
     // The length of the longest indexed romaji, in bytes.
     size_t Longest() const { return longest_; }
     // The number of hash slots: a power of two, at least twice the texts of
-    // two bytes or more.
+    // three bytes or more.
     size_t SlotCount() const { return slots_.size(); }
 
 private:
@@ -67,7 +72,7 @@ private:
     static Match Decode(int32_t value)
     {
         Match match;
-        match.entry = value / 4 - 1;
+        match.entry = int(uint32_t(value) >> 2) - 1;
         match.capitals = (value & 2) != 0;
         match.continues = (value & 1) != 0;
         return match;
@@ -80,5 +85,9 @@ private:
     std::vector<Slot> slots_;
     size_t mask_ = 0;
     int32_t single_[128] = {};  // the values of the one-byte texts
+    // The values of the two-byte texts: a row of 128 per first byte that
+    // begins one (pairRow_, -1 for none), indexed by the second.
+    int32_t pairRow_[128];
+    std::vector<int32_t> pairs_;
     size_t longest_ = 0;
 };
