@@ -213,7 +213,7 @@ void InputTyper::Type(int32_t code)
 
 void InputTyper::Feed(char byte, long long character)
 {
-    fed_[fedCount_++ % std::size(fed_)] = Fed{byte, character};
+    fed_[fedCount_++ % FED_RING] = character;
     const TypedRomaji typed = converter_.TypeAndTake(byte);
     for (int i = 0; i < typed.count; ++i)
         EmitChunk(typed.chunks[i]);
@@ -225,10 +225,11 @@ void InputTyper::PassOver()
 {
     // The pending text can never commit. Before this character it could, so
     // it is at most an entry's length, the newest of the characters fed.
-    const size_t n = converter_.inputBuffer().size();
-    Fed pending[std::size(fed_)] = {};
-    for (size_t i = 0; i < n; ++i)
-        pending[i] = fed_[(fedCount_ - n + i) % std::size(fed_)];
+    const std::string &buffer = converter_.inputBuffer();
+    const size_t n = buffer.size();
+    Fed pending[FED_RING] = {};
+    for (size_t i = 0; i < n && i < FED_RING; ++i)
+        pending[i] = Fed{buffer[i], fed_[(fedCount_ - n + i) % FED_RING]};
     converter_.ClearInput();
     if (n == 2 && (pending[0].byte == 'n' || pending[0].byte == 'N') && !IsLetter(pending[1].byte) && nn_) {
         // Nothing can continue this "n" ("hon1", "n!"): it is ん.

@@ -166,9 +166,10 @@ private:
     bool keysOnly_;  // the output is the keys alone (no --chunks, --kana or --send)
     RomajiConverter converter_;
     const RomajiEntry *nn_ = nullptr;  // the table's "nn", which a lone "n" commits as
-    // The last romaji characters fed, a ring: the input buffer is always the
-    // newest of them.
-    Fed fed_[16] = {};
+    // The places in the input of the last romaji characters fed, a ring: the
+    // input buffer holds the newest of them.
+    static constexpr size_t FED_RING = 16;  // a power of two above the longest romaji
+    long long fed_[FED_RING] = {};
     size_t fedCount_ = 0;
     // Keystroke texts of the layout by key number and shift, made once.
     std::vector<std::string> keyTexts_;

@@ -16,15 +16,15 @@
 // One chunk that TypeAndTake committed: its entry, and whether it was typed
 // in capitals ("KYA" for "kya"), which TakenChunkText spells out.
 struct TakenChunk {
-    const RomajiEntry *entry = nullptr;  // in romajiTable
-    bool capitals = false;
+    const RomajiEntry *entry;  // in romajiTable
+    bool capitals;
 };
 
 // What one character typed with TypeAndTake did.
 struct TypedRomaji {
     // The chunks committed, oldest first: at most two, as the character a
     // keep-last entry puts back can be an entry of its own ("n," then ",").
-    TakenChunk chunks[2];
+    TakenChunk chunks[2];  // the first `count` are set
     int count = 0;
     // The input buffer begins no text that the table accepts: nothing typed
     // after it can ever commit it ("chy", "k1").
@@ -71,15 +71,16 @@ public:
         TypedRomaji typed;
         // The same commits as CommitCheck: at most two.
         for (;;) {
-            const RomajiIndex::Match match = index.Find(inputBuffer_.data(), inputBuffer_.size());
-            if (match.entry < 0 || typed.count == 2) {
-                typed.stuck = !inputBuffer_.empty() && match.entry < 0 && !match.continues;
+            const int32_t value = index.Value(inputBuffer_.data(), inputBuffer_.size());
+            const int entryIndex = RomajiIndex::EntryOf(value);
+            if (entryIndex < 0 || typed.count == 2) {
+                typed.stuck = value == 0 && !inputBuffer_.empty();
                 return typed;
             }
-            const RomajiEntry &entry = romajiTable[match.entry];
+            const RomajiEntry &entry = romajiTable[entryIndex];
             TakenChunk &chunk = typed.chunks[typed.count++];
             chunk.entry = &entry;
-            chunk.capitals = match.capitals;
+            chunk.capitals = (value & RomajiIndex::CAPITALS) != 0;
             const char last = inputBuffer_.back();
             inputBuffer_.clear();
             if (!entry.keepLastChar)

@@ -1,6 +1,8 @@
 // The lookup behind FindRomaji: every text a romaji table accepts (each
-// entry's romaji and its capitals form), and every beginning of one, in an
-// open-addressed hash table sized from the table it is built from.
+// entry's romaji and its capitals form), and every beginning of one. Texts of
+// one and two ASCII bytes, most of what is typed, are read from plain tables;
+// longer ones from an open-addressed hash table sized from the table it is
+// built from, whose probe loops visit each slot at most once.
 #pragma once
 
 #include <cstddef>
@@ -27,27 +29,33 @@ public:
 
     RomajiIndex(const RomajiEntry *table, size_t count);
 
-    Match Find(const char *text, size_t length) const
+    Match Find(const char *text, size_t length) const { return Decode(Value(text, length)); }
+
+    // A text's value: (entry + 1) * 4, plus 2 when it is the capitals form,
+    // plus 1 when a longer text continues it; 0 for a text that is neither.
+    int32_t Value(const char *text, size_t length) const
     {
         if (length == 0 || length > longest_)
-            return Match();
+            return 0;
         // One or two ASCII bytes, most of what is typed: plain tables.
         const uint8_t first = uint8_t(text[0]);
         if (length == 1 && first < 0x80)
-            return Decode(single_[first]);
+            return single_[first];
         if (length == 2 && first < 0x80 && uint8_t(text[1]) < 0x80) {
             const int32_t row = pairRow_[first];
-            return row < 0 ? Match() : Decode(pairs_[size_t(row) * 128 + uint8_t(text[1])]);
+            return row < 0 ? 0 : pairs_[size_t(row) * 128 + uint8_t(text[1])];
         }
         const uint64_t key = Packed(text, length);
         for (size_t probe = 0, i = Hash(key) & mask_; probe <= mask_; ++probe, i = (i + 1) & mask_) {
             if (slots_[i].key == key)
-                return Decode(slots_[i].value);
+                return slots_[i].value;
             if (slots_[i].key == 0)
                 break;
         }
-        return Match();
+        return 0;
     }
+    static constexpr int32_t CONTINUES = 1, CAPITALS = 2;
+    static int EntryOf(int32_t value) { return int(uint32_t(value) >> 2) - 1; }
 
     // The length of the longest indexed romaji, in bytes.
     size_t Longest() const { return longest_; }
@@ -67,14 +75,12 @@ private:
     }
     static size_t Hash(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32); }
 
-    // A text's value: (entry + 1) * 4, plus 2 when it is the capitals form,
-    // plus 1 when a longer text continues it.
     static Match Decode(int32_t value)
     {
         Match match;
-        match.entry = int(uint32_t(value) >> 2) - 1;
-        match.capitals = (value & 2) != 0;
-        match.continues = (value & 1) != 0;
+        match.entry = EntryOf(value);
+        match.capitals = (value & CAPITALS) != 0;
+        match.continues = (value & CONTINUES) != 0;
         return match;
     }
 
