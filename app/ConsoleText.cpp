@@ -19,7 +19,8 @@ long ConsoleTextRead(char *buffer, size_t size)
 
 void ConsoleTextWrite(std::FILE *stream, const char *bytes, size_t size)
 {
-    std::fwrite(bytes, 1, size, stream);
+    if (size > 0)  // an empty buffer's bytes may be null, which fwrite does not take
+        std::fwrite(bytes, 1, size, stream);
 }
 
 void ConsoleTextPut(std::FILE *stream, const char *text)

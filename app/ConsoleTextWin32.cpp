@@ -152,6 +152,8 @@ long ConsoleTextRead(char *buffer, size_t size)
 
 void ConsoleTextWrite(std::FILE *stream, const char *bytes, size_t size)
 {
+    if (size == 0)  // an empty buffer's bytes may be null, which fwrite does not take
+        return;
     ConsoleOutput *console = ConsoleOf(stream);
     if (console == nullptr) {
         std::fwrite(bytes, 1, size, stream);
@@ -174,8 +176,10 @@ void ConsoleTextWrite(std::FILE *stream, const char *bytes, size_t size)
         if (!WriteConsoleW(console->handle, text.data() + done, count, &written, nullptr) || written == 0) {
             // A console that takes no UTF-16 gets the bytes, and a broken
             // one leaves its error on the stream.
-            std::fwrite(bytes, 1, size, stream);
-            std::fflush(stream);
+            if (done == 0) {
+                std::fwrite(bytes, 1, size, stream);
+                std::fflush(stream);
+            }
             return;
         }
         done += written;
