@@ -117,6 +117,34 @@ TEST_F(ConverterWindowTest, TypedRomajiShowsTheKeystrokesInTheirSlots)
     }
 }
 
+// Kana as characters, as a kana keyboard layout types them, mixed with
+// romaji: typed as the romaji that types them. (A Windows program gets the
+// characters of keys typed outside an input method in the system's code
+// page, which has no kana on a Western system; there kana come through the
+// input method, whose results the rule tests cover.)
+TEST_F(ConverterWindowTest, KanaTypedAsCharactersShowAsTheirRomaji)
+{
+    if (ZentakuUnderWine())
+        GTEST_SKIP() << "typed characters reach a Windows program in the system code page";
+    const struct {
+        std::string typed;
+        PanelView view;
+    } cases[] = {
+        {"にゃんgyouza、",
+         View("", "nya nn gyo u za , ", {"I", "Shift+7", "Y", "G", "@", "Shift+9", "4", "X", "@", "Shift+,"})},
+        {"ｷﾞｮｳｻﾞ", View("", "gyo u za ", {"G", "@", "Shift+9", "4", "X", "@"})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(program->Key("Return"));
+        ASSERT_TRUE(program->Type(c.typed));
+        EXPECT_TRUE(Shows(*program, c.view));
+    }
+    // BS takes back the last kana's romaji a character at a time.
+    ASSERT_TRUE(program->Key("BackSpace"));
+    EXPECT_TRUE(Shows(*program, View("z", "gyo u ", {"G", "@", "Shift+9", "4"})));
+}
+
 TEST_F(ConverterWindowTest, KeyboardBoxesSwitchTheLabels)
 {
     ASSERT_TRUE(program->Type("kanji"));

@@ -1,0 +1,232 @@
+// Pasting into the converter window from another client: a small selection
+// owner of the test's own holds the CLIPBOARD and PRIMARY selections (long
+// texts sent in pieces, as owners do with INCR), and the window must type
+// what it holds in the place of the paste among the keys typed around it.
+// Under Wine the same owner serves the Windows clipboard, which Wine keeps
+// in step with the X CLIPBOARD selection; Windows has no primary selection,
+// so there the middle button pastes the clipboard.
+#include "ProbeSession.h"
+#include "ZentakuSession.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <csignal>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Texts longer than this go in pieces of this size.
+constexpr size_t kPieceBytes = 1000;
+
+struct Piecewise {
+    Atom property;
+    std::string text;
+    size_t sent = 0;
+    bool done = false;
+};
+
+// The owner's loop, in a child process with a connection of its own.
+[[noreturn]] void Serve(const std::string &clipboardText, const std::string &primaryText, int readyFd)
+{
+    Display *d = XOpenDisplay(nullptr);
+    if (!d)
+        _exit(2);
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    const Atom targets = XInternAtom(d, "TARGETS", False);
+    const Atom incr = XInternAtom(d, "INCR", False);
+    XSetSelectionOwner(d, clipboard, w, CurrentTime);
+    XSetSelectionOwner(d, XA_PRIMARY, w, CurrentTime);
+    XSync(d, False);
+    if (XGetSelectionOwner(d, clipboard) != w || XGetSelectionOwner(d, XA_PRIMARY) != w)
+        _exit(3);
+    if (write(readyFd, "r", 1) != 1)
+        _exit(4);
+    close(readyFd);
+    std::map<Window, Piecewise> transfers;
+    for (;;) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == SelectionRequest) {
+            const XSelectionRequestEvent &r = e.xselectionrequest;
+            const std::string &text = r.selection == XA_PRIMARY ? primaryText : clipboardText;
+            const Atom property = r.property != None ? r.property : r.target;
+            XSelectionEvent answer{};
+            answer.type = SelectionNotify;
+            answer.requestor = r.requestor;
+            answer.selection = r.selection;
+            answer.target = r.target;
+            answer.time = r.time;
+            answer.property = property;
+            if (r.target == targets) {
+                const Atom offered[] = {targets, utf8};
+                XChangeProperty(d, r.requestor, property, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char *>(offered), 2);
+            } else if (r.target == utf8 && text.size() > kPieceBytes) {
+                XSelectInput(d, r.requestor, PropertyChangeMask);
+                const long size = long(text.size());
+                XChangeProperty(d, r.requestor, property, incr, 32, PropModeReplace,
+                                reinterpret_cast<const unsigned char *>(&size), 1);
+                transfers[r.requestor] = {property, text, 0, false};
+            } else if (r.target == utf8) {
+                XChangeProperty(d, r.requestor, property, utf8, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char *>(text.data()), int(text.size()));
+            } else {
+                answer.property = None;
+            }
+            XSendEvent(d, r.requestor, False, 0, reinterpret_cast<XEvent *>(&answer));
+            XFlush(d);
+        } else if (e.type == PropertyNotify && e.xproperty.state == PropertyDelete) {
+            auto found = transfers.find(e.xproperty.window);
+            if (found == transfers.end() || found->second.property != e.xproperty.atom)
+                continue;
+            // The requestor took the last piece: the next one, and an empty
+            // piece after the last.
+            Piecewise &t = found->second;
+            const size_t n = std::min(kPieceBytes, t.text.size() - t.sent);
+            XChangeProperty(d, e.xproperty.window, t.property, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(t.text.data() + t.sent), int(n));
+            t.sent += n;
+            if (n == 0)
+                transfers.erase(found);
+            XFlush(d);
+        } else if (e.type == SelectionClear) {
+            _exit(0);
+        }
+    }
+}
+
+class SelectionOwner {
+public:
+    SelectionOwner(const std::string &clipboardText, const std::string &primaryText)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            Serve(clipboardText, primaryText, ready[1]);
+        }
+        close(ready[1]);
+        char byte = 0;
+        ready_ = pid_ > 0 && read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+    }
+    ~SelectionOwner()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    SelectionOwner(const SelectionOwner &) = delete;
+    SelectionOwner &operator=(const SelectionOwner &) = delete;
+    bool Ready() const { return ready_; }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+::testing::AssertionResult Shows(ZentakuSession &program, const PanelView &view)
+{
+    const std::string differences = program.WaitForView(view);
+    if (differences.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen differs:\n" << differences;
+}
+
+PanelView View(const std::string &committed, std::vector<std::string> keystrokes, const std::string &kana = "")
+{
+    PanelView view;
+    view.committed = committed;
+    view.keystrokes = std::move(keystrokes);
+    view.kana = kana;
+    return view;
+}
+
+std::string Repeat(const std::string &text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Romaji and kana mixed, with blanks and line breaks that the paste skips,
+// typed after "ka" and followed by "ki".
+TEST(PasteTest, EachWayToPasteTypesItsSelectionInItsPlace)
+{
+    const std::string clipboard = "にゃん gyouza\n、";
+    const std::string primary = "ﾀﾞ\tshi";
+    const PanelView pastedClipboard = View("ka nya nn gyo u za , ki ", {"T", "I", "Shift+7", "Y", "G", "@", "Shift+9",
+                                                                        "4", "X", "@", "Shift+,", "G"});
+    const PanelView pastedPrimary = View("ka da shi ki ", {"T", "Q", "@", "D", "G"});
+    const struct {
+        const char *what;
+        const char *keys;  // xdotool commands between "ka" and "ki"
+        bool primary;
+    } cases[] = {
+        {"Ctrl+V", "key ctrl+v", false},
+        {"Shift+Insert", "key shift+Insert", false},
+        {"middle button", "click 2", true},
+    };
+    SelectionOwner owner(clipboard, primary);
+    ASSERT_TRUE(owner.Ready());
+    auto program = std::make_unique<ZentakuSession>();
+    ASSERT_TRUE(program->Open());
+    ASSERT_TRUE(Shows(*program, {}));
+    // The pointer over the window, away from every widget, for the click.
+    ASSERT_TRUE(program->Click(320, 460, 1));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(program->Key("Return"));
+        ASSERT_TRUE(program->Type("ka"));
+        ASSERT_TRUE(Xdo(c.keys));
+        ASSERT_TRUE(program->Type("ki"));
+        const bool primary = c.primary && !ZentakuUnderWine();
+        EXPECT_TRUE(Shows(*program, primary ? pastedPrimary : pastedClipboard));
+    }
+}
+
+// Far more than the window's queues hold, sent by the owner in pieces.
+TEST(PasteTest, ALongTextIsTypedWhole)
+{
+    const int count = 3000;
+    SelectionOwner owner(Repeat("か", count), "");
+    ASSERT_TRUE(owner.Ready());
+    auto program = std::make_unique<ZentakuSession>();
+    ASSERT_TRUE(program->Open());
+    ASSERT_TRUE(Shows(*program, {}));
+    ASSERT_TRUE(program->Key("ctrl+v"));
+    ASSERT_TRUE(program->Type("ki"));
+    EXPECT_TRUE(Shows(*program, View(Repeat("ka ", count) + "ki ", std::vector<std::string>(32, "T"),
+                                     Repeat("カ", count) + "キ")));
+}
+
+// An empty clipboard: the paste types nothing and the keys after it still
+// come.
+TEST(PasteTest, AnEmptyClipboardTypesNothing)
+{
+    SelectionOwner owner("", "");
+    ASSERT_TRUE(owner.Ready());
+    auto program = std::make_unique<ZentakuSession>();
+    ASSERT_TRUE(program->Open());
+    ASSERT_TRUE(Shows(*program, {}));
+    ASSERT_TRUE(program->Type("ka"));
+    ASSERT_TRUE(program->Key("ctrl+v"));
+    ASSERT_TRUE(program->Type("ki"));
+    EXPECT_TRUE(Shows(*program, View("ka ki ", {"T", "G"})));
+}
+
+}  // namespace
