@@ -13,9 +13,10 @@ namespace {
 
 // The layout, in window pixels. Every line holds a 16 x 20 font's text with
 // room above and below; the keystroke cells are wide enough for "Shift+7 ｬ".
+// No two widgets share a pixel, edges included, so a click lands on one.
 constexpr int kLineX = 8;
 constexpr int kLineWid = 624;
-constexpr int kLineHei = 26;
+constexpr int kLineHei = 25;  // one pixel apart from the next line
 constexpr int kTitleY = 4;
 constexpr int kCreditX = 136;  // beside the title
 constexpr int kEchoY = 32;
@@ -74,14 +75,14 @@ std::string KeystrokeKanaText(const RomajiConverter &converter, int n)
 
 void BuildConverterPanel(ConverterPanel &panel)
 {
-    panel.titleText = panel.AddText(kLineX, kTitleY, kCreditX - kLineX, kLineHei, kConverterTitle);
+    panel.titleText = panel.AddText(kLineX, kTitleY, kCreditX - kLineX - 4, kLineHei, kConverterTitle);
     panel.AddText(kCreditX, kTitleY, kLineWid + kLineX - kCreditX, kLineHei, kConverterCredit);
     panel.echoLabel = panel.AddText(kLineX, kEchoY, kLineWid, kLineHei, "");
     panel.committedLabel = panel.AddText(kLineX, kCommittedY, kLineWid, kLineHei, "");
     for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) {
         int x = kLineX + kColumnWidth * (n / kRowsPerColumn);
         int y = kSlotTop + kRowHeight * (n % kRowsPerColumn);
-        panel.keystrokeLabels[n] = panel.AddText(x, y, kColumnWidth - 4, kRowHeight, "");
+        panel.keystrokeLabels[n] = panel.AddText(x, y, kColumnWidth - 4, kRowHeight - 1, "");
     }
 
     RomajiDisplaySlots &slots = panel.converter.slots;

@@ -389,4 +389,41 @@ TEST_F(PanelInputTest, OnlyThePasteKeysPaste)
     EXPECT_EQ(panel->echoLabel->text, "v");
 }
 
+// The layout at 640 x 480 with the 16 x 20 font: no two widgets share a
+// pixel (a click lands on one widget only), and every keystroke label with
+// its kana fits its cell, for every keystroke of the table on both
+// keyboards. The two keys a US keyboard lacks are the exception: their
+// "Not Exist!(...)" labels run into the next column.
+TEST_F(PanelInputTest, WidgetsDoNotOverlapAndTheLabelsFitTheirCells)
+{
+    const auto &widgets = panel->widgets;
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        const Tavik::Widget &a = *widgets[i];
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.wid < 640 && a.y + a.hei < 480) << "widget " << i;
+        for (size_t j = i + 1; j < widgets.size(); ++j) {
+            const Tavik::Widget &b = *widgets[j];
+            const bool apart = a.x + a.wid < b.x || b.x + b.wid < a.x || a.y + a.hei < b.y || b.y + b.hei < a.y;
+            EXPECT_TRUE(apart) << "widgets " << i << " and " << j << " overlap";
+        }
+    }
+    constexpr int kFontWid = 16, kTextInset = 8;
+    const int cell = panel->keystrokeLabels[8]->x - panel->keystrokeLabels[0]->x;
+    for (bool us : {false, true}) {
+        SetUp();
+        if (us)
+            panel->converter.SelectKeyboard(KeyboardLayout::US);
+        for (size_t e = 0; e < ROMAJI_TABLE_SIZE; ++e) {
+            panel->converter.Clear();
+            for (const char *c = romajiTable[e].romaji; *c; ++c)
+                panel->converter.TypeCharacter(*c);
+            for (const Tavik::Text *label : panel->keystrokeLabels) {
+                if (label->text.find("Not Exist!") != std::string::npos)
+                    continue;
+                EXPECT_LE(kTextInset + int(label->text.size()) * kFontWid, cell)
+                    << "'" << label->text << "' of " << romajiTable[e].romaji << (us ? " (US)" : " (JA)");
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -169,8 +169,8 @@ TEST(PasteTest, EachWayToPasteTypesItsSelectionInItsPlace)
 {
     const std::string clipboard = "にゃん gyouza\n、";
     const std::string primary = "ﾀﾞ\tshi";
-    const PanelView pastedClipboard = View("ka nya nn gyo u za , ki ", {"T", "I", "Shift+7", "Y", "G", "@", "Shift+9",
-                                                                        "4", "X", "@", "Shift+,", "G"});
+    const PanelView pastedClipboard = View(
+        "ka nya nn gyo u za , ki ", {"T", "I", "Shift+7", "Y", "G", "@", "Shift+9", "4", "X", "@", "Shift+,", "G"});
     const PanelView pastedPrimary = View("ka da shi ki ", {"T", "Q", "@", "D", "G"});
     const struct {
         const char *what;
@@ -210,8 +210,8 @@ TEST(PasteTest, ALongTextIsTypedWhole)
     ASSERT_TRUE(Shows(*program, {}));
     ASSERT_TRUE(program->Key("ctrl+v"));
     ASSERT_TRUE(program->Type("ki"));
-    EXPECT_TRUE(Shows(*program, View(Repeat("ka ", count) + "ki ", std::vector<std::string>(32, "T"),
-                                     Repeat("カ", count) + "キ")));
+    EXPECT_TRUE(Shows(
+        *program, View(Repeat("ka ", count) + "ki ", std::vector<std::string>(32, "T"), Repeat("カ", count) + "キ")));
 }
 
 // An empty clipboard: the paste types nothing and the keys after it still

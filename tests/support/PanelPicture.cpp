@@ -23,10 +23,11 @@ struct Rect {
 };
 
 // The panel's layout.
-constexpr int kLineX = 8, kLineWid = 624, kLineHei = 26;
+constexpr int kLineX = 8, kLineWid = 624, kLineHei = 25;
 constexpr int kTitleY = 4, kCreditX = 136, kEchoY = 32, kCommittedY = 58, kKanaY = 84, kStatusY = 414;
 constexpr int kSlotCount = 32;
 constexpr int kSlotColumnWid = 156, kSlotRowHei = 28, kSlotRows = 8, kSlotTop = 112, kSlotWid = 152;
+constexpr int kSlotHei = 27;
 const Rect kUsBox{8, 342, 304, 30};
 const Rect kJaBox{328, 342, 304, 30};
 const Rect kClearButton{8, 378, 200, 30};
@@ -35,7 +36,7 @@ const Rect kExitButton{432, 378, 200, 30};
 
 Rect SlotRect(int n)
 {
-    return {8 + kSlotColumnWid * (n / kSlotRows), kSlotTop + kSlotRowHei * (n % kSlotRows), kSlotWid, kSlotRowHei};
+    return {8 + kSlotColumnWid * (n / kSlotRows), kSlotTop + kSlotRowHei * (n % kSlotRows), kSlotWid, kSlotHei};
 }
 
 int FloorDiv2(int v)
@@ -114,7 +115,7 @@ Rgb PixelAt(const Picture &picture, int x, int y)
 Picture DrawPanelPicture(const PanelView &view, const std::string &credit)
 {
     Picture picture = MakePicture(kClientWid, kClientHei, kWhite);
-    DrawLabel(picture, {kLineX, kTitleY, kCreditX - kLineX, kLineHei}, "Zentaku");
+    DrawLabel(picture, {kLineX, kTitleY, kCreditX - kLineX - 4, kLineHei}, "Zentaku");
     DrawLabel(picture, {kCreditX, kTitleY, kLineWid + kLineX - kCreditX, kLineHei}, credit);
     DrawLabel(picture, {kLineX, kEchoY, kLineWid, kLineHei}, view.echo);
     DrawLabel(picture, {kLineX, kCommittedY, kLineWid, kLineHei}, view.committed);
