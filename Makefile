@@ -8,6 +8,9 @@ BUILD_PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-d
 TEST_PACKAGES  := $(BUILD_PACKAGES) xvfb xauth x11-utils xdotool imagemagick
 # The jp keymap case of zentaku-keys --send sets the keymap of its own Xvfb.
 TEST_PACKAGES += x11-xkb-utils
+# The window's keys through real input methods: ibus and fcitx5 with their XIM
+# front ends in a D-Bus session of their own (gdbus waits for ibus' parts).
+TEST_PACKAGES += ibus fcitx5 fcitx5-modules dbus dbus-x11 libglib2.0-bin
 # The Debian package: dpkg-shlibdeps computes its dependencies; the package
 # test runs lintian on it.
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev

@@ -247,34 +247,6 @@ bool WindowManagerRunning()
 
 }  // namespace
 
-// --- Input method -------------------------------------------------------------
-
-// Loading the input method's tables takes a good part of the start-up, so
-// it is opened after the first frame (see KuBackEndPeekMessage); key presses
-// before that are plain keys.
-void KuX11OpenInputMethod()
-{
-    if (x11.inputMethodOpened || !x11.display || !x11.windowExists || !x11.window.xwin)
-        return;
-    x11.inputMethodOpened = true;
-    if (!XSupportsLocale())
-        return;
-    XSetLocaleModifiers("");
-    x11.inputMethod = XOpenIM(x11.display, nullptr, nullptr, nullptr);
-    if (!x11.inputMethod)
-        return;
-    KuX11Window &w = x11.window;
-    w.inputContext = XCreateIC(x11.inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
-                               w.xwin, XNFocusWindow, w.xwin, nullptr);
-    if (!w.inputContext)
-        return;
-    long filter = 0;
-    XGetICValues(w.inputContext, XNFilterEvents, &filter, nullptr);
-    XSelectInput(x11.display, w.xwin, x11.eventMask | filter);
-    if (x11.focused)
-        XSetICFocus(w.inputContext);
-}
-
 // --- Window ---------------------------------------------------------------
 
 bool KuBackEndRegisterClass(const char *className, std::uint32_t, const char *)

@@ -62,7 +62,10 @@ void SyncKeyState(const char keys[32])
 
 }  // namespace
 
-void KuX11OnKey(XKeyEvent &event, bool press, bool typed)
+namespace {
+
+// The key message of a press or release, as Win32 sends it.
+KuX11Pending KeyMessage(const XKeyEvent &event, bool press)
 {
     KuX11Key key = KuX11TranslateKey(x11.display, event);
     if (key.virtualKey == 0)
@@ -80,9 +83,31 @@ void KuX11OnKey(XKeyEvent &event, bool press, bool typed)
     p.message.wParam = KuWParam(key.virtualKey);
     p.message.lParam = KuEmuKeyLParam(flags);
     p.sideKey = key.sideKey;
-    p.hasKeyEvent = press && typed;
     p.keyEvent = event;
+    return p;
+}
+
+}  // namespace
+
+void KuX11OnKey(XKeyEvent &event, bool press, bool typed)
+{
+    KuX11Pending p = KeyMessage(event, press);
+    p.hasKeyEvent = press && typed;
     x11.posted.push_back(p);
+}
+
+void KuX11OnGivenBackPress(XKeyEvent &event)
+{
+    // The characters the press's key message would have made, as messages
+    // of their own after whatever came since.
+    const KuX11Pending key = KeyMessage(event, true);
+    const std::vector<std::uint16_t> units =
+        KuX11TypedCharacters(x11.display, x11.window.inputContext, event, int(key.message.wParam & 0xFF));
+    for (const KuMessage &m : KuEmuCharacterMessages(key.message, std::vector<KuWParam>(units.begin(), units.end()))) {
+        KuX11Pending p;
+        p.message = m;
+        x11.posted.push_back(p);
+    }
 }
 
 void KuX11PointerSeen(int px, int py, unsigned state)

@@ -40,21 +40,12 @@ bool KuBackEndPeekMessage(KuMessage &message, bool (*fits)(const KuMessage &))
         return false;
     if (KuX11InputMethodDue())
         KuX11OpenInputMethod();
+    KuX11QueueHeldKeys();
     const bool quiet = x11.posted.empty() && ConnectionQuiet();
     while (!quiet && x11.posted.empty() && XPending(x11.display) > 0) {
         XEvent event;
         XNextEvent(x11.display, &event);
-        // Xlib's own input method clears the key code of a press that ends a
-        // composition (and puts it back as the composed text): a copy keeps it.
-        XEvent original = event;
-        if (XFilterEvent(&event, None)) {
-            // The input method takes the text; the key still goes down and
-            // up, as on Win32 whatever becomes of the characters.
-            if ((original.type == KeyPress || original.type == KeyRelease) && original.xkey.keycode != 0)
-                KuX11OnKey(original.xkey, original.type == KeyPress, false);
-            continue;
-        }
-        KuX11OnEvent(event);
+        KuX11TakeEvent(event);
     }
     if (!x11.posted.empty()) {
         // Current while it is looked at, so that the look reads what its

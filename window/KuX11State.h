@@ -77,7 +77,7 @@ struct KuX11Backend {
     Atom motifWmHints = 0;
     Atom utf8String = 0;
     XIM inputMethod = nullptr;
-    bool inputMethodOpened = false;  // opened (or tried) once, after the first frame
+    bool inputMethodOpened = false;  // opened (or tried) since the first frame or since it was lost
     bool presented = false;          // a frame was swapped
     bool pumpedOnce = false;         // a pump has found the queue empty
     long eventMask = 0;              // the window's core event selection
@@ -138,8 +138,20 @@ bool KuX11OnClipboardEvent(XEvent &event);
 void KuX11OnKey(XKeyEvent &event, bool press, bool typed);
 // Where an event on the window saw the pointer and its buttons.
 void KuX11PointerSeen(int x, int y, unsigned state);
-// Opens the input method and the window's input context, once.
+// Opens the input method and the window's input context: after the first
+// frame, and again after the method's server went away or came back
+// (KuX11InputMethod.cpp).
 void KuX11OpenInputMethod();
+// Passes an X event read from the connection through the input method and
+// turns what comes out into messages (KuX11OnEvent).
+void KuX11TakeEvent(XEvent &event);
+// A key press that the input method took (its key message is queued) and
+// gave back unused: its characters are queued now.
+void KuX11OnGivenBackPress(XKeyEvent &event);
+// Queues the keys the input method has held without an answer for too long.
+void KuX11QueueHeldKeys();
+// Milliseconds until a held key is due (0: now), -1 while none is held.
+int KuX11HeldKeysDueIn();
 // Asks the server where the pointer is and which buttons are down.
 void KuX11QueryPointer();
 void KuX11ShowMessageBox(Display *display, Window owner, const char *text, const char *caption);

@@ -17,7 +17,7 @@ bool MessageWithoutReading()
 {
     if (!x11.posted.empty())
         return true;
-    return KuX11PaintDue() || KuX11InputMethodDue();
+    return KuX11PaintDue() || KuX11InputMethodDue() || KuX11HeldKeysDueIn() == 0;
 }
 
 }  // namespace
@@ -41,10 +41,15 @@ bool KuBackEndWaitMessage(int milliseconds)
     pollfd connection{ConnectionNumber(x11.display), POLLIN, 0};
     const std::uint32_t start = KuBackEndTickCount();
     for (;;) {
-        const int left = milliseconds - int(KuBackEndTickCount() - start);
+        int left = milliseconds - int(KuBackEndTickCount() - start);
+        // A key the input method holds is queued when its time is up.
+        const int held = KuX11HeldKeysDueIn();
+        const bool heldFirst = held >= 0 && held <= left;
+        if (heldFirst)
+            left = held;
         const int ready = poll(&connection, 1, left > 0 ? left : 0);
         // Readable, or the connection broke: either way the next pump sees to it.
-        if (ready > 0)
+        if (ready > 0 || (ready == 0 && heldFirst))
             return true;
         if (ready == 0 || errno != EINTR || left <= 0)
             return false;

@@ -1,0 +1,185 @@
+// The X11 back end with a real input method, as on most Linux desktops:
+// ibus and fcitx5 with their XIM front ends on a private Xvfb. Keys typed
+// through them reach the queues as they do without one, each press once;
+// the program outlives the input method's server and takes it up again
+// when it comes back; an input method that cannot be opened leaves Xlib's
+// built-in one, which composes dead keys.
+#include "BackEndFixture.h"
+#include "InputMethodServer.h"
+#include "ProbeSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DisplayEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        // A desktop's UTF-8 locale, for the probe and the servers alike.
+        setenv("LANG", "C.UTF-8", 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_CTYPE");
+        ASSERT_TRUE(StartPrivateDisplay()) << "could not start Xvfb";
+    }
+    void TearDown() override { StopPrivateDisplay(); }
+};
+
+const ::testing::Environment *const displayEnvironment = ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+using Kind = InputMethodServer::Kind;
+
+struct KeysCase {
+    const char *keys;  // xdotool key names
+    std::vector<std::string> reported;
+};
+
+const std::string kShift = KeyLine(58, "SHIFT");
+const std::string kCtrl = KeyLine(59, "CTRL");
+const std::string kBs = KeyLine(55, "BS");
+
+// Typing, BackSpace, capitals and a dead key (on a spare key code, so
+// without a key line of its own) as the back end queues them without an
+// input method: every press once, every character once.
+const std::vector<KeysCase> kPlainTyping = {
+    {"k y a BackSpace o",
+     {KeyLine(22, "K"), "char 107", KeyLine(36, "Y"), "char 121", KeyLine(12, "A"), "char 97", kBs, "char 8",
+      KeyLine(26, "O"), "char 111"}},
+    {"shift+k shift+a BackSpace shift+e",
+     {kShift, KeyLine(22, "K"), "char 75", kShift, KeyLine(12, "A"), "char 65", kBs, "char 8", kShift,
+      KeyLine(16, "E"), "char 69"}},
+    {"Return space Tab", {KeyLine(57, "ENTER"), "char 13", KeyLine(1, "SPACE"), "char 32", KeyLine(56, "TAB"), "char 9"}},
+    {"dead_acute e", {KeyLine(16, "E"), "char 233"}},
+};
+
+// Ctrl+Shift+U, a code point in hexadecimal and space: ibus and fcitx5 commit
+// the character (U+3042, hiragana a, 12354) as text of their own; Xlib's
+// built-in method has no such entry and the keys type what they type alone.
+const std::vector<std::string> kUnicodeKeys = {kCtrl,          kShift,           KeyLine(32, "U"),
+                                               KeyLine(5, "3"), KeyLine(2, "0"),  KeyLine(6, "4"),
+                                               KeyLine(4, "2"), KeyLine(1, "SPACE")};
+const char *const kUnicodeEntry = "ctrl+shift+u 3 0 4 2 space";
+
+std::vector<std::string> ThroughBuiltIn()
+{
+    return {kCtrl, kShift, KeyLine(32, "U"), "char 21", KeyLine(5, "3"), "char 51", KeyLine(2, "0"), "char 48",
+            KeyLine(6, "4"), "char 52", KeyLine(4, "2"), "char 50", KeyLine(1, "SPACE"), "char 32"};
+}
+
+class InputMethodTest : public BackEndTest {
+protected:
+    void TearDown() override
+    {
+        BackEndTest::TearDown();
+        server.reset();
+        unsetenv("XMODIFIERS");
+        SetLayout("us");
+    }
+
+    // Starts the server and the probe with XMODIFIERS naming it.
+    void OpenWith(Kind kind, bool keyboardEngine = true)
+    {
+        server.reset(new InputMethodServer(kind));
+        ASSERT_TRUE(server->Start(keyboardEngine)) << "the input method did not start";
+        setenv("XMODIFIERS", server->Modifiers().c_str(), 1);
+        Open();
+    }
+
+    void ExpectReported(const std::vector<KeysCase> &cases)
+    {
+        for (const KeysCase &c : cases) {
+            ASSERT_TRUE(Xdo(std::string("key --delay 20 ") + c.keys));
+            EXPECT_EQ(WithoutKeyState(probe->UntilMarker()), c.reported) << c.keys;
+        }
+    }
+
+    // The server commits the code point's character on its own time, after
+    // keys typed later may have come through: the test waits for the
+    // character itself, then finds nothing more before the marker.
+    void ExpectUnicodeEntryCommitted()
+    {
+        ASSERT_TRUE(Xdo(std::string("key --delay 20 ") + kUnicodeEntry));
+        std::vector<std::string> before;
+        EXPECT_EQ(probe->WaitLine("char 12354", &before), "char 12354");
+        std::vector<std::string> keys;
+        for (const std::string &line : WithoutKeyState(before)) {
+            if (line.compare(0, 4, "key ") == 0 || line.compare(0, 5, "char ") == 0)
+                keys.push_back(line);
+        }
+        EXPECT_EQ(keys, kUnicodeKeys);
+        EXPECT_EQ(probe->UntilMarker(), std::vector<std::string>());
+    }
+
+    std::unique_ptr<InputMethodServer> server;
+};
+
+class EachInputMethodTest : public InputMethodTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(EachInputMethodTest, EveryPressAndCharacterArrivesOnce)
+{
+    OpenWith(GetParam());
+    ExpectReported(kPlainTyping);
+    ExpectUnicodeEntryCommitted();
+    // ESC after a dead key: the input method ends the composition with it,
+    // and the key still reaches the queue, once.
+    ASSERT_TRUE(Xdo("key --delay 20 dead_acute Escape"));
+    EXPECT_EQ(probe->WaitExit(), 0);
+    int escapes = 0;
+    for (const std::string &line : probe->Lines())
+        escapes += line.compare(0, 7, "key 38 ") == 0;
+    EXPECT_EQ(escapes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, EachInputMethodTest, ::testing::Values(Kind::Ibus, Kind::Fcitx5),
+                         [](const ::testing::TestParamInfo<Kind> &info) { return ::testing::PrintToString(info.param); });
+
+// Without an engine, ibus gives every key back as it came and composes
+// nothing: a dead key followed by e types e. Xlib's built-in method
+// composes them to e-acute. Which of the two comes out tells which method
+// the program uses.
+const KeysCase kThroughIbusUnchanged = {"dead_acute e", {KeyLine(16, "E"), "char 101"}};
+
+TEST_F(InputMethodTest, RestartedServerIsTakenUpAgain)
+{
+    OpenWith(Kind::Ibus, false);
+    ExpectReported({kPlainTyping[0], kThroughIbusUnchanged});
+    ASSERT_TRUE(server->Restart());
+    ExpectReported({kPlainTyping[0], kPlainTyping[1], kPlainTyping[2], kThroughIbusUnchanged});
+}
+
+TEST_F(InputMethodTest, LostServerLeavesTheBuiltInMethodUntilItComesBack)
+{
+    OpenWith(Kind::Ibus, false);
+    ExpectReported({kPlainTyping[0], kThroughIbusUnchanged});
+    ASSERT_TRUE(server->KillFrontEnd());
+    // Gone: the keys go on through Xlib's method, which composes the dead key.
+    ExpectReported(kPlainTyping);
+    ExpectReported({{kUnicodeEntry, ThroughBuiltIn()}});
+    // Back: the keys go through ibus again.
+    ASSERT_TRUE(server->Start(false));
+    ExpectReported({kThroughIbusUnchanged, kPlainTyping[0], kPlainTyping[1]});
+}
+
+TEST_F(InputMethodTest, MissingMethodFallsBackToTheBuiltInOne)
+{
+    // US International: the apostrophe key is a dead acute. With no server
+    // of the method XMODIFIERS names, Xlib's own method still composes:
+    // dead acute + e is e-acute, dead acute + space the apostrophe itself.
+    ASSERT_TRUE(SetLayout("us -variant intl"));
+    setenv("XMODIFIERS", "@im=missing", 1);
+    Open();
+    const std::string quote = KeyLine(79, "SINGLEQUOTE");
+    ExpectReported({
+        {"dead_acute e", {quote, KeyLine(16, "E"), "char 233"}},
+        {"n dead_acute space a",
+         {KeyLine(25, "N"), "char 110", quote, KeyLine(1, "SPACE"), "char 39", KeyLine(12, "A"), "char 97"}},
+    });
+}
+
+}  // namespace
