@@ -35,10 +35,10 @@ struct TakenKey {
 // commits text or takes a later key (it is queued without characters), or
 // until kHoldMs have passed without an answer.
 struct InputMethodState {
-    std::deque<TakenKey> held;    // taken, not queued yet, oldest first
-    std::deque<TakenKey> queued;  // taken, queued without characters, may still come back
-    bool givesBack = false;       // the method is a server's
-    bool builtIn = false;         // the open method is Xlib's, in place of the user's
+    std::deque<TakenKey> held;       // taken, not queued yet, oldest first
+    std::deque<TakenKey> queued;     // taken, queued without characters, may still come back
+    bool givesBack = false;          // the method is a server's
+    bool builtIn = false;            // the open method is Xlib's, in place of the user's
     bool watchingForServer = false;  // the instantiate callback is registered
 };
 
@@ -72,8 +72,8 @@ void QueueHeld(std::size_t count)
 // by the method); for a queued one its characters follow.
 bool OnGivenBack(XKeyEvent &event)
 {
-    const auto held = std::find_if(state.held.begin(), state.held.end(),
-                                   [&](const TakenKey &k) { return SameKey(k.event, event); });
+    const auto held =
+        std::find_if(state.held.begin(), state.held.end(), [&](const TakenKey &k) { return SameKey(k.event, event); });
     if (held != state.held.end()) {
         QueueHeld(std::size_t(held - state.held.begin()));
         state.held.pop_front();

@@ -201,7 +201,8 @@ bool WaitForFrontEnd(RootWatch &watch, const std::string &selection, Window old,
     const Atom wanted = XInternAtom(d, selection.c_str(), False);
     XEvent event;
     while (watch.Next(event, deadline)) {
-        if (event.type != PropertyNotify || event.xproperty.atom != servers || event.xproperty.state != PropertyNewValue)
+        if (event.type != PropertyNotify || event.xproperty.atom != servers ||
+            event.xproperty.state != PropertyNewValue)
             continue;
         const Window owner = XGetSelectionOwner(d, wanted);
         if (owner != None && owner != old)
@@ -260,8 +261,7 @@ bool InputMethodServer::IbusReady() const
     // keyboard engine composes dead keys. Ctrl+Shift+U code points are its
     // emoji extension's, ready once that has its name on the ibus bus.
     return Ibus("engine xkb:us::eng") &&
-           std::system(("HOME='" + home_ +
-                        "' gdbus wait --address \"$(HOME='" + home_ +
+           std::system(("HOME='" + home_ + "' gdbus wait --address \"$(HOME='" + home_ +
                         "' ibus address)\" --timeout 30 org.freedesktop.IBus.Panel.Extension.Emoji >/dev/null 2>&1")
                            .c_str()) == 0;
 }

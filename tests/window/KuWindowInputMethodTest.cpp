@@ -52,24 +52,25 @@ const std::vector<KeysCase> kPlainTyping = {
      {KeyLine(22, "K"), "char 107", KeyLine(36, "Y"), "char 121", KeyLine(12, "A"), "char 97", kBs, "char 8",
       KeyLine(26, "O"), "char 111"}},
     {"shift+k shift+a BackSpace shift+e",
-     {kShift, KeyLine(22, "K"), "char 75", kShift, KeyLine(12, "A"), "char 65", kBs, "char 8", kShift,
-      KeyLine(16, "E"), "char 69"}},
-    {"Return space Tab", {KeyLine(57, "ENTER"), "char 13", KeyLine(1, "SPACE"), "char 32", KeyLine(56, "TAB"), "char 9"}},
+     {kShift, KeyLine(22, "K"), "char 75", kShift, KeyLine(12, "A"), "char 65", kBs, "char 8", kShift, KeyLine(16, "E"),
+      "char 69"}},
+    {"Return space Tab",
+     {KeyLine(57, "ENTER"), "char 13", KeyLine(1, "SPACE"), "char 32", KeyLine(56, "TAB"), "char 9"}},
     {"dead_acute e", {KeyLine(16, "E"), "char 233"}},
 };
 
 // Ctrl+Shift+U, a code point in hexadecimal and space: ibus and fcitx5 commit
 // the character (U+3042, hiragana a, 12354) as text of their own; Xlib's
 // built-in method has no such entry and the keys type what they type alone.
-const std::vector<std::string> kUnicodeKeys = {kCtrl,          kShift,           KeyLine(32, "U"),
-                                               KeyLine(5, "3"), KeyLine(2, "0"),  KeyLine(6, "4"),
-                                               KeyLine(4, "2"), KeyLine(1, "SPACE")};
+const std::vector<std::string> kUnicodeKeys = {kCtrl,           kShift,          KeyLine(32, "U"), KeyLine(5, "3"),
+                                               KeyLine(2, "0"), KeyLine(6, "4"), KeyLine(4, "2"),  KeyLine(1, "SPACE")};
 const char *const kUnicodeEntry = "ctrl+shift+u 3 0 4 2 space";
 
 std::vector<std::string> ThroughBuiltIn()
 {
-    return {kCtrl, kShift, KeyLine(32, "U"), "char 21", KeyLine(5, "3"), "char 51", KeyLine(2, "0"), "char 48",
-            KeyLine(6, "4"), "char 52", KeyLine(4, "2"), "char 50", KeyLine(1, "SPACE"), "char 32"};
+    return {kCtrl,           kShift,          KeyLine(32, "U"),    "char 21",       KeyLine(5, "3"),
+            "char 51",       KeyLine(2, "0"), "char 48",           KeyLine(6, "4"), "char 52",
+            KeyLine(4, "2"), "char 50",       KeyLine(1, "SPACE"), "char 32"};
 }
 
 class InputMethodTest : public BackEndTest {
@@ -137,7 +138,9 @@ TEST_P(EachInputMethodTest, EveryPressAndCharacterArrivesOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, EachInputMethodTest, ::testing::Values(Kind::Ibus, Kind::Fcitx5),
-                         [](const ::testing::TestParamInfo<Kind> &info) { return ::testing::PrintToString(info.param); });
+                         [](const ::testing::TestParamInfo<Kind> &info) {
+                             return ::testing::PrintToString(info.param);
+                         });
 
 // Without an engine, ibus gives every key back as it came and composes
 // nothing: a dead key followed by e types e. Xlib's built-in method
