@@ -74,7 +74,7 @@ int32_t PlainForm(int32_t code)
 }
 
 // The one FM-7 key that carries `plain`, from the keyboard's kana layout.
-bool KeyOf(int32_t plain, KeyStep &step)
+bool KeyOfInLayout(int32_t plain, KeyStep &step)
 {
     const std::string utf8 = EncodeUtf8(plain);
     for (int i = 0; i < fm7KanaKeyCount; ++i) {
@@ -89,6 +89,28 @@ bool KeyOf(int32_t plain, KeyStep &step)
         }
     }
     return false;
+}
+
+// The same, looked up once for every code of the kana block U+3000..U+30FF,
+// where all of the layout's kana are.
+bool KeyOf(int32_t plain, KeyStep &step)
+{
+    struct Found {
+        KeyStep step;
+        bool carried = false;
+    };
+    static const std::vector<Found> block = [] {
+        std::vector<Found> found(0x100);
+        for (int32_t code = 0; code < 0x100; ++code)
+            found[size_t(code)].carried = KeyOfInLayout(0x3000 + code, found[size_t(code)].step);
+        return found;
+    }();
+    if (plain < 0x3000 || plain > 0x30FF)
+        return KeyOfInLayout(plain, step);
+    const Found &found = block[size_t(plain - 0x3000)];
+    if (found.carried)
+        step = found.step;
+    return found.carried;
 }
 
 // The plain kana under a voiced or semi-voiced one, with its mark.

@@ -1,5 +1,6 @@
 #include "KeysTyper.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -113,6 +114,22 @@ void FlushMessages()
 {
     ConsoleTextWrite(stderr, gatheredMessages.data(), gatheredMessages.size());
     gatheredMessages.clear();
+}
+
+void MessageText::Cut(const char *bytes, size_t n)
+{
+    text.append(bytes, std::min(n, LIMIT - text.size()));
+    cut = true;
+    // Back to the lead byte of the last character; drop it if it is short.
+    size_t lead = text.size();
+    while (lead > 0 && text.size() - lead < 4 && (uint8_t(text[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0)
+        return;
+    const uint8_t b = uint8_t(text[lead - 1]);
+    const size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (text.size() - (lead - 1) < length)
+        text.resize(lead - 1);
 }
 
 std::string MessageText::Show(bool asciiOnly, size_t limit) const
@@ -261,7 +278,7 @@ void InputTyper::TypeAscii(const char *bytes, size_t n)
     }
 }
 
-bool InputTyper::End(const MessageText &input)
+bool InputTyper::End(const MessageText &given, const char *rest, size_t restLength)
 {
     EndRomaji();
     FlushKana();
@@ -285,6 +302,8 @@ bool InputTyper::End(const MessageText &input)
     // problems does not repeat it for each.
     if (problems_.empty())
         return true;
+    MessageText input = given;
+    input.Add(rest, restLength);
     const std::string whole = "\"" + input.Show(false) + "\": ";
     const std::string cut =
         input.text.size() > REPEATED_QUOTE_LIMIT ? "\"" + input.Show(false, REPEATED_QUOTE_LIMIT) + "\": " : whole;
@@ -329,7 +348,8 @@ void InputTyper::TypeKana(int32_t code)
     }
     FlushKana();
     kana_.text = utf8;
-    kana_.kana = KatakanaOf(utf8);
+    if (options_.kana)
+        kana_.kana = KatakanaOf(utf8);
     kana_.steps = kanaSteps_;
     hasKana_ = true;
 }

@@ -48,8 +48,10 @@ struct MessageText {
     void Clear() { text.clear(), cut = false; }
     void Add(const char *bytes, size_t n)
     {
+        if (n == 0 || cut)
+            return;
         if (text.size() + n > LIMIT) {
-            cut = true;
+            Cut(bytes, n);
         } else if (n == 1) {
             text.push_back(*bytes);
         } else {
@@ -57,6 +59,8 @@ struct MessageText {
         }
     }
     static constexpr size_t LIMIT = 1 << 20;
+    // The text up to LIMIT, ended before a character that is cut off there.
+    void Cut(const char *bytes, size_t n);
     // The text, cut at `limit` bytes (on a character's first byte) when shorter.
     std::string Show(bool asciiOnly, size_t limit = std::string::npos) const;
 };
@@ -126,9 +130,10 @@ public:
     void Type(int32_t code);
     // Types `n` ASCII characters of the input (no line feed among them).
     void TypeAscii(const char *bytes, size_t n);
-    // The input ends here: writes its last line and reports its problems.
-    // False when it had any.
-    bool End(const MessageText &input);
+    // The input ends here: writes its last line and reports its problems,
+    // quoting the input, which is `input` followed by the `restLength` bytes
+    // at `rest`. False when it had any.
+    bool End(const MessageText &input, const char *rest = nullptr, size_t restLength = 0);
     // The current input is abandoned (invalid UTF-8): what it held back is
     // not written; the inputs before it are.
     void Abandon();

@@ -155,6 +155,9 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
     char sequence[4];                          // the bytes of the character being decoded
     size_t sequenceLength = 0;
     bool lineOpen = false;
+    // The line's text is kept for its messages: what earlier blocks held of
+    // it in `line`, the rest from `lineBegin` in this block.
+    size_t lineBegin = 0;
     for (;;) {
         // A plain read returns what is there, so that a terminal's line is
         // answered before the next one is typed.
@@ -169,17 +172,19 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
         }
         if (n == 0)
             break;
+        lineBegin = 0;
         for (size_t i = 0; i < size_t(n); ++i) {
             if (!lineOpen) {
                 typer.Begin();
                 line.Clear();
+                lineBegin = i;
                 decoder = Utf8Decoder();
                 offset = 0;
                 lineOpen = true;
             }
             const char c = block[i];
             if (c == '\n' && !decoder.InSequence()) {
-                allCommitted &= typer.End(line);
+                allCommitted &= typer.End(line, block + lineBegin, i - lineBegin);
                 lineOpen = false;
                 ++lineNumber;
                 continue;
@@ -191,7 +196,6 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
                 while (end < size_t(n) && uint8_t(block[end]) < 0x80 && block[end] != '\n')
                     ++end;
                 offset += end - i;
-                line.Add(block + i, end - i);
                 typer.TypeAscii(block + i, end - i);
                 i = end - 1;
                 continue;
@@ -209,14 +213,18 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
             }
             ++offset;
             if (result == Utf8Decoder::Result::Code) {
-                // A byte-order mark that begins the input is no character of it.
-                if (code == BYTE_ORDER_MARK && lineNumber == 1 && start == 0)
+                // A byte-order mark that begins the input is no character of
+                // it, nor of the text its messages quote.
+                if (code == BYTE_ORDER_MARK && lineNumber == 1 && start == 0) {
+                    line.Clear();
+                    lineBegin = i + 1;
                     continue;
-                // The message quotes whole characters only.
-                line.Add(sequence, sequenceLength);
+                }
                 typer.Type(code);
             }
         }
+        if (lineOpen)
+            line.Add(block + lineBegin, size_t(n) - lineBegin);
     }
     if (lineOpen) {
         if (decoder.InSequence()) {
