@@ -8,7 +8,9 @@
 // Windows build, the cases run it under Wine.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <string>
 #include <vector>
 
@@ -212,3 +214,25 @@ TEST(ZentakuKeysInputEnd, AByteOrderMarkBeginsStandardInputOnly)
 }
 
 }  // namespace
+
+// Off a terminal a message does not flush the output before it: with both
+// streams in one pipe, the messages come after the output they belong to,
+// in one block, instead of one write per message between the lines.
+TEST(ZentakuKeysInputEnd, MessagesDoNotFlushTheOutputOffATerminal)
+{
+    const char *exe = std::getenv("ZENTAKU_KEYS_EXE");
+    if (exe && *exe)
+        GTEST_SKIP() << "a shell pipe of the native program";
+    FILE *pipe = popen(ZENTAKU_KEYS_PATH " ka1 ki hon1 </dev/null 2>&1", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string both;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        both += buffer;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(both, KeysOf("カ") + "\n" + KeysOf("キ") + "\n" + KeysOf("ホン") +
+                        "\n"
+                        "zentaku-keys: \"ka1\": character 3 \"1\" spells no romaji here; passed over\n"
+                        "zentaku-keys: \"hon1\": character 4 \"1\" spells no romaji here; passed over\n");
+}
