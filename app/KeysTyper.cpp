@@ -97,10 +97,11 @@ std::string Printable(const std::string &text, bool asciiOnly)
     return out;
 }
 
-void Message(const std::string &text)
+void Message(const std::string &text, const std::string &more)
 {
     gatheredMessages += "zentaku-keys: ";
     gatheredMessages += text;
+    gatheredMessages += more;
     gatheredMessages += '\n';
     if (MessagesAtOnce()) {
         std::fflush(stdout);
@@ -308,7 +309,7 @@ bool InputTyper::End(const MessageText &given, const char *rest, size_t restLeng
     const std::string cut =
         input.text.size() > REPEATED_QUOTE_LIMIT ? "\"" + input.Show(false, REPEATED_QUOTE_LIMIT) + "\": " : whole;
     for (size_t i = 0; i < problems_.size(); ++i)
-        Message((i == 0 ? whole : cut) + problems_[i]);
+        Message(i == 0 ? whole : cut, problems_[i]);
     return problemCount_ == 0;
 }
 

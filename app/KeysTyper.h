@@ -37,7 +37,7 @@ std::string Printable(const std::string &text, bool asciiOnly);
 // standard output before it; otherwise messages are gathered and written in
 // blocks, so that an input with a problem costs no more writes than one
 // without.
-void Message(const std::string &text);
+void Message(const std::string &text, const std::string &more = std::string());
 // Writes the messages gathered so far.
 void FlushMessages();
 
