@@ -1,6 +1,7 @@
 #include "KuX11Chars.h"
 
 #include "KuEmulatedWin32.h"
+#include "KuUtf8.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -58,41 +59,8 @@ std::vector<std::uint16_t> LookUp(XIC inputContext, XKeyEvent event, KeySym &key
 std::vector<std::uint16_t> KuX11Utf16FromUtf8(const std::string &text)
 {
     std::vector<std::uint16_t> units;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        unsigned cp = 0;
-        std::size_t extra = 0;
-        if (c < 0x80) {
-            cp = c;
-            extra = 0;
-        } else if ((c >> 5) == 0x6) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if ((c >> 4) == 0xE) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if ((c >> 3) == 0x1E) {
-            cp = c & 0x07;
-            extra = 3;
-        } else {  // stray continuation byte
-            ++i;
-            continue;
-        }
-        if (i + extra >= text.size() && extra > 0)
-            break;  // truncated sequence
-        bool valid = true;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            valid = valid && (next >> 6) == 0x2;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        AppendUtf16(units, cp);
-    }
+    for (const std::int32_t code : KuDecodeUtf8Skipping(text))
+        AppendUtf16(units, unsigned(code));
     return units;
 }
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// UTF-8 text as UTF-16 code units; malformed bytes are skipped.
+// UTF-8 text as UTF-16 code units, strictly decoded (KuUtf8.h): each
+// malformed sequence is left out.
 std::vector<std::uint16_t> KuX11Utf16FromUtf8(const std::string &text);
 
 // The text that the input context gives for a key press (a key press or

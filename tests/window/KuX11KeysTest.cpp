@@ -6,6 +6,7 @@
 #include "KuEmulatedWin32.h"
 #include "KuKeyCode.h"
 #include "KuMessages.h"
+#include "KuX11Chars.h"
 #include "KuX11Keys.h"
 
 #include <X11/keysym.h>
@@ -317,6 +318,44 @@ TEST(X11KeysTest, UsPlaceOfEachMainBlockVirtualKey)
         const char *place = KuX11UsPlaceOfVirtualKey(c.virtualKey);
         EXPECT_STREQ(place, c.place) << c.virtualKey;
     }
+}
+
+// Input-method text comes as UTF-8 and goes on as UTF-16 code units. What
+// is not UTF-8 by the Unicode standard (stray continuation bytes, overlong
+// forms, surrogates, values above U+10FFFF, a sequence broken off) is left
+// out; the characters around it stay.
+TEST(X11KeysTest, InputMethodTextIsStrictUtf8)
+{
+    const struct {
+        const char *bytes;
+        std::vector<std::uint16_t> units;
+    } cases[] = {
+        {"a\xC3\xA9", {0x61, 0xE9}},             // a, e-acute
+        {"\xE3\x81\x82", {0x3042}},              // hiragana a
+        {"\xF0\x9D\x84\x9E", {0xD834, 0xDD1E}},  // U+1D11E as a surrogate pair
+        {"\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},  // U+10FFFF, the last code point
+        {"\xC0\xAF"
+         "b",
+         {0x62}},  // overlong '/'
+        {"\xE0\x80\xAF"
+         "b",
+         {0x62}},  // overlong '/' in three bytes
+        {"\xF4\x90\x80\x80"
+         "b",
+         {0x62}},  // U+110000
+        {"\xED\xA0\x80"
+         "b",
+         {0x62}},  // a surrogate, U+D800
+        {"a\x80"
+         "b",
+         {0x61, 0x62}},  // a stray continuation byte
+        {"\xC3"
+         "A",
+         {0x41}},               // broken off by the next character
+        {"a\xE3\x81", {0x61}},  // cut off at the end
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KuX11Utf16FromUtf8(c.bytes), c.units) << ::testing::PrintToString(std::string(c.bytes));
 }
 
 }  // namespace
