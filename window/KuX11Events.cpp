@@ -152,129 +152,155 @@ void OnTouch(XIDeviceEvent *event)
     Post(KU_WM_TOUCH, KuWParam(x11.touchHandles[handle].size()), handle);
 }
 
+// One handler per kind of event.
+
+void OnKeyPress(XKeyEvent &event)
+{
+    if (event.keycode == 0)
+        OnInputMethodCommit(event);
+    else
+        KuX11OnKey(event, true, true);
+}
+
+void OnButton(const XButtonEvent &b)
+{
+    const bool press = b.type == ButtonPress;
+    if (b.button == Button4 || b.button == Button5) {
+        if (press) {
+            const int delta = b.button == Button4 ? 120 : -120;  // one notch
+            Post(KU_WM_MOUSEWHEEL, KuWheelWParam(delta, MouseKeys(b.state)), KuPointLParam(b.x_root, b.y_root));
+        }
+        return;
+    }
+    unsigned mask;
+    unsigned message;
+    switch (b.button) {
+    case Button1:
+        mask = Button1Mask;
+        message = press ? KU_WM_LBUTTONDOWN : KU_WM_LBUTTONUP;
+        break;
+    case Button2:
+        mask = Button2Mask;
+        message = press ? KU_WM_MBUTTONDOWN : KU_WM_MBUTTONUP;
+        break;
+    case Button3:
+        mask = Button3Mask;
+        message = press ? KU_WM_RBUTTONDOWN : KU_WM_RBUTTONUP;
+        break;
+    default: return;
+    }
+    // X reports the state before the event, Win32 the state after it.
+    const unsigned after = press ? (b.state | mask) : (b.state & ~mask);
+    KuX11PointerSeen(b.x, b.y, after);
+    if (KuX11InClientArea(b.x, b.y))
+        Post(message, MouseKeys(after), KuPointLParam(b.x, b.y));
+}
+
+void OnMotion(const XMotionEvent &m)
+{
+    KuX11PointerSeen(m.x, m.y, m.state);
+    if (KuX11InClientArea(m.x, m.y))
+        Post(KU_WM_MOUSEMOVE, MouseKeys(m.state), KuPointLParam(m.x, m.y));
+}
+
+void OnCrossing(const XCrossingEvent &c)
+{
+    // Outside the window, or grabbed by another client: the window's own
+    // events stop telling where the pointer goes.
+    x11.pointer.inside = c.type == EnterNotify;
+    KuX11PointerSeen(c.x, c.y, c.state);
+}
+
+void OnConfigure(const XConfigureEvent &c)
+{
+    KuX11Window &w = x11.window;
+    x11.pointer.stale = true;  // a moved window moves the client coordinates
+    if (c.window != w.xwin)
+        return;
+    if (w.maxWidth > 0 && (c.width > w.maxWidth || c.height > w.maxHeight)) {
+        // Beyond what the driver draws (see the size hints): taken back
+        // before the next frame; WM_SIZE comes with the size it gets.
+        XResizeWindow(x11.display, w.xwin, unsigned(std::min(c.width, w.maxWidth)),
+                      unsigned(std::min(c.height, w.maxHeight)));
+        x11.connectionUsed = true;
+        return;
+    }
+    if (c.width != w.width || c.height != w.height) {
+        w.width = c.width;
+        w.height = c.height;
+        Post(KU_WM_SIZE, 0, KuPointLParam(w.width, w.height));
+    }
+}
+
+void OnMapped(bool mapped)
+{
+    x11.window.mapped = mapped;
+    x11.pointer.stale = true;
+}
+
+void OnFocusIn()
+{
+    x11.focused = true;
+    if (x11.window.inputContext)
+        XSetICFocus(x11.window.inputContext);
+}
+
+void OnFocusOut(const XFocusChangeEvent &f)
+{
+    if (f.mode == NotifyGrab || f.mode == NotifyUngrab)
+        return;  // a grab moves the keys elsewhere for a while, not the focus
+    x11.focused = false;
+    if (x11.window.inputContext)
+        XUnsetICFocus(x11.window.inputContext);
+}
+
+void OnMapping(XMappingEvent &m)
+{
+    if (m.request != MappingKeyboard && m.request != MappingModifier)
+        return;
+    XRefreshKeyboardMapping(&m);
+    KuX11ForgetKeyboard();  // the key table is built again at the next key
+}
+
+void OnClientMessage(const XClientMessageEvent &c)
+{
+    if (c.message_type == x11.wmProtocols && Atom(c.data.l[0]) == x11.wmDeleteWindow)
+        Post(KU_WM_CLOSE, 0, 0);
+}
+
+void OnGeneric(XGenericEventCookie &cookie)
+{
+    if (cookie.extension != x11.xiOpcode || !XGetEventData(x11.display, &cookie))
+        return;
+    if (cookie.evtype == XI_TouchBegin || cookie.evtype == XI_TouchUpdate || cookie.evtype == XI_TouchEnd)
+        OnTouch(static_cast<XIDeviceEvent *>(cookie.data));
+    XFreeEventData(x11.display, &cookie);
+}
+
 }  // namespace
 
 void KuX11OnEvent(XEvent &event)
 {
     if (KuX11OnClipboardEvent(event))
         return;
-    KuX11Window &w = x11.window;
     switch (event.type) {
-    case KeyPress:
-        if (event.xkey.keycode == 0)
-            OnInputMethodCommit(event.xkey);
-        else
-            KuX11OnKey(event.xkey, true, true);
-        break;
+    case KeyPress: OnKeyPress(event.xkey); break;
     case KeyRelease: KuX11OnKey(event.xkey, false, true); break;
     case ButtonPress:
-    case ButtonRelease: {
-        const XButtonEvent &b = event.xbutton;
-        const bool press = event.type == ButtonPress;
-        if (b.button == Button4 || b.button == Button5) {
-            if (press) {
-                const int delta = b.button == Button4 ? 120 : -120;  // one notch
-                Post(KU_WM_MOUSEWHEEL, KuWheelWParam(delta, MouseKeys(b.state)), KuPointLParam(b.x_root, b.y_root));
-            }
-            break;
-        }
-        unsigned mask;
-        unsigned message;
-        switch (b.button) {
-        case Button1:
-            mask = Button1Mask;
-            message = press ? KU_WM_LBUTTONDOWN : KU_WM_LBUTTONUP;
-            break;
-        case Button2:
-            mask = Button2Mask;
-            message = press ? KU_WM_MBUTTONDOWN : KU_WM_MBUTTONUP;
-            break;
-        case Button3:
-            mask = Button3Mask;
-            message = press ? KU_WM_RBUTTONDOWN : KU_WM_RBUTTONUP;
-            break;
-        default: return;
-        }
-        // X reports the state before the event, Win32 the state after it.
-        const unsigned after = press ? (b.state | mask) : (b.state & ~mask);
-        KuX11PointerSeen(b.x, b.y, after);
-        if (KuX11InClientArea(b.x, b.y))
-            Post(message, MouseKeys(after), KuPointLParam(b.x, b.y));
-        break;
-    }
-    case MotionNotify:
-        KuX11PointerSeen(event.xmotion.x, event.xmotion.y, event.xmotion.state);
-        if (KuX11InClientArea(event.xmotion.x, event.xmotion.y))
-            Post(KU_WM_MOUSEMOVE, MouseKeys(event.xmotion.state), KuPointLParam(event.xmotion.x, event.xmotion.y));
-        break;
+    case ButtonRelease: OnButton(event.xbutton); break;
+    case MotionNotify: OnMotion(event.xmotion); break;
     case EnterNotify:
-    case LeaveNotify:
-        // Outside the window, or grabbed by another client: the window's own
-        // events stop telling where the pointer goes.
-        x11.pointer.inside = event.type == EnterNotify;
-        KuX11PointerSeen(event.xcrossing.x, event.xcrossing.y, event.xcrossing.state);
-        break;
-    case Expose:
-        w.invalid = true;  // WM_PAINT comes when nothing else waits, as on Win32
-        break;
-    case ConfigureNotify:
-        if (event.xconfigure.window == w.xwin && w.maxWidth > 0 &&
-            (event.xconfigure.width > w.maxWidth || event.xconfigure.height > w.maxHeight)) {
-            // Beyond what the driver draws (see the size hints): taken back
-            // before the next frame; WM_SIZE comes with the size it gets.
-            XResizeWindow(x11.display, w.xwin, unsigned(std::min(event.xconfigure.width, w.maxWidth)),
-                          unsigned(std::min(event.xconfigure.height, w.maxHeight)));
-            x11.connectionUsed = true;
-            x11.pointer.stale = true;
-            break;
-        }
-        if (event.xconfigure.window == w.xwin &&
-            (event.xconfigure.width != w.width || event.xconfigure.height != w.height)) {
-            w.width = event.xconfigure.width;
-            w.height = event.xconfigure.height;
-            Post(KU_WM_SIZE, 0, KuPointLParam(w.width, w.height));
-        }
-        x11.pointer.stale = true;  // a moved window moves the client coordinates
-        break;
-    case MapNotify:
-        w.mapped = true;
-        x11.pointer.stale = true;
-        break;
-    case UnmapNotify:
-        w.mapped = false;
-        x11.pointer.stale = true;
-        break;
-    case FocusIn:
-        x11.focused = true;
-        if (w.inputContext)
-            XSetICFocus(w.inputContext);
-        break;
-    case FocusOut:
-        if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab) {
-            x11.focused = false;
-            if (w.inputContext)
-                XUnsetICFocus(w.inputContext);
-        }
-        break;
+    case LeaveNotify: OnCrossing(event.xcrossing); break;
+    case Expose: x11.window.invalid = true; break;  // WM_PAINT comes when nothing else waits, as on Win32
+    case ConfigureNotify: OnConfigure(event.xconfigure); break;
+    case MapNotify: OnMapped(true); break;
+    case UnmapNotify: OnMapped(false); break;
+    case FocusIn: OnFocusIn(); break;
+    case FocusOut: OnFocusOut(event.xfocus); break;
     case KeymapNotify: SyncKeyState(event.xkeymap.key_vector); break;
-    case MappingNotify:
-        if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier) {
-            XRefreshKeyboardMapping(&event.xmapping);
-            KuX11ForgetKeyboard();
-        }
-        break;
-    case ClientMessage:
-        if (event.xclient.message_type == x11.wmProtocols && Atom(event.xclient.data.l[0]) == x11.wmDeleteWindow)
-            Post(KU_WM_CLOSE, 0, 0);
-        break;
-    case GenericEvent:
-        if (event.xcookie.extension == x11.xiOpcode && XGetEventData(x11.display, &event.xcookie)) {
-            const int type = event.xcookie.evtype;
-            if (type == XI_TouchBegin || type == XI_TouchUpdate || type == XI_TouchEnd)
-                OnTouch(static_cast<XIDeviceEvent *>(event.xcookie.data));
-            XFreeEventData(x11.display, &event.xcookie);
-        }
-        break;
+    case MappingNotify: OnMapping(event.xmapping); break;
+    case ClientMessage: OnClientMessage(event.xclient); break;
+    case GenericEvent: OnGeneric(event.xcookie); break;
     default: break;
     }
 }

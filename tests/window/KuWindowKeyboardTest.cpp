@@ -132,6 +132,30 @@ TEST_F(KeyboardTest, NonLatinKeysGetTheVirtualKeysOfTheirPlace)
                    kWineGuessesOtherKeys);
 }
 
+TEST_F(KeyboardTest, LayoutChangedWhileRunningGivesTheNewLayoutsKeys)
+{
+    // The same three keys by their X key codes (the places AD06, AB01 and
+    // AC10 of a pc105 keyboard), before and after the layout changes from
+    // US to German under the running program: on a German Windows keyboard
+    // they are Z, Y and o-umlaut (VK_OEM_3).
+    OpenOn("us");
+    ASSERT_TRUE(Xdo("key --delay 20 29 52 47"));
+    EXPECT_EQ(WithoutKeyState(probe->UntilMarker()),
+              (std::vector<std::string>{KeyLine(36, "Y"), "char 121", KeyLine(37, "Z"), "char 122",
+                                        KeyLine(78, "SEMICOLON"), "char 59"}));
+    // The server tells every client of the new mapping before it takes the
+    // keys typed after setxkbmap has returned.
+    ASSERT_TRUE(SetLayout("de"));
+    ASSERT_TRUE(Xdo("key --delay 20 29 52 47"));
+    const std::vector<std::string> german = {KeyLine(37, "Z"), "char 122",           KeyLine(36, "Y"),
+                                             "char 121",       KeyLine(72, "TILDA"), "char 246"};
+    const std::vector<std::string> reported = WithoutKeyState(probe->UntilMarker());
+    if (ProbeUnderWine())
+        EXPECT_EQ(CharLines(reported), CharLines(german));  // Wine's own guess of the virtual keys
+    else
+        EXPECT_EQ(reported, german);
+}
+
 TEST_F(KeyboardTest, DeadKeyPressesStillQueueTheirKeys)
 {
     // US International: the apostrophe key is a dead acute (VK_OEM_7). The
