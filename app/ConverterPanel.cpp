@@ -59,18 +59,19 @@ std::string CommittedKanaText(const RomajiConverter &converter)
     return QvGLSLJisX0201FromUtf8(kana);
 }
 
-std::string KeystrokeKanaText(const RomajiConverter &converter, int n)
+std::vector<std::string> KeystrokeKanaTexts(const RomajiConverter &converter, int count)
 {
-    int index = 0;
+    std::vector<std::string> kana;
     for (const RomajiEntry &entry : converter.chunkEntries()) {
         for (const KeyStep &step : entry.steps) {
+            if (int(kana.size()) == count)
+                return kana;
             if (KeystrokeText(converter.keyMap, step).empty())
                 continue;  // no keystroke, as the slots count them
-            if (index++ == n)
-                return QvGLSLJisX0201FromUtf8(KanaOfStep(step));
+            kana.push_back(QvGLSLJisX0201FromUtf8(KanaOfStep(step)));
         }
     }
-    return "";
+    return kana;
 }
 
 void BuildConverterPanel(ConverterPanel &panel)
@@ -94,8 +95,10 @@ void BuildConverterPanel(ConverterPanel &panel)
     };
     for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) {
         slots.keystrokeTexts[n] = [p, n](const std::string &text) {
-            const std::string kana = text.empty() ? "" : KeystrokeKanaText(p->converter, n);
-            p->keystrokeLabels[n]->SetText(kana.empty() ? text : text + " " + kana);
+            if (n == 0)
+                p->keystrokeKana = KeystrokeKanaTexts(p->converter, KEYSTROKE_SLOT_COUNT);
+            const bool hasKana = !text.empty() && size_t(n) < p->keystrokeKana.size() && !p->keystrokeKana[n].empty();
+            p->keystrokeLabels[n]->SetText(hasKana ? text + " " + p->keystrokeKana[n] : text);
         };
     }
 

@@ -26,6 +26,9 @@ struct ConverterPanel : public Tavik::Panel {
     Tavik::PushButton *sendButton = nullptr;
     Tavik::Text *sendStatusLabel = nullptr;
     KanaInput kanaInput;  // typed and pasted characters on their way to the converter
+    // The kana of the keystrokes shown, worked out once per refresh, when
+    // keystroke slot 0 (always written first) is written.
+    std::vector<std::string> keystrokeKana;
 };
 
 // The fixed texts of the panel.
@@ -49,7 +52,7 @@ void ProcessFrameInput(ConverterPanel &panel);
 // in the bitmap fonts' JIS X 0201 katakana, a voiced kana in two cells.
 std::string CommittedKanaText(const RomajiConverter &converter);
 
-// The kana that keystroke `n` (0 up, counted as the converter's keystroke
-// slots count them) types on the FM-7, in JIS X 0201; "" when there is no
-// such keystroke or its key types no kana.
-std::string KeystrokeKanaText(const RomajiConverter &converter, int n);
+// The kana that the first `count` keystrokes (counted as the converter's
+// keystroke slots count them) type on the FM-7, in JIS X 0201; "" for a
+// keystroke whose key types no kana. Fewer when there are fewer keystrokes.
+std::vector<std::string> KeystrokeKanaTexts(const RomajiConverter &converter, int count);
