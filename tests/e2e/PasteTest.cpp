@@ -34,7 +34,8 @@ struct Piecewise {
 };
 
 // The owner's loop, in a child process with a connection of its own.
-[[noreturn]] void Serve(const std::string &clipboardText, const std::string &primaryText, int readyFd)
+// An owner without UTF8_STRING offers STRING (Latin-1) only, as old clients do.
+[[noreturn]] void Serve(const std::string &clipboardText, const std::string &primaryText, bool utf8Offered, int readyFd)
 {
     Display *d = XOpenDisplay(nullptr);
     if (!d)
@@ -68,9 +69,14 @@ struct Piecewise {
             answer.time = r.time;
             answer.property = property;
             if (r.target == targets) {
-                const Atom offered[] = {targets, utf8};
+                const Atom offered[] = {targets, utf8Offered ? utf8 : XA_STRING};
                 XChangeProperty(d, r.requestor, property, XA_ATOM, 32, PropModeReplace,
                                 reinterpret_cast<const unsigned char *>(offered), 2);
+            } else if (!utf8Offered && r.target == XA_STRING) {
+                XChangeProperty(d, r.requestor, property, XA_STRING, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char *>(text.data()), int(text.size()));
+            } else if (!utf8Offered) {
+                answer.property = None;
             } else if (r.target == utf8 && text.size() > kPieceBytes) {
                 XSelectInput(d, r.requestor, PropertyChangeMask);
                 const long size = long(text.size());
@@ -107,7 +113,7 @@ struct Piecewise {
 
 class SelectionOwner {
 public:
-    SelectionOwner(const std::string &clipboardText, const std::string &primaryText)
+    SelectionOwner(const std::string &clipboardText, const std::string &primaryText, bool utf8Offered = true)
     {
         int ready[2];
         if (pipe(ready) != 0)
@@ -115,7 +121,7 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             close(ready[0]);
-            Serve(clipboardText, primaryText, ready[1]);
+            Serve(clipboardText, primaryText, utf8Offered, ready[1]);
         }
         close(ready[1]);
         char byte = 0;
@@ -227,6 +233,19 @@ TEST(PasteTest, AnEmptyClipboardTypesNothing)
     ASSERT_TRUE(program->Key("ctrl+v"));
     ASSERT_TRUE(program->Type("ki"));
     EXPECT_TRUE(Shows(*program, View("ka ki ", {"T", "G"})));
+}
+
+// An owner that offers Latin-1 text only: the letters come through, the
+// character beyond ASCII (é) spells nothing and is dropped.
+TEST(PasteTest, LatinOneTextFromAnOlderOwnerIsTyped)
+{
+    SelectionOwner owner("kya\xE9 ni", "", false);
+    ASSERT_TRUE(owner.Ready());
+    auto program = std::make_unique<ZentakuSession>();
+    ASSERT_TRUE(program->Open());
+    ASSERT_TRUE(Shows(*program, {}));
+    ASSERT_TRUE(program->Key("ctrl+v"));
+    EXPECT_TRUE(Shows(*program, View("kya ni ", {"G", "Shift+7", "I"})));
 }
 
 }  // namespace
