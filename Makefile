@@ -157,6 +157,8 @@ test-all: test windows fuzz test-asan test-valgrind test-package-windows
 	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_flood
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe \
 	  ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe build/tests/test_keys_send
+	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe \
+	  ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_send
 	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \
 	  build/tests/test_zentaku_keys --gtest_filter='ZentakuKeysInputEnd.*'
 	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \

@@ -126,7 +126,13 @@ void HandleKey(ConverterPanel &panel, int key)
 {
     const int modifiers = KuLastKeyModifiers();
     switch (key) {
-    case KUKEY_ESC: panel.exitRequested = true; break;
+    case KUKEY_ESC:
+        if (panel.sendActive)
+            panel.sendCancelRequested = true;
+        else
+            panel.exitRequested = true;
+        break;
+    case KUKEY_F2: panel.sendRequested = true; break;
     case KUKEY_ENTER:
         panel.kanaInput.Forget();
         panel.converter.Clear();
@@ -168,6 +174,8 @@ void HandleMouseEvent(ConverterPanel &panel)
     } else if (clicked == panel.usKeyboardBox) {
         panel.kanaInput.Forget();
         panel.converter.SelectKeyboard(KeyboardLayout::US);
+    } else if (clicked == panel.sendButton) {
+        panel.sendRequested = true;
     } else if (clicked == panel.clearButton) {
         panel.kanaInput.Forget();
         panel.converter.Clear();

@@ -25,6 +25,12 @@ struct ConverterPanel : public Tavik::Panel {
     Tavik::Text *kanaLabel = nullptr;  // the committed text in katakana, as the FM-7 shows it
     Tavik::PushButton *sendButton = nullptr;
     Tavik::Text *sendStatusLabel = nullptr;
+    // SEND: F2 or a click on the button asks to start a send, or to cancel
+    // the one under way; while one is (sendActive), ESC cancels it instead
+    // of ending the program. WindowSend takes the requests.
+    bool sendRequested = false;
+    bool sendCancelRequested = false;
+    bool sendActive = false;
     KanaInput kanaInput;  // typed and pasted characters on their way to the converter
     // The kana of the keystrokes shown, worked out once per refresh, when
     // keystroke slot 0 (always written first) is written.

@@ -203,6 +203,7 @@ bool SendJob::SendEvent(SendClock::time_point now)
     if (sender_->Lost()) {
         if (event_ == 1 && ok)
             ++typed_;  // the press went out before the connection broke
+        lost_ = true;
         Finish(SendState::Failed, "lost the connection to the X server after " + Progress());
         return false;
     }
@@ -277,14 +278,17 @@ SendClock::time_point SendJob::Step(SendClock::time_point now)
         // after it must go there too.
         focus_ = sender_->FocusedWindow();
         if (sender_->Lost()) {
+            lost_ = true;
             Finish(SendState::Failed, "lost the connection to the X server; nothing was sent");
             return now;
         }
         if (focus_ == 0) {
+            refusal_ = SendRefusal::NoFocus;
             Finish(SendState::Refused, "no window has the keyboard focus; nothing was sent");
             return now;
         }
         if (ownWindow_ != 0 && focus_ == sender_->TopLevelOf(ownWindow_)) {
+            refusal_ = SendRefusal::OwnWindow;
             Finish(SendState::Refused, "the keyboard focus is on Zentaku itself; nothing was sent");
             return now;
         }
@@ -296,6 +300,7 @@ SendClock::time_point SendJob::Step(SendClock::time_point now)
     } else {
         const std::uint64_t focus = sender_->FocusedWindow();
         if (sender_->Lost()) {
+            lost_ = true;
             Finish(SendState::Failed, "lost the connection to the X server after " + Progress());
             return now;
         }

@@ -34,6 +34,9 @@ struct SendTiming {
 
 using SendClock = std::chrono::steady_clock;
 
+// Why a job sent nothing, for callers that word it their own way.
+enum class SendRefusal { None, ModifiersHeld, NoFocus, OwnWindow };
+
 enum class SendState {
     CountingDown,
     WaitingForModifiers,
@@ -67,6 +70,12 @@ public:
     // 0 every key typed; 1 refused or stopped by the focus; 2 the input
     // refused or the display lost; 130 cancelled.
     int ExitStatus() const;
+
+    SendRefusal Refusal() const { return refusal_; }
+    // The modifiers still held when the job gave up waiting for them.
+    unsigned HeldModifiers() const { return held_; }
+    // Failed because the connection to the display was lost.
+    bool LostDisplay() const { return lost_; }
 
     // Keystrokes typed so far: a keystroke counts once its key press has
     // been sent.
@@ -102,6 +111,9 @@ private:
     std::size_t next_ = 0;  // the keystroke being sent
     int event_ = 0;         // its next event: 0 Shift down, 1 key down, 2 key up, 3 Shift up
     bool shiftHeld_ = false, keyHeld_ = false;
+    SendRefusal refusal_ = SendRefusal::None;
+    unsigned held_ = 0;
+    bool lost_ = false;
     const char *cancelWord_ = "interrupted";
     std::vector<std::string> messages_;
 };

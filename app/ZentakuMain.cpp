@@ -3,6 +3,9 @@
 #include "ConverterProgram.h"
 #include "KuSimpleWindow.h"
 #include "QvGLSLBitmapFontRenderer.h"
+#include "WindowSend.h"
+
+#include <algorithm>
 
 #include <cstdint>
 
@@ -30,11 +33,15 @@ int main()
     KuEnterProgramFolder();
     SetUpConverterRenderers();
     std::unique_ptr<ConverterPanel> panel = CreateConverterPanel();
+    WindowSend send;
 
     std::int64_t lastFrame = 0;
     while (!panel->exitRequested) {
         KuProcessMessages();
         ProcessFrameInput(*panel);
+        // A send under way takes its next step when it is due; the wait
+        // below ends by then.
+        const int sendDueMs = send.Step(*panel);
         // A repaint request is taken only when the panel itself needs no
         // redraw; otherwise it stays pending for the next iteration. Neither
         // is looked at while input waits and the last frame is recent: the
@@ -49,8 +56,9 @@ int main()
         // character (one of each per iteration), a redraw still due or a
         // repaint request kept for the next iteration. Only an idle program
         // sleeps, until the window has a message.
-        if (!panel->exitRequested && !panel->needRedraw && !KuEventsPending())
-            KuWaitForMessages(IDLE_WAIT_CEILING_MILLISECONDS);
+        if (!panel->exitRequested && !panel->needRedraw && !KuEventsPending() && sendDueMs != 0)
+            KuWaitForMessages(sendDueMs < 0 ? IDLE_WAIT_CEILING_MILLISECONDS
+                                            : std::min(sendDueMs, IDLE_WAIT_CEILING_MILLISECONDS));
     }
 
     QvGLSLDeleteDefaultBitmapFontRenderer();

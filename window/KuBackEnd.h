@@ -64,6 +64,9 @@ void KuBackEndShowWindow(KuWindowHandle window, int showCommand);
 // Sends WM_PAINT at once when the window needs painting.
 void KuBackEndUpdateWindow(KuWindowHandle window);
 void KuBackEndClientSize(KuWindowHandle window, int &width, int &height);
+// The platform's own handle of the window (an X window id, an HWND), for
+// code that asks the platform about it; 0 where there is none.
+std::uint64_t KuBackEndNativeWindow(KuWindowHandle window);
 
 // --- Device context, pixel format, palette, GL context ----------------------
 

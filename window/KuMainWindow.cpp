@@ -224,3 +224,8 @@ void KuClientSize(int &width, int &height)
 {
     KuBackEndClientSize(KuState().mainWindow, width, height);
 }
+
+std::uint64_t KuNativeWindow()
+{
+    return KuState().mainWindow ? KuBackEndNativeWindow(KuState().mainWindow) : 0;
+}

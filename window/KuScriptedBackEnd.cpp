@@ -281,6 +281,11 @@ void KuBackEndUpdateWindow(KuWindowHandle window)
         KuWindowProc(window, KU_WM_PAINT, 0, 0);
 }
 
+std::uint64_t KuBackEndNativeWindow(KuWindowHandle)
+{
+    return 0;
+}
+
 void KuBackEndClientSize(KuWindowHandle, int &width, int &height)
 {
     width = S().clientWidth;

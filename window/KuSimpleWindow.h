@@ -74,6 +74,10 @@ void KuCreateMainWindowFromOptions(const KuWindowOptions &options);
 void KuSwapBuffers();
 // Current client size; valid while the window exists.
 void KuClientSize(int &width, int &height);
+// The platform's handle of the window (the X window id on X11, the HWND on
+// Windows), for asking the platform about it, such as whether it has the
+// keyboard focus; 0 without a window or a platform window.
+std::uint64_t KuNativeWindow();
 
 // Sleeps for a positive number of milliseconds; returns at once otherwise.
 void KuPause(int milliseconds);

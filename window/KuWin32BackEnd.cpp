@@ -117,6 +117,11 @@ void KuBackEndUpdateWindow(KuWindowHandle window)
     UpdateWindow(Hwnd(window));
 }
 
+std::uint64_t KuBackEndNativeWindow(KuWindowHandle window)
+{
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(Hwnd(window)));
+}
+
 void KuBackEndClientSize(KuWindowHandle window, int &width, int &height)
 {
     RECT rect{};

@@ -360,6 +360,11 @@ void KuBackEndUpdateWindow(KuWindowHandle window)
         KuWindowProc(window, KU_WM_PAINT, 0, 0);
 }
 
+std::uint64_t KuBackEndNativeWindow(KuWindowHandle window)
+{
+    return window ? std::uint64_t(KuX11WindowOf(window)->xwin) : 0;
+}
+
 void KuBackEndClientSize(KuWindowHandle window, int &width, int &height)
 {
     if (!window) {  // asked without a window: nothing to measure

@@ -73,9 +73,18 @@ int Baseline(const Rect &r)
     return r.y + r.hei - (r.hei - PanelFont().height) / 2;
 }
 
+// A line feed starts the next line one cell height further down.
 void DrawLabel(Picture &picture, const Rect &r, const std::string &text)
 {
-    DrawString(picture, r.x + 8, Baseline(r), text, kBlue);
+    int baseline = Baseline(r);
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\n', start);
+        DrawString(picture, r.x + 8, baseline, text.substr(start, end - start), kBlue);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+        baseline += PanelFont().height;
+    }
 }
 
 // Boxes and buttons centre their text; a checked box is filled with its
@@ -158,7 +167,8 @@ const std::vector<ScreenRegion> &PanelRegions()
         list.push_back(Inside("CLEAR(ENTER) button", kClearButton));
         list.push_back(Inside("SEND(F2) button", kSendButton));
         list.push_back(Inside("EXIT(ESC) button", kExitButton));
-        list.push_back({"send status line", 0, kStatusY, kClientWid, kStatusY + kLineHei});
+        // A long status takes a second line, to the bottom of the window.
+        list.push_back({"send status line", 0, kStatusY, kClientWid, kClientHei});
         return list;
     }();
     return regions;

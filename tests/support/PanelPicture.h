@@ -35,7 +35,7 @@ struct PanelView {
     // empty, the kana the shown keystrokes type, which is the same for up
     // to 32 keystrokes.
     std::string kana;
-    std::string sendStatus;  // the line under the buttons
+    std::string sendStatus;  // the line under the buttons; a line feed starts a second one
 };
 
 // The whole client area as the panel draws it: white background, blue texts

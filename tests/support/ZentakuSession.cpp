@@ -293,6 +293,15 @@ Picture ZentakuSession::Grab()
     return picture;
 }
 
+bool ZentakuSession::WaitErr(const std::string &text)
+{
+    for (long long start = NowMs(); NowMs() - start < WaitLimitMs(); ReadOutput(30)) {
+        if (err_.find(text) != std::string::npos)
+            return true;
+    }
+    return err_.find(text) != std::string::npos;
+}
+
 std::string ZentakuSession::WaitForView(const PanelView &view)
 {
     const Picture expected = DrawPanelPicture(view, kConverterCredit);

@@ -51,6 +51,9 @@ public:
     // Sends a signal to the program (SIGSTOP and SIGCONT stall and resume it).
     bool Signal(int signal);
 
+    // Waits until standard error holds text; false when it does not in time.
+    bool WaitErr(const std::string &text);
+
     // Waits for the program to end; its exit code, or -1 when it does not end.
     int WaitExit();
     // What the program wrote so far, carriage returns removed.

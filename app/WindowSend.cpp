@@ -1,0 +1,191 @@
+#include "WindowSend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "Keystrokes.h"
+#include "KuKeyCode.h"
+#include "KuSimpleWindow.h"
+
+namespace {
+
+// The timing of zentaku-keys --send's defaults.
+SendTiming WindowTiming()
+{
+    SendTiming timing;
+    timing.waitSeconds = 3;
+    timing.keyDelayMs = 30;
+    timing.modifierWaitSeconds = 5;
+    return timing;
+}
+
+std::string Keys(size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " key" : " keys");
+}
+
+// The status line holds about 39 characters of the 16 x 20 font: the
+// reasons a sender cannot be opened, said short.
+std::string CannotSend(const std::string &error)
+{
+    if (error.find("XTEST extension") != std::string::npos)
+        return "cannot send: the X server has no XTEST";
+    if (error.find("libXtst") != std::string::npos)
+        return "cannot send: libxtst6 is not installed";
+    if (error.find("has no key in the current keyboard layout") != std::string::npos)
+        return "the keymap lacks a key: nothing sent";
+    return "cannot send keys: see the console";
+}
+
+}  // namespace
+
+std::vector<SendKeystroke> CommittedKeystrokes(const RomajiConverter &converter, std::string &problem)
+{
+    std::vector<SendKeystroke> keystrokes;
+    problem.clear();
+    for (const RomajiEntry &entry : converter.chunkEntries()) {
+        for (const KeyStep &step : entry.steps) {
+            const std::string text = KeystrokeText(converter.keyMap, step);
+            if (text.empty())
+                continue;  // no keystroke, as the panel shows them
+            const Fm7KeyMapEntry &key = converter.keyMap[size_t(step.fm7Key)];
+            if (key.pcKey == KUKEY_NULL || std::strncmp(key.label, "Not Exist!", 10) == 0) {
+                problem = "no key for " + text + ": nothing sent";
+                return {};
+            }
+            SendKeystroke k;
+            k.fm7Key = step.fm7Key;
+            k.pcKey = key.pcKey;
+            k.shift = step.shift;
+            k.label = key.label;
+            keystrokes.push_back(k);
+        }
+    }
+    return keystrokes;
+}
+
+WindowSend::WindowSend() = default;
+WindowSend::~WindowSend() = default;
+
+std::string WrapStatus(const std::string &text, size_t columns)
+{
+    std::string wrapped = text;
+    size_t lineStart = 0;
+    while (wrapped.size() - lineStart > columns) {
+        const size_t space = wrapped.rfind(' ', lineStart + columns);
+        if (space == std::string::npos || space <= lineStart)
+            break;  // one word longer than the line: left to the window's edge
+        wrapped[space] = '\n';
+        lineStart = space + 1;
+    }
+    return wrapped;
+}
+
+void WindowSend::Show(ConverterPanel &panel, const std::string &text)
+{
+    if (!panel.sendStatusLabel)
+        return;
+    // Cells of the 16 x 20 font that the line holds, less the margin.
+    const std::string wrapped = WrapStatus(text, size_t(std::max(1, panel.sendStatusLabel->wid / 16 - 1)));
+    // Only a change redraws: the job is stepped far more often.
+    if (panel.sendStatusLabel->text != wrapped)
+        panel.sendStatusLabel->SetText(wrapped);
+}
+
+void WindowSend::Start(ConverterPanel &panel, SendClock::time_point now)
+{
+    std::string problem;
+    std::vector<SendKeystroke> keystrokes = CommittedKeystrokes(panel.converter, problem);
+    if (!problem.empty()) {
+        Show(panel, problem);
+        return;
+    }
+    if (keystrokes.empty()) {
+        Show(panel, "nothing to send: type some romaji");
+        return;
+    }
+    std::string error;
+    int status = 0;
+    std::unique_ptr<KeySender> sender = OpenSenderFor(keystrokes, error, status);
+    if (!sender) {
+        std::fprintf(stderr, "zentaku: %s\n", error.c_str());
+        Show(panel, CannotSend(error));
+        return;
+    }
+    note_.clear();
+    job_.reset(new SendJob(std::move(sender), std::move(keystrokes), WindowTiming(), now, KuNativeWindow()));
+    job_->SetCancelWord("cancelled");
+    panel.sendActive = true;
+}
+
+std::string WindowSend::Outcome() const
+{
+    const std::string progress = std::to_string(job_->Typed()) + " of " + std::to_string(job_->Total());
+    switch (job_->State()) {
+    case SendState::Done: return "typed " + Keys(job_->Total());
+    case SendState::Refused:
+        switch (job_->Refusal()) {
+        case SendRefusal::ModifiersHeld: return HeldModifierNames(job_->HeldModifiers()) + " held: nothing sent";
+        case SendRefusal::NoFocus: return "no window has the focus: nothing sent";
+        case SendRefusal::OwnWindow: return "the focus is on Zentaku: nothing sent";
+        case SendRefusal::None: break;
+        }
+        return "nothing sent";
+    case SendState::Stopped: return "focus moved: stopped after " + progress;
+    case SendState::Failed:
+        return job_->LostDisplay() ? "lost the X server after " + progress : "input refused after " + progress;
+    case SendState::Cancelled: return job_->Typed() > 0 ? "cancelled after " + progress : "cancelled: nothing sent";
+    default: return "";
+    }
+}
+
+int WindowSend::Step(ConverterPanel &panel)
+{
+    const SendClock::time_point now = SendClock::now();
+    const bool pressed = panel.sendRequested, cancelled = panel.sendCancelRequested;
+    panel.sendRequested = panel.sendCancelRequested = false;
+    if (job_ && (pressed || cancelled)) {
+        job_->Cancel();
+    } else if (!job_ && pressed) {
+        Start(panel, now);
+        if (!job_)
+            return -1;
+    }
+    if (!job_)
+        return -1;
+
+    SendClock::time_point due = now;
+    if (!job_->Finished())
+        due = job_->Step(now);
+    // The console gets the whole story, as zentaku-keys --send tells it.
+    for (const std::string &message : job_->TakeMessages()) {
+        std::fprintf(stderr, "zentaku: %s\n", message.c_str());
+        if (message.compare(0, 9, "warning: ") == 0)
+            note_ = message.substr(9);
+    }
+    if (job_->State() == SendState::Done)
+        std::fprintf(stderr, "zentaku: typed %zu keystrokes\n", job_->Total());
+    if (job_->Finished()) {
+        Show(panel, Outcome());
+        job_.reset();
+        panel.sendActive = false;
+        return -1;
+    }
+    switch (job_->State()) {
+    case SendState::CountingDown:
+        Show(panel, "typing " + Keys(job_->Total()) + " in " + std::to_string(job_->SecondsLeft(now)) +
+                        " s: click into the emulator");
+        break;
+    case SendState::WaitingForModifiers: Show(panel, "let go of the modifier keys"); break;
+    default: {
+        std::string text = std::to_string(job_->Typed()) + " of " + std::to_string(job_->Total());
+        if (!note_.empty())
+            text += " (" + note_ + ")";
+        Show(panel, text);
+        break;
+    }
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - SendClock::now()).count();
+    return wait > 0 ? int(wait) : 0;
+}

@@ -1,0 +1,42 @@
+// SEND in the converter window: the keystrokes of every committed chunk
+// typed into whatever window has the keyboard focus, by the same job as
+// zentaku-keys --send, stepped from the window's main loop so that the
+// window stays responsive; its countdown, progress and outcome on the
+// panel's send status line.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ConverterPanel.h"
+#include "SendJob.h"
+
+class WindowSend {
+public:
+    WindowSend();
+    ~WindowSend();
+
+    // Takes the panel's send requests (SEND clicked, F2, ESC while sending),
+    // steps the job and shows where it is. Returns how many milliseconds
+    // until it wants to be called again, -1 when no send is under way.
+    int Step(ConverterPanel &panel);
+
+    bool Active() const { return job_ != nullptr; }
+
+private:
+    void Start(ConverterPanel &panel, SendClock::time_point now);
+    void Show(ConverterPanel &panel, const std::string &text);
+    std::string Outcome() const;
+
+    std::unique_ptr<SendJob> job_;
+    std::string note_;  // a warning shown beside the progress
+};
+
+// `text` with line feeds in place of the spaces where it would run past
+// `columns` cells.
+std::string WrapStatus(const std::string &text, size_t columns);
+
+// The keystrokes of every committed chunk, in order, or "" and an empty
+// list with the reason in `problem` when one of them has no key on the
+// keyboard in force ("Not Exist!").
+std::vector<SendKeystroke> CommittedKeystrokes(const RomajiConverter &converter, std::string &problem);

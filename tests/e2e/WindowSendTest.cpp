@@ -1,0 +1,194 @@
+// SEND in the converter window, into a real receiver: the window probe on
+// the same private Xvfb reports every key that reaches it. The user's steps
+// are a user's: type romaji, press F2 (or click SEND), click into the
+// receiving window before the countdown ends. With ZENTAKU_EXE and
+// ZENTAKU_PROBE_EXE naming the Windows builds, both run under Wine.
+#include "ProbeSession.h"
+#include "ZentakuSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kSendButtonX = 320, kSendButtonY = 393;
+
+// The probe's key lines as "NAME shift=S".
+std::vector<std::string> Received(const std::vector<std::string> &reported)
+{
+    std::vector<std::string> keys;
+    for (const std::string &line : reported) {
+        if (line.compare(0, 4, "key ") != 0)
+            continue;
+        std::istringstream fields(line);
+        std::string word, code, name, shift;
+        fields >> word >> code >> name >> shift;
+        keys.push_back(name + " " + shift);
+    }
+    return keys;
+}
+
+// "Shift+7" -> Shift, then 7 with Shift held; "D" -> D alone.
+std::vector<std::string> Expected(const std::string &keys)
+{
+    std::vector<std::string> lines;
+    std::istringstream words(keys);
+    for (std::string key; words >> key;) {
+        if (key.compare(0, 6, "Shift+") == 0) {
+            lines.push_back("SHIFT shift=1");
+            lines.push_back(key.substr(6) + " shift=1");
+        } else {
+            lines.push_back(key + " shift=0");
+        }
+    }
+    return lines;
+}
+
+std::string Repeat(const std::string &text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// ja = じゃ = し, ゛, small ャ: the D key, the key right of P ("@" on the JA
+// keyboard, LBRACKET in the framework's numbering) and Shift+7, read off
+// the FM-7's JIS kana layout. Eleven of them are 33 keystrokes, one more
+// than the panel shows.
+const int kJaTimes = 11;
+PanelView ElevenJa(const std::string &status)
+{
+    PanelView view;
+    view.committed = Repeat("ja ", kJaTimes);
+    for (int i = 0; i < 10; ++i)
+        view.keystrokes.insert(view.keystrokes.end(), {"D", "@", "Shift+7"});
+    view.keystrokes.insert(view.keystrokes.end(), {"D", "@"});
+    view.kana = Repeat("ジャ", kJaTimes);
+    view.sendStatus = status;
+    return view;
+}
+const std::string kElevenJaKeys = Repeat("D LBRACKET Shift+7 ", kJaTimes);
+// What the panel says first, on two lines: the second begins where the
+// first would run past the window's edge.
+const char *const kCountdown = "typing 33 keys in 3 s: click into the\nemulator";
+
+::testing::AssertionResult Shows(ZentakuSession &program, const PanelView &view)
+{
+    const std::string differences = program.WaitForView(view);
+    if (differences.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen differs:\n" << differences;
+}
+
+// The number N in "... after N of ..." in a message, -1 when there is none.
+long CountAfter(const std::string &err, const std::string &prefix)
+{
+    const size_t at = err.find(prefix);
+    if (at == std::string::npos)
+        return -1;
+    return std::strtol(err.c_str() + at + prefix.size(), nullptr, 10);
+}
+
+class WindowSendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The receiver beside the converter's 640 x 480 window, not under it.
+        probe.reset(new ProbeSession({"--x", "700", "--y", "100", "--width", "300", "--height", "200"}));
+        probeWindow = probe->FindWindow("KuProbe");
+        ASSERT_NE(probeWindow, 0u);
+        ASSERT_NE(probe->WaitLine("ready"), "");
+        program.reset(new ZentakuSession);
+        ASSERT_TRUE(program->Open());
+        ASSERT_TRUE(program->Type(Repeat("ja", kJaTimes)));
+        ASSERT_TRUE(Shows(*program, ElevenJa("")));
+    }
+    void TearDown() override
+    {
+        program.reset();
+        probe.reset();
+        if (ProbeUnderWine() || ZentakuUnderWine())
+            std::system("wineserver -k >/dev/null 2>&1");
+    }
+
+    // What a user does in the countdown: a click into the receiving window
+    // (no window manager gives it the focus for that, so it is given too).
+    bool ClickIntoReceiver()
+    {
+        const std::string window = std::to_string(probeWindow);
+        return Xdo("mousemove --window " + window + " 150 100 click 1") && Xdo("windowfocus --sync " + window);
+    }
+
+    std::unique_ptr<ProbeSession> probe;
+    unsigned long probeWindow = 0;
+    std::unique_ptr<ZentakuSession> program;
+};
+
+// Every committed keystroke arrives, in order, Shift around the shifted
+// ones; the panel counts down, then says it is done. The button and F2 are
+// the same.
+TEST_F(WindowSendTest, SendTypesEveryCommittedKeystrokeIntoTheFocusedWindow)
+{
+    for (const char *how : {"F2", "button"}) {
+        SCOPED_TRACE(how);
+        if (std::string(how) == "F2")
+            ASSERT_TRUE(program->Key("F2"));
+        else
+            ASSERT_TRUE(program->Click(kSendButtonX, kSendButtonY));
+        ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
+        ASSERT_TRUE(ClickIntoReceiver());
+        ASSERT_TRUE(Shows(*program, ElevenJa("typed 33 keys")));
+        EXPECT_EQ(Received(probe->UntilMarker()), Expected(kElevenJaKeys));
+        // The button needs no focus for the next round: a click reaches
+        // the window under the pointer.
+    }
+}
+
+// A click on SEND while the keys go out stops them at once: fewer keys
+// than committed arrive, as many as the panel says, and Shift is not left
+// down (an "a" typed afterwards is lower case).
+TEST_F(WindowSendTest, ClickOnSendCancelsWithNothingHeld)
+{
+    ASSERT_TRUE(program->Key("F2"));
+    ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
+    ASSERT_TRUE(ClickIntoReceiver());
+    std::vector<std::string> reported{probe->WaitLine("key ")};
+    ASSERT_NE(reported.front(), "");
+    ASSERT_TRUE(program->Click(kSendButtonX, kSendButtonY));
+    ASSERT_TRUE(program->WaitErr(" after ")) << program->Err();
+    const long typed = CountAfter(program->Err(), "cancelled after ");
+    ASSERT_GE(typed, 1) << program->Err();
+    ASSERT_TRUE(Shows(*program, ElevenJa("cancelled after " + std::to_string(typed) + " of 33")));
+    if (!ClickIntoReceiver())
+        ADD_FAILURE() << "no focus for the receiver";
+    for (const std::string &line : probe->UntilMarker())
+        reported.push_back(line);
+    const std::vector<std::string> keys = Received(reported);
+    EXPECT_EQ(long(keys.size() - size_t(std::count(keys.begin(), keys.end(), "SHIFT shift=1"))), typed);
+    EXPECT_LT(keys.size(), Expected(kElevenJaKeys).size());
+    ASSERT_TRUE(Xdo("key a"));
+    std::vector<std::string> after = probe->UntilMarker();
+    EXPECT_EQ(Received(after), Expected("A"));
+    EXPECT_NE(std::find(after.begin(), after.end(), "char 97"), after.end());
+}
+
+// The focus still on the converter when the countdown ends: it would type
+// into itself. It says so and sends nothing: its own display is unchanged.
+TEST_F(WindowSendTest, FocusStillOnZentakuSendsNothing)
+{
+    ASSERT_TRUE(program->Key("F2"));
+    ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
+    EXPECT_TRUE(Shows(*program, ElevenJa("the focus is on Zentaku: nothing sent")));
+    EXPECT_TRUE(program->WaitErr("the keyboard focus is on Zentaku itself; nothing was sent")) << program->Err();
+    ASSERT_TRUE(ClickIntoReceiver());
+    EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
+}
+
+}  // namespace
