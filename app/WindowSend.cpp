@@ -143,6 +143,19 @@ std::string WindowSend::Outcome() const
 int WindowSend::Step(ConverterPanel &panel)
 {
     const SendClock::time_point now = SendClock::now();
+    if (!checked_) {
+        // Whether keys can be sent here at all (on X11: the libraries and
+        // the XTEST extension), said before anyone presses SEND; looked at
+        // once the first frame is up, so that it does not delay it.
+        if (panel.needRedraw)
+            return 0;
+        checked_ = true;
+        std::string error;
+        if (!OpenKeySender(error)) {
+            std::fprintf(stderr, "zentaku: SEND cannot type keys here: %s\n", error.c_str());
+            Show(panel, CannotSend(error));
+        }
+    }
     const bool pressed = panel.sendRequested, cancelled = panel.sendCancelRequested;
     panel.sendRequested = panel.sendCancelRequested = false;
     if (job_ && (pressed || cancelled)) {

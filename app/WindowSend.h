@@ -29,7 +29,8 @@ private:
     std::string Outcome() const;
 
     std::unique_ptr<SendJob> job_;
-    std::string note_;  // a warning shown beside the progress
+    bool checked_ = false;  // whether keys can be sent at all, looked at once after the first frame
+    std::string note_;      // a warning shown beside the progress
 };
 
 // `text` with line feeds in place of the spaces where it would run past

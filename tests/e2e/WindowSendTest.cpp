@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -189,6 +192,66 @@ TEST_F(WindowSendTest, FocusStillOnZentakuSendsNothing)
     EXPECT_TRUE(program->WaitErr("the keyboard focus is on Zentaku itself; nothing was sent")) << program->Err();
     ASSERT_TRUE(ClickIntoReceiver());
     EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
+}
+
+// What cannot be sent is refused at once, with the reason on the status
+// line: no committed keystroke, a keystroke the chosen keyboard lacks (the
+// US keyboard has no key for む, "Not Exist!(])").
+TEST(WindowSendRefusals, WhatCannotBeSentIsRefusedWithTheReason)
+{
+    struct Case {
+        const char *name;
+        bool usKeyboard;
+        const char *typed;
+        PanelView view;
+    };
+    PanelView nothing, mu;
+    nothing.sendStatus = "nothing to send: type some romaji";
+    mu.usKeyboard = true;
+    mu.committed = "mu ";
+    mu.keystrokes = {"Not Exist!(])"};
+    mu.kana = "ム";
+    mu.sendStatus = "no key for Not Exist!(]): nothing sent";
+    const Case cases[] = {
+        {"nothing typed", false, "", nothing},
+        {"mu on a US keyboard", true, "mu", mu},
+    };
+    ZentakuSession program;
+    ASSERT_TRUE(program.Open());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.usKeyboard) {
+            ASSERT_TRUE(program.Click(160, 357));
+        }
+        ASSERT_TRUE(program.Type(c.typed));
+        ASSERT_TRUE(program.Key("F2"));
+        EXPECT_TRUE(Shows(program, c.view));
+    }
+}
+
+// On an X server without the XTEST extension the status line says so as
+// soon as the window is up, before anyone presses SEND (which could not be
+// pressed here anyway: xdotool needs XTEST too).
+TEST(WindowSendRefusals, WithoutXTestTheWindowSaysWhy)
+{
+    if (ZentakuUnderWine())
+        GTEST_SKIP() << "SendInput needs no extension";
+    const std::string display = std::getenv("DISPLAY");
+    std::string number;
+    const pid_t server = StartXvfb({"-extension", "XTEST"}, number);
+    ASSERT_GT(server, 0) << "no Xvfb";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    {
+        ZentakuSession program;
+        EXPECT_TRUE(program.Open());
+        PanelView view;
+        view.sendStatus = "cannot send: the X server has no XTEST";
+        EXPECT_TRUE(Shows(program, view));
+        EXPECT_TRUE(program.WaitErr("has no XTEST extension")) << program.Err();
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
 }
 
 }  // namespace
