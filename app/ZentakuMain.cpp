@@ -6,7 +6,6 @@
 #include "WindowSend.h"
 
 #include <algorithm>
-
 #include <cstdint>
 
 namespace {
