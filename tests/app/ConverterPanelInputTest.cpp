@@ -291,6 +291,15 @@ TEST_F(PanelInputTest, KanaCharactersShowAsTheirRomaji)
         WorkOff();
         EXPECT_EQ(Read(*panel), expected);
     }
+    // An input method's committed result, in one message.
+    SetUp();
+    std::vector<int32_t> codes;
+    ASSERT_TRUE(DecodeUtf8("にゃんぎょうざ、", codes));
+    const std::vector<std::uint16_t> units(codes.begin(), codes.end());
+    KuScriptSetImeResult(units, long(units.size() * 2));
+    KuScriptPostMessage(KU_WM_IME_COMPOSITION, 0, KU_GCS_RESULTSTR);
+    WorkOff();
+    EXPECT_EQ(Read(*panel), expected) << "input-method result";
     // BS takes back the romaji of the last kana, a character at a time.
     Post(kBs);
     WorkOff();
