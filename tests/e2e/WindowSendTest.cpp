@@ -194,6 +194,20 @@ TEST_F(WindowSendTest, FocusStillOnZentakuSendsNothing)
     EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
 }
 
+// ESC during the countdown cancels the send, not the program: the window
+// says so and stays; the next ESC ends it as usual.
+TEST_F(WindowSendTest, EscDuringTheCountdownCancelsTheSendNotTheProgram)
+{
+    ASSERT_TRUE(program->Key("F2"));
+    ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
+    ASSERT_TRUE(program->Key("Escape"));
+    EXPECT_TRUE(Shows(*program, ElevenJa("cancelled: nothing sent")));
+    ASSERT_TRUE(program->Key("Escape"));
+    EXPECT_EQ(program->WaitExit(), 0);
+    ASSERT_TRUE(ClickIntoReceiver());
+    EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
+}
+
 // What cannot be sent is refused at once, with the reason on the status
 // line: no committed keystroke, a keystroke the chosen keyboard lacks (the
 // US keyboard has no key for む, "Not Exist!(])").
