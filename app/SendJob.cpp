@@ -261,6 +261,8 @@ SendClock::time_point SendJob::Step(SendClock::time_point now)
         if (held != 0 && !sender_->Lost()) {
             if (now < modifiersDeadline_)
                 return now + kModifierPoll;
+            refusal_ = SendRefusal::ModifiersHeld;
+            held_ = held;
             Finish(SendState::Refused, HeldModifierNames(held) + (held & (held - 1) ? " are" : " is") +
                                            " still held after " + Seconds(timing_.modifierWaitSeconds) +
                                            "; nothing was sent");

@@ -208,6 +208,22 @@ TEST_F(WindowSendTest, EscDuringTheCountdownCancelsTheSendNotTheProgram)
     EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
 }
 
+// Shift held on through the countdown and the wait for its release: nothing
+// is sent, and the status line names the key that stopped it, as the
+// console does.
+TEST_F(WindowSendTest, ModifierHeldOnSendsNothingAndSaysWhich)
+{
+    ASSERT_TRUE(program->Key("F2"));
+    ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
+    ASSERT_TRUE(ClickIntoReceiver());
+    ASSERT_TRUE(Xdo("keydown shift"));
+    ASSERT_NE(probe->WaitLine("key "), "");
+    EXPECT_TRUE(program->WaitErr("Shift is still held after 5 s; nothing was sent")) << program->Err();
+    EXPECT_TRUE(Shows(*program, ElevenJa("Shift held: nothing sent")));
+    ASSERT_TRUE(Xdo("keyup shift"));
+    EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
+}
+
 // What cannot be sent is refused at once, with the reason on the status
 // line: no committed keystroke, a keystroke the chosen keyboard lacks (the
 // US keyboard has no key for む, "Not Exist!(])").
