@@ -26,8 +26,8 @@ struct TakenKey {
 // The input method's state besides the handles in KuX11Backend.
 //
 // A server's input method (ibus, fcitx) takes every key event and gives
-// back those it does not use as events of their own, with the key code,
-// state and time of the one they stand for; what it uses comes out as
+// back those it does not use as events of their own, with the key code
+// and time of the one they stand for; what it uses comes out as
 // committed text, or not at all (a dead key, ESC ending a composition).
 // Xlib's built-in method gives nothing back. Each key message is queued
 // once, in the order the keys came: a key taken by a server's method waits
@@ -49,9 +49,12 @@ constexpr std::uint32_t kHoldMs = 200;
 // without giving them back leaves its entries behind, and the oldest go.
 constexpr std::size_t kQueuedLimit = 64;
 
+// A given-back key is the taken one with the same kind, key code and
+// server time. The modifier bits are not compared: a method may give a key
+// back with other ones (a layout group of its own).
 bool SameKey(const XKeyEvent &a, const XKeyEvent &b)
 {
-    return a.type == b.type && a.keycode == b.keycode && a.state == b.state && a.time == b.time;
+    return a.type == b.type && a.keycode == b.keycode && a.time == b.time;
 }
 
 // Queues the key messages of the first `count` held keys, without characters.
