@@ -89,7 +89,9 @@ protected:
         server.reset(new InputMethodServer(kind));
         ASSERT_TRUE(server->Start(keyboardEngine)) << "the input method did not start";
         setenv("XMODIFIERS", server->Modifiers().c_str(), 1);
-        Open();
+        // Waiting for messages between iterations, as the converter does: a
+        // key the method keeps without an answer must end the wait too.
+        Open({"--wait", "60000"});
     }
 
     void ExpectReported(const std::vector<KeysCase> &cases)
