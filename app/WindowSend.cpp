@@ -114,6 +114,7 @@ void WindowSend::Start(ConverterPanel &panel, SendClock::time_point now)
         return;
     }
     note_.clear();
+    waiting_.clear();
     job_.reset(new SendJob(std::move(sender), std::move(keystrokes), WindowTiming(), now, KuNativeWindow()));
     job_->SetCancelWord("cancelled");
     panel.sendActive = true;
@@ -176,6 +177,8 @@ int WindowSend::Step(ConverterPanel &panel)
         std::fprintf(stderr, "zentaku: %s\n", message.c_str());
         if (message.compare(0, 9, "warning: ") == 0)
             note_ = message.substr(9);
+        else if (message.compare(0, 12, "waiting for ") == 0)
+            waiting_ = message;
     }
     if (job_->State() == SendState::Done)
         std::fprintf(stderr, "zentaku: typed %zu keystrokes\n", job_->Total());
@@ -190,7 +193,7 @@ int WindowSend::Step(ConverterPanel &panel)
         Show(panel, "typing " + Keys(job_->Total()) + " in " + std::to_string(job_->SecondsLeft(now)) +
                         " s: click into the emulator");
         break;
-    case SendState::WaitingForModifiers: Show(panel, "let go of the modifier keys"); break;
+    case SendState::WaitingForModifiers: Show(panel, waiting_); break;
     default: {
         std::string text = std::to_string(job_->Typed()) + " of " + std::to_string(job_->Total());
         if (!note_.empty())

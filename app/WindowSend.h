@@ -31,6 +31,7 @@ private:
     std::unique_ptr<SendJob> job_;
     bool checked_ = false;  // whether keys can be sent at all, looked at once after the first frame
     std::string note_;      // a warning shown beside the progress
+    std::string waiting_;   // which held modifiers the job waits for
 };
 
 // `text` with line feeds in place of the spaces where it would run past

@@ -194,6 +194,22 @@ TEST_F(WindowSendTest, FocusStillOnZentakuSendsNothing)
     EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
 }
 
+// Shift held in the receiving window when the countdown ends: the window
+// waits for it to be let go, saying so, then types every key as it should
+// (unshifted keys unshifted).
+TEST_F(WindowSendTest, HeldShiftIsWaitedFor)
+{
+    ASSERT_TRUE(program->Key("F2"));
+    ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
+    ASSERT_TRUE(ClickIntoReceiver());
+    ASSERT_TRUE(Xdo("keydown shift"));
+    ASSERT_EQ(Received({probe->WaitLine("key ")}), std::vector<std::string>{"SHIFT shift=1"});
+    EXPECT_TRUE(Shows(*program, ElevenJa("waiting for Shift to be released (up\nto 5 s)")));
+    ASSERT_TRUE(Xdo("keyup shift"));
+    ASSERT_TRUE(Shows(*program, ElevenJa("typed 33 keys")));
+    EXPECT_EQ(Received(probe->UntilMarker()), Expected(kElevenJaKeys));
+}
+
 // ESC during the countdown cancels the send, not the program: the window
 // says so and stays; the next ESC ends it as usual.
 TEST_F(WindowSendTest, EscDuringTheCountdownCancelsTheSendNotTheProgram)
