@@ -195,19 +195,43 @@ TEST_F(WindowSendTest, FocusStillOnZentakuSendsNothing)
 }
 
 // Shift held in the receiving window when the countdown ends: the window
-// waits for it to be let go, saying so, then types every key as it should
-// (unshifted keys unshifted).
-TEST_F(WindowSendTest, HeldShiftIsWaitedFor)
+// waits for it to be let go, saying so. Let go, every key is typed as it
+// should be (unshifted keys unshifted); held on through the wait, nothing
+// is sent, and the status line names the key that stopped it, as the
+// console does.
+TEST_F(WindowSendTest, HeldShiftIsWaitedForAndNamed)
 {
-    ASSERT_TRUE(program->Key("F2"));
-    ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
-    ASSERT_TRUE(ClickIntoReceiver());
-    ASSERT_TRUE(Xdo("keydown shift"));
-    ASSERT_EQ(Received({probe->WaitLine("key ")}), std::vector<std::string>{"SHIFT shift=1"});
-    EXPECT_TRUE(Shows(*program, ElevenJa("waiting for Shift to be released (up\nto 5 s)")));
-    ASSERT_TRUE(Xdo("keyup shift"));
-    ASSERT_TRUE(Shows(*program, ElevenJa("typed 33 keys")));
-    EXPECT_EQ(Received(probe->UntilMarker()), Expected(kElevenJaKeys));
+    struct Case {
+        bool letGo;
+        const char *console;  // what the console says when it is held on
+        const char *outcome;
+        std::string keys;
+    };
+    const Case cases[] = {
+        {true, "", "typed 33 keys", kElevenJaKeys},
+        {false, "Shift is still held after 5 s; nothing was sent", "Shift held: nothing sent", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.outcome);
+        // The button needs no focus: the focus is on the receiver after the
+        // first round.
+        ASSERT_TRUE(program->Click(kSendButtonX, kSendButtonY));
+        ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
+        ASSERT_TRUE(ClickIntoReceiver());
+        ASSERT_TRUE(Xdo("keydown shift"));
+        ASSERT_EQ(Received({probe->WaitLine("key ")}), std::vector<std::string>{"SHIFT shift=1"});
+        EXPECT_TRUE(Shows(*program, ElevenJa("waiting for Shift to be released (up\nto 5 s)")));
+        if (c.letGo) {
+            ASSERT_TRUE(Xdo("keyup shift"));
+        } else {
+            EXPECT_TRUE(program->WaitErr(c.console)) << program->Err();
+        }
+        EXPECT_TRUE(Shows(*program, ElevenJa(c.outcome)));
+        if (!c.letGo) {
+            ASSERT_TRUE(Xdo("keyup shift"));
+        }
+        EXPECT_EQ(Received(probe->UntilMarker()), Expected(c.keys));
+    }
 }
 
 // ESC during the countdown cancels the send, not the program: the window
@@ -221,22 +245,6 @@ TEST_F(WindowSendTest, EscDuringTheCountdownCancelsTheSendNotTheProgram)
     ASSERT_TRUE(program->Key("Escape"));
     EXPECT_EQ(program->WaitExit(), 0);
     ASSERT_TRUE(ClickIntoReceiver());
-    EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
-}
-
-// Shift held on through the countdown and the wait for its release: nothing
-// is sent, and the status line names the key that stopped it, as the
-// console does.
-TEST_F(WindowSendTest, ModifierHeldOnSendsNothingAndSaysWhich)
-{
-    ASSERT_TRUE(program->Key("F2"));
-    ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
-    ASSERT_TRUE(ClickIntoReceiver());
-    ASSERT_TRUE(Xdo("keydown shift"));
-    ASSERT_NE(probe->WaitLine("key "), "");
-    EXPECT_TRUE(program->WaitErr("Shift is still held after 5 s; nothing was sent")) << program->Err();
-    EXPECT_TRUE(Shows(*program, ElevenJa("Shift held: nothing sent")));
-    ASSERT_TRUE(Xdo("keyup shift"));
     EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
 }
 
