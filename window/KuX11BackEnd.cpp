@@ -498,12 +498,20 @@ bool KuBackEndMakeCurrent(KuDeviceContext dc, KuGlContext context)
     // the context stays on the window. The window has changed size since:
     // bound to another drawable and back, the context has the driver ask the
     // server again at its next call.
+    // Bound to the window again, it takes the size at once, where a size
+    // beyond the driver's limit is caught (KuX11TakeDrawableSize); so does a
+    // context that waits on the spare drawable for the size to come back.
+    GLXContext glx = static_cast<GLXContext>(context);
+    if (w->oversized)
+        return KuX11TakeDrawableSize(*w, glx) || glXGetCurrentContext() == glx;
     if (w->spare && w->driverWidth >= 0 && (w->driverWidth != w->width || w->driverHeight != w->height)) {
-        glXMakeCurrent(x11.display, w->spare, static_cast<GLXContext>(context));
-        w->driverWidth = -1;
-        w->driverHeight = -1;
+        glXMakeCurrent(x11.display, w->spare, glx);
+        if (glXMakeCurrent(x11.display, w->xwin, glx) != True)
+            return false;
+        KuX11TakeDrawableSize(*w, glx);
+        return true;
     }
-    const bool made = glXMakeCurrent(x11.display, w->xwin, static_cast<GLXContext>(context)) == True;
+    const bool made = glXMakeCurrent(x11.display, w->xwin, glx) == True;
     if (made && w->maxWidth == 0)
         KuX11LimitWindowSize(*w);
     return made;
@@ -516,8 +524,12 @@ const char *KuBackEndGlVersion()
 
 KuDeviceContext KuBackEndCurrentDC()
 {
+    // The spare drawable stands in for the window while the window is too
+    // large to draw.
     const GLXDrawable drawable = glXGetCurrentDrawable();
-    return (x11.windowExists && drawable != 0 && drawable == x11.window.xwin) ? &x11.window : nullptr;
+    const bool window =
+        drawable != 0 && (drawable == x11.window.xwin || (x11.window.oversized && drawable == x11.window.spare));
+    return (x11.windowExists && window) ? &x11.window : nullptr;
 }
 
 void KuBackEndSwapBuffers(KuDeviceContext dc)
@@ -525,19 +537,25 @@ void KuBackEndSwapBuffers(KuDeviceContext dc)
     if (!dc)
         return;
     KuX11Window *w = KuX11WindowOf(dc);
+    GLXContext context = glXGetCurrentContext();
+    // A frame drawn while the window was too large went to the spare
+    // drawable and is not shown; the size may be back by now.
+    if (w->oversized) {
+        if (context)
+            KuX11TakeDrawableSize(*w, context);
+        return;
+    }
     glXSwapBuffers(x11.display, w->xwin);
     x11.presented = true;
     x11.connectionUsed = true;
     // A software GL driver takes the window's size for the next frame at its
-    // first call after a swap, with a round trip to the server. A clear of no
-    // buffer, which draws nothing and changes no state, makes that call now,
-    // in the idle time after this frame instead of between the next key press
-    // and its frame. The driver keeps the size it took until the context is
-    // bound elsewhere, which KuBackEndMakeCurrent does when the size changes;
+    // first call after a swap, with a round trip to the server. Taking it now
+    // (KuX11TakeDrawableSize) puts that round trip in the idle time after
+    // this frame instead of between the next key press and its frame, and
+    // catches a size the driver cannot draw before any frame is drawn at it.
+    // The driver keeps the size it took until the context is bound
+    // elsewhere, which KuBackEndMakeCurrent does when the size changes;
     // without a spare drawable to bind to, the call waits for the next frame.
-    if (w->spare) {
-        glClear(0);
-        w->driverWidth = w->width;
-        w->driverHeight = w->height;
-    }
+    if (w->spare && context)
+        KuX11TakeDrawableSize(*w, context);
 }

@@ -68,3 +68,58 @@ void KuX11LimitWindowSize(KuX11Window &w)
     XSetWMNormalHints(kuX11.display, w.xwin, hints);
     XFree(hints);
 }
+
+namespace {
+
+bool WithinLimit(const KuX11Window &w, unsigned width, unsigned height)
+{
+    return int(width) <= w.maxWidth && int(height) <= w.maxHeight;
+}
+
+bool ServerSize(const KuX11Window &w, unsigned &width, unsigned &height)
+{
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned border = 0, depth = 0;
+    return XGetGeometry(kuX11.display, w.xwin, &root, &x, &y, &width, &height, &border, &depth) != 0;
+}
+
+}  // namespace
+
+bool KuX11TakeDrawableSize(KuX11Window &w, GLXContext context)
+{
+    Display *display = kuX11.display;
+    kuX11.connectionUsed = true;
+    // The driver asks the server for the size at its first call after a swap
+    // or a change of drawable, and draws and presents a whole frame at it:
+    // at 32767 x 32767 a frame is 4 GB, which the connection cannot carry.
+    // Another client can resize the window at any moment without a window
+    // manager, so the look and the driver's own question are made under a
+    // server grab, with nothing in between.
+    XGrabServer(display);
+    unsigned width = 0, height = 0;
+    bool fits = ServerSize(w, width, height) && (w.maxWidth == 0 || WithinLimit(w, width, height));
+    if (!fits && w.maxWidth > 0) {
+        // Taken back first. Without a window manager the server obeys at
+        // once; with one, the request waits for it.
+        XResizeWindow(display, w.xwin, std::min(width, unsigned(w.maxWidth)), std::min(height, unsigned(w.maxHeight)));
+        fits = ServerSize(w, width, height) && WithinLimit(w, width, height);
+    }
+    if (fits) {
+        if (w.oversized && glXMakeCurrent(display, w.xwin, context))
+            w.oversized = false;
+        // A clear of no buffer draws nothing and changes no state: the
+        // driver takes the size now, inside the grab.
+        if (!w.oversized)
+            glClear(0);
+        w.driverWidth = int(width);
+        w.driverHeight = int(height);
+    } else if (w.spare && glXMakeCurrent(display, w.spare, context)) {
+        w.oversized = true;
+        w.driverWidth = -1;
+        w.driverHeight = -1;
+    }
+    XUngrabServer(display);
+    XFlush(display);
+    return !w.oversized;
+}

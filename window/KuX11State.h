@@ -41,6 +41,10 @@ struct KuX11Window {
     int driverWidth = -1;
     int driverHeight = -1;
     Window spare = 0;
+    // The server's window is larger than the driver draws and could not be
+    // taken back yet: the context waits on the spare drawable and no frame
+    // is presented (KuX11TakeDrawableSize).
+    bool oversized = false;
 };
 
 // The pointer as the back end last learnt it. Events on the window (motion,
@@ -163,3 +167,9 @@ void KuX11GuardStandardStreams();
 // After the window's context was first made current: the largest size the
 // GL driver draws becomes the window's maximum (maxWidth, maxHeight, size hints).
 void KuX11LimitWindowSize(KuX11Window &w);
+// Has the GL driver take the window's size for the next frame now, with the
+// context current on it, unless that size is beyond the driver's limit: then
+// the size is taken back first, and while the server still has it larger the
+// context goes to the spare drawable instead (w.oversized). True when the
+// context is on the window.
+bool KuX11TakeDrawableSize(KuX11Window &w, GLXContext context);

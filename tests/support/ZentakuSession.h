@@ -26,6 +26,8 @@ public:
     // gives the window the focus. False when there is no such window in time.
     bool Open();
 
+    // The top-level window (after Open).
+    unsigned long TopWindow() const { return window_; }
     // Where the client area's top-left corner is on the screen (after Open).
     int OriginX() const { return originX_; }
     int OriginY() const { return originY_; }
