@@ -63,6 +63,26 @@ TEST_F(SendTest, HeldModifiersAreWaitedForAndNeverReleased)
     }
 }
 
+// Caps Lock on: a warning, and the keys all the same (the probe gets the
+// same key codes; what the emulator makes of them is its own affair).
+TEST_F(SendTest, CapsLockOnIsWarnedAbout)
+{
+    if (KeysUnderWine())
+        GTEST_SKIP() << "Wine does not give Caps Lock's toggle to the key state of another process";
+    ASSERT_TRUE(Xdo("key Caps_Lock"));
+    ASSERT_NE(probe->WaitLine("key "), "");  // the toggle has reached the server
+    ProgramResult r;
+    const std::vector<std::string> keys = Send({"kanji"}, &r);
+    ASSERT_TRUE(Xdo("key Caps_Lock"));
+    probe->UntilMarker();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: Caps Lock is on"), std::string::npos) << r.err;
+    EXPECT_EQ(keys, Expected("T Y D LBRACKET"));
+    // Off again: no warning.
+    EXPECT_EQ(Keys({"--send", "--wait", "0", "--key-delay", "5", "ka"}).err.find("Caps Lock"), std::string::npos);
+    probe->UntilMarker();
+}
+
 TEST_F(SendTest, NoFocusedWindowSendsNothing)
 {
     Display *display = XOpenDisplay(nullptr);
