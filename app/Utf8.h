@@ -1,6 +1,6 @@
 // Strict UTF-8 decoding, for text that arrives as bytes (command-line
 // arguments, lines of standard input) but is typed as character codes: the
-// tree's one decoder (window/KuUtf8.h) under the converter's names.
+// tree's one decoder (window/include/KuUtf8.h) under the converter's names.
 #pragma once
 
 #include "KuUtf8.h"
