@@ -7,8 +7,24 @@
 
 namespace {
 
+// A kana arriving as a character ends the romaji pending before it, as an
+// input method commits its text when a kana comes: a lone "n" commits as ん
+// (typed again, the table's "nn"), and any other pending romaji is dropped,
+// so that the kana's spelling starts afresh instead of continuing it ("k"
+// then ア would otherwise give カ, a kana the user never typed).
+void EndPendingRomaji(RomajiConverter &converter)
+{
+    const std::string &pending = converter.inputBuffer();
+    if (pending == "n" || pending == "N")
+        converter.TypeCharacter(int32_t(pending[0]));
+    else if (!pending.empty())
+        converter.ClearInput();
+}
+
+// Types a kana's spelling after ending the romaji pending before it.
 void TypeSpelling(RomajiConverter &converter, const char *romaji)
 {
+    EndPendingRomaji(converter);
     for (const char *c = romaji; *c != '\0'; ++c)
         converter.TypeCharacter(int32_t(*c));
 }

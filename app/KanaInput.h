@@ -15,7 +15,9 @@ public:
     // (a small kana after キ, a voicing mark after カ) takes that one back
     // and types the pair's spelling: キ then ャ give "kya", カ then ゛ give
     // "ga". Kana the table does not type are dropped, as are characters
-    // that spell no romaji; neither breaks a pair.
+    // that spell no romaji; neither breaks a pair. The romaji pending before
+    // a kana ends first: a lone "n" or "N" commits as ん, anything else
+    // pending is dropped, so the kana types itself and nothing more.
     void Type(RomajiConverter &converter, int32_t code);
 
     // Types a whole text (a paste) character by character, with the same

@@ -348,7 +348,7 @@ TEST_F(PanelInputTest, PasteTypesTheTextInItsPlaceAsTypingItWould)
             Post(e);
         WorkOff();
         const Picture typed = Read(*panel);
-        ASSERT_EQ(typed.committed, "ka ka n zi shi n bu nn , gyo u za to ki ");
+        ASSERT_EQ(typed.committed, "ka ka nn zi shi nn bu nn , gyo u za to ki ");
 
         SetUp();
         const bool primary = c.how == Paste::kMiddleButton;
@@ -363,6 +363,48 @@ TEST_F(PanelInputTest, PasteTypesTheTextInItsPlaceAsTypingItWould)
         EXPECT_EQ(Read(*panel), typed);
         EXPECT_EQ(KuScriptRecorded().clipboardRequests,
                   std::vector<int>{primary ? KUCLIPBOARD_PRIMARY : KUCLIPBOARD_CLIPBOARD});
+    }
+}
+
+// A kana arriving as a character ends the romaji typed before it instead of
+// continuing it: a lone n commits as ん (the table's "nn"), any other pending
+// romaji is dropped, and the kana types itself only. Typed romaji after a
+// lone n still joins it. The same whether the characters come one by one or
+// in a paste.
+TEST_F(PanelInputTest, AKanaEndsThePendingRomajiBeforeIt)
+{
+    const struct {
+        const char *typed;  // typed on the keyboard first
+        const char *text;   // then arriving as characters
+        Picture expected;
+    } cases[] = {
+        {"n", "ア", Shows("", "nn a ", {"Y", "3"})},
+        {"N", "ア", Shows("", "NN a ", {"Y", "3"})},
+        {"k", "ア", Shows("", "a ", {"3"})},
+        {"ky", "ア", Shows("", "a ", {"3"})},
+        {"n", "、", Shows("", "nn , ", {"Y", "Shift+,"})},
+        {"n", "キャ", Shows("", "nn kya ", {"Y", "G", "Shift+7"})},
+        {"", "honかな", Shows("", "ho nn ka na ", {"-", "Y", "T", "U"})},
+        {"t", "かな", Shows("", "ka na ", {"T", "U"})},
+        {"n", "a", Shows("", "na ", {"U"})},
+        {"", "kaんa", Shows("", "ka nn a ", {"T", "Y", "3"})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " then " + c.text);
+        SetUp();
+        for (const UserEvent &e : Typing(c.typed))
+            Post(e);
+        PostCharacters(c.text);
+        WorkOff();
+        EXPECT_EQ(Read(*panel), c.expected) << "as characters";
+
+        SetUp();
+        KuScriptSetClipboardText(KUCLIPBOARD_CLIPBOARD, c.text);
+        for (const UserEvent &e : Typing(c.typed))
+            Post(e);
+        PostPaste(Paste::kCtrlV);
+        WorkOff();
+        EXPECT_EQ(Read(*panel), c.expected) << "pasted";
     }
 }
 
