@@ -12,8 +12,10 @@ const char *const kConverterCredit = "FM-7 kana keys from romaji";
 namespace {
 
 // The layout, in window pixels. Every line holds a 16 x 20 font's text with
-// room above and below; the keystroke cells are wide enough for "Shift+7 ｬ".
-// No two widgets share a pixel, edges included, so a click lands on one.
+// room above and below. The keystroke labels flow through a grid of cells
+// wide enough for "Shift+7 ｬ"; a longer label takes as many cells side by
+// side as it needs. No two widgets share a pixel, edges included, so a click
+// lands on one.
 constexpr int kLineX = 8;
 constexpr int kLineWid = 624;
 constexpr int kLineHei = 25;  // one pixel apart from the next line
@@ -22,10 +24,14 @@ constexpr int kCreditX = 136;  // beside the title
 constexpr int kEchoY = 32;
 constexpr int kCommittedY = 58;
 constexpr int kKanaY = 84;
-constexpr int kSlotTop = 112;
+constexpr int kSlotTop = 110;
 constexpr int kColumnWidth = 156;
-constexpr int kRowHeight = 28;
-constexpr int kRowsPerColumn = 8;
+constexpr int kColumns = 4;
+constexpr int kRowHeight = 21;  // the font's height and one pixel
+constexpr int kRows = 11;
+constexpr int kCells = kColumns * kRows;
+constexpr int kGlyphWid = 16;  // the 16 x 20 font's cell
+constexpr int kTextInset = 8;  // where a text widget starts its text
 constexpr int kBoxY = 342;
 constexpr int kButtonY = 378;
 constexpr int kBoxHei = 30;
@@ -47,6 +53,72 @@ std::string KanaOfStep(const KeyStep &step)
         return kana ? kana : "";
     }
     return "";
+}
+
+// How many grid cells side by side `text` needs to fit.
+int SpanOf(const std::string &text)
+{
+    int span = 1;
+    while (span < kColumns && kTextInset + int(text.size()) * kGlyphWid > span * kColumnWidth - 4)
+        ++span;
+    return span;
+}
+
+void PlaceInCells(Tavik::Text *label, int cell, int span)
+{
+    label->x = kLineX + kColumnWidth * (cell % kColumns);
+    label->y = kSlotTop + kRowHeight * (cell / kColumns);
+    label->wid = kColumnWidth * span - 4;
+    label->hei = kRowHeight - 1;
+}
+
+// The keystroke labels in reading order, row by row through the grid, each
+// in as many cells as it needs; a label that does not fit the rest of its
+// row starts the next one. When the grid cannot hold them all, the labels
+// after the last that fits stay hidden and the cell after it says how many
+// there are ("+5 more"): no label is drawn cut off or over another.
+void PlaceKeystrokeLabels(ConverterPanel &panel)
+{
+    int count = 0;  // the labels with text; the slots after them are blank
+    while (count < KEYSTROKE_SLOT_COUNT && !panel.keystrokeTexts[size_t(count)].empty())
+        ++count;
+    std::array<int, KEYSTROKE_SLOT_COUNT> start{}, span{};
+    int shown = 0, end = 0;  // labels placed, and the cell after the last
+    const auto flow = [&](int limit) {
+        shown = 0;
+        end = 0;
+        for (int cell = 0; shown < count; ++shown) {
+            span[size_t(shown)] = SpanOf(panel.keystrokeTexts[size_t(shown)]);
+            if (cell % kColumns + span[size_t(shown)] > kColumns)
+                cell += kColumns - cell % kColumns;
+            if (cell + span[size_t(shown)] > limit)
+                break;
+            start[size_t(shown)] = cell;
+            cell += span[size_t(shown)];
+            end = cell;
+        }
+    };
+    flow(kCells);
+    const bool cut = shown < count;
+    if (cut)
+        flow(kCells - 1);  // one cell kept for the note
+    for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) {
+        Tavik::Text *label = panel.keystrokeLabels[size_t(n)];
+        if (n < shown) {
+            PlaceInCells(label, start[size_t(n)], span[size_t(n)]);
+            label->SetText(panel.keystrokeTexts[size_t(n)]);
+            label->hidden = false;
+        } else if (cut && n == shown) {
+            PlaceInCells(label, end, 1);
+            label->SetText("+" + std::to_string(count - shown) + " more");
+            label->hidden = false;
+        } else {
+            PlaceInCells(label, n, 1);
+            label->SetText("");
+            label->hidden = true;
+        }
+    }
+    panel.needRedraw = true;
 }
 
 }  // namespace
@@ -81,9 +153,9 @@ void BuildConverterPanel(ConverterPanel &panel)
     panel.echoLabel = panel.AddText(kLineX, kEchoY, kLineWid, kLineHei, "");
     panel.committedLabel = panel.AddText(kLineX, kCommittedY, kLineWid, kLineHei, "");
     for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) {
-        int x = kLineX + kColumnWidth * (n / kRowsPerColumn);
-        int y = kSlotTop + kRowHeight * (n % kRowsPerColumn);
-        panel.keystrokeLabels[n] = panel.AddText(x, y, kColumnWidth - 4, kRowHeight - 1, "");
+        panel.keystrokeLabels[n] = panel.AddText(0, 0, 0, 0, "");
+        PlaceInCells(panel.keystrokeLabels[n], n, 1);
+        panel.keystrokeLabels[n]->hidden = true;
     }
 
     RomajiDisplaySlots &slots = panel.converter.slots;
@@ -98,7 +170,9 @@ void BuildConverterPanel(ConverterPanel &panel)
             if (n == 0)
                 p->keystrokeKana = KeystrokeKanaTexts(p->converter, KEYSTROKE_SLOT_COUNT);
             const bool hasKana = !text.empty() && size_t(n) < p->keystrokeKana.size() && !p->keystrokeKana[n].empty();
-            p->keystrokeLabels[n]->SetText(hasKana ? text + " " + p->keystrokeKana[n] : text);
+            p->keystrokeTexts[size_t(n)] = hasKana ? text + " " + p->keystrokeKana[n] : text;
+            if (n == KEYSTROKE_SLOT_COUNT - 1)  // the last slot: all labels known
+                PlaceKeystrokeLabels(*p);
         };
     }
 

@@ -35,6 +35,9 @@ struct ConverterPanel : public Tavik::Panel {
     // The kana of the keystrokes shown, worked out once per refresh, when
     // keystroke slot 0 (always written first) is written.
     std::vector<std::string> keystrokeKana;
+    // Each slot's label with its kana; once the last slot is written the
+    // labels are placed, as many grid cells each as its text needs.
+    std::array<std::string, KEYSTROKE_SLOT_COUNT> keystrokeTexts;
 };
 
 // The fixed texts of the panel.

@@ -440,25 +440,35 @@ TEST_F(PanelInputTest, OnlyThePasteKeysPaste)
     EXPECT_EQ(panel->echoLabel->text, "v");
 }
 
-// The layout at 640 x 480 with the 16 x 20 font: no two widgets share a
-// pixel (a click lands on one widget only), and every keystroke label with
-// its kana fits its cell, for every keystroke of the table on both
-// keyboards. The two keys a US keyboard lacks are the exception: their
-// "Not Exist!(...)" labels run into the next column.
+// The layout at 640 x 480 with the 16 x 20 font: no two shown widgets share
+// a pixel (a click lands on one widget only), and every keystroke label with
+// its kana fits its widget, for every keystroke of the table on both
+// keyboards, the labels of the keys a US keyboard lacks included, and for a
+// line of those that the window cannot hold whole.
 TEST_F(PanelInputTest, WidgetsDoNotOverlapAndTheLabelsFitTheirCells)
 {
-    const auto &widgets = panel->widgets;
-    for (size_t i = 0; i < widgets.size(); ++i) {
-        const Tavik::Widget &a = *widgets[i];
-        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.wid < 640 && a.y + a.hei < 480) << "widget " << i;
-        for (size_t j = i + 1; j < widgets.size(); ++j) {
-            const Tavik::Widget &b = *widgets[j];
-            const bool apart = a.x + a.wid < b.x || b.x + b.wid < a.x || a.y + a.hei < b.y || b.y + b.hei < a.y;
-            EXPECT_TRUE(apart) << "widgets " << i << " and " << j << " overlap";
-        }
-    }
     constexpr int kFontWid = 16, kTextInset = 8;
-    const int cell = panel->keystrokeLabels[8]->x - panel->keystrokeLabels[0]->x;
+    const auto check = [this](const std::string &what) {
+        const auto &widgets = panel->widgets;
+        for (size_t i = 0; i < widgets.size(); ++i) {
+            const Tavik::Widget &a = *widgets[i];
+            if (a.hidden)
+                continue;
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.wid < 640 && a.y + a.hei < 480) << what << ": widget " << i;
+            for (size_t j = i + 1; j < widgets.size(); ++j) {
+                const Tavik::Widget &b = *widgets[j];
+                const bool apart =
+                    b.hidden || a.x + a.wid < b.x || b.x + b.wid < a.x || a.y + a.hei < b.y || b.y + b.hei < a.y;
+                EXPECT_TRUE(apart) << what << ": widgets " << i << " and " << j << " overlap";
+            }
+        }
+        for (const Tavik::Text *label : panel->keystrokeLabels) {
+            EXPECT_EQ(label->hidden, label->text.empty()) << what << ": '" << label->text << "'";
+            EXPECT_LE(kTextInset + int(label->text.size()) * kFontWid, label->wid)
+                << what << ": '" << label->text << "'";
+        }
+    };
+    check("no input");
     for (bool us : {false, true}) {
         SetUp();
         if (us)
@@ -467,14 +477,34 @@ TEST_F(PanelInputTest, WidgetsDoNotOverlapAndTheLabelsFitTheirCells)
             panel->converter.Clear();
             for (const char *c = romajiTable[e].romaji; *c; ++c)
                 panel->converter.TypeCharacter(*c);
-            for (const Tavik::Text *label : panel->keystrokeLabels) {
-                if (label->text.find("Not Exist!") != std::string::npos)
-                    continue;
-                EXPECT_LE(kTextInset + int(label->text.size()) * kFontWid, cell)
-                    << "'" << label->text << "' of " << romajiTable[e].romaji << (us ? " (US)" : " (JA)");
-            }
+            check(std::string(romajiTable[e].romaji) + (us ? " (US)" : " (JA)"));
         }
     }
+
+    // 32 keystrokes of the key a US keyboard lacks, after two that it has:
+    // the labels that fit are shown whole in reading order, and the last
+    // cell counts the rest.
+    SetUp();
+    panel->converter.SelectKeyboard(KeyboardLayout::US);
+    std::string typed = "ka";
+    for (int i = 0; i < 31; ++i)
+        typed += "mu";
+    for (char c : typed)
+        panel->converter.TypeCharacter(c);
+    check("ka and 31 mu (US)");
+    const std::string mu = fm7oracle::LabelWithKana("Not Exist!(])", true);
+    std::vector<std::string> shown;
+    for (const Tavik::Text *label : panel->keystrokeLabels)
+        if (!label->hidden)
+            shown.push_back(label->text);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), fm7oracle::LabelWithKana("T", true));
+    const std::string note = shown.back();
+    shown.erase(shown.begin());
+    shown.pop_back();
+    EXPECT_EQ(shown, std::vector<std::string>(shown.size(), mu));
+    EXPECT_EQ(note, "+" + std::to_string(31 - shown.size()) + " more");
+    EXPECT_GE(shown.size(), 15u);
 }
 
 }  // namespace

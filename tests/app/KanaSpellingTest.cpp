@@ -108,7 +108,7 @@ TEST(KanaInputTest, KanaInEveryFormTypeAsTheirRomaji)
         {"half-width, marks as keys", "ﾆｬﾝｷﾞｮｳｻﾞ｡", "nyanngyouza."},
         {"combining marks", "か\u3099は\u309Aう\u3099ぁ", "gapava"},
         {"small kana alone and after a kana that does not take them", "ゃあゃっ", "xyaaxyaxtu"},
-        {"romaji and kana mixed", "kanジshinぶん", "kanzishinbunn"},
+        {"romaji and kana mixed: a lone n before a kana is ん", "kanジshinぶん", "kannzishinnbunn"},
         {"undrawable kana, blanks and marks on nothing are dropped", "ゐ カ ゛゛ ゛キ\nャ", "gakya"},
         {"a voiced kana then its small kana", "ﾃﾞｨﾌｧ", "dhifa"},
     };

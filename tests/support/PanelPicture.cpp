@@ -26,17 +26,58 @@ struct Rect {
 constexpr int kLineX = 8, kLineWid = 624, kLineHei = 25;
 constexpr int kTitleY = 4, kCreditX = 136, kEchoY = 32, kCommittedY = 58, kKanaY = 84, kStatusY = 414;
 constexpr int kSlotCount = 32;
-constexpr int kSlotColumnWid = 156, kSlotRowHei = 28, kSlotRows = 8, kSlotTop = 112, kSlotWid = 152;
-constexpr int kSlotHei = 27;
+// The keystroke labels' grid: 4 cells of 156 pixels across, 11 rows of 21.
+constexpr int kCellWid = 156, kCellHei = 21, kColumns = 4, kRows = 11, kSlotTop = 110;
 const Rect kUsBox{8, 342, 304, 30};
 const Rect kJaBox{328, 342, 304, 30};
 const Rect kClearButton{8, 378, 200, 30};
 const Rect kSendButton{220, 378, 200, 30};
 const Rect kExitButton{432, 378, 200, 30};
 
-Rect SlotRect(int n)
+// The text of a grid cell run: `span` cells side by side from `cell`, read
+// row by row, with the 4-pixel gap before the next cell.
+Rect CellRect(int cell, int span)
 {
-    return {8 + kSlotColumnWid * (n / kSlotRows), kSlotTop + kSlotRowHei * (n % kSlotRows), kSlotWid, kSlotHei};
+    return {8 + kCellWid * (cell % kColumns), kSlotTop + kCellHei * (cell / kColumns), kCellWid * span - 4,
+            kCellHei - 1};
+}
+
+struct PlacedLabel {
+    std::string text;
+    Rect rect;
+};
+
+// The keystroke labels as a user reads them: left to right, row by row, each
+// in as many cells as its text needs (8 pixels before the text, 16 per
+// character); a label too long for the rest of its row starts the next. When
+// the grid cannot hold them all, the last cell it can still give after the
+// labels that fit says how many are left out: "+3 more".
+std::vector<PlacedLabel> PlaceLabels(const std::vector<std::string> &labels)
+{
+    const auto flow = [&](int limit, std::vector<PlacedLabel> &placed) {
+        placed.clear();
+        int cell = 0, end = 0;
+        for (const std::string &text : labels) {
+            int span = 1;
+            while (span < kColumns && 8 + int(text.size()) * 16 > kCellWid * span - 4)
+                ++span;
+            if (cell % kColumns + span > kColumns)
+                cell = (cell / kColumns + 1) * kColumns;
+            if (cell + span > limit)
+                break;
+            placed.push_back({text, CellRect(cell, span)});
+            cell += span;
+            end = cell;
+        }
+        return end;
+    };
+    std::vector<PlacedLabel> placed;
+    flow(kColumns * kRows, placed);
+    if (placed.size() < labels.size()) {
+        const int end = flow(kColumns * kRows - 1, placed);
+        placed.push_back({"+" + std::to_string(labels.size() - placed.size()) + " more", CellRect(end, 1)});
+    }
+    return placed;
 }
 
 int FloorDiv2(int v)
@@ -129,14 +170,17 @@ Picture DrawPanelPicture(const PanelView &view, const std::string &credit)
     DrawLabel(picture, {kLineX, kEchoY, kLineWid, kLineHei}, view.echo);
     DrawLabel(picture, {kLineX, kCommittedY, kLineWid, kLineHei}, view.committed);
     std::string kana = fm7oracle::JisX0201Of(view.kana);
+    std::vector<std::string> labels;
     for (int n = 0; n < kSlotCount && n < int(view.keystrokes.size()); ++n) {
         const std::string &label = view.keystrokes[n];
         if (label.empty())
-            continue;
-        DrawLabel(picture, SlotRect(n), fm7oracle::LabelWithKana(label, view.usKeyboard));
+            break;
+        labels.push_back(fm7oracle::LabelWithKana(label, view.usKeyboard));
         if (view.kana.empty())
             kana += fm7oracle::JisX0201Of(fm7oracle::KanaOfKeystroke(label, view.usKeyboard));
     }
+    for (const PlacedLabel &label : PlaceLabels(labels))
+        DrawLabel(picture, label.rect, label.text);
     DrawLabel(picture, {kLineX, kKanaY, kLineWid, kLineHei}, kana);
     DrawFramed(picture, kUsBox, "US Keyboard", view.usKeyboard);
     DrawFramed(picture, kJaBox, "JA Keyboard", !view.usKeyboard);
@@ -156,11 +200,12 @@ const std::vector<ScreenRegion> &PanelRegions()
             {"committed line", 0, kCommittedY, kClientWid, kCommittedY + kLineHei},
             {"kana line", 0, kKanaY, kClientWid, kKanaY + kLineHei},
         };
-        for (int n = 0; n < kSlotCount; ++n) {
-            const Rect r = SlotRect(n);
-            const int left = n < kSlotRows ? 0 : r.x;
-            const int right = n / kSlotRows == 3 ? kClientWid : r.x + kSlotColumnWid;
-            list.push_back({"keystroke slot " + std::to_string(n), left, r.y, right, r.y + r.hei});
+        for (int cell = 0; cell < kColumns * kRows; ++cell) {
+            const Rect r = CellRect(cell, 1);
+            const int left = cell % kColumns == 0 ? 0 : r.x;
+            const int right = cell % kColumns == kColumns - 1 ? kClientWid : r.x + kCellWid;
+            list.push_back({"keystroke cell " + std::to_string(cell / kColumns) + "," + std::to_string(cell % kColumns),
+                            left, r.y, right, r.y + kCellHei});
         }
         list.push_back(Inside("US Keyboard box", kUsBox));
         list.push_back(Inside("JA Keyboard box", kJaBox));

@@ -41,7 +41,8 @@ struct PanelView {
 // The whole client area as the panel draws it: white background, blue texts
 // at their placement, the checked box filled blue with yellow text. Each
 // keystroke label is followed by the kana of its FM-7 key, found through the
-// FM-7's JIS kana layout; kana are drawn as the FM-7's JIS X 0201 cells.
+// FM-7's JIS kana layout; kana are drawn as the FM-7's JIS X 0201 cells. The
+// labels are read left to right, row by row, a long one taking several cells.
 // Frame lines are left out; the regions below keep clear of them.
 Picture DrawPanelPicture(const PanelView &view, const std::string &credit);
 
@@ -51,8 +52,8 @@ struct ScreenRegion {
     int left, top, right, bottom;
 };
 
-// One region per text line, per keystroke slot (its 160-pixel column cell)
-// and per box and button (inside its frame).
+// One region per text line, per cell of the keystroke labels' grid (its
+// 156 x 21 pixels) and per box and button (inside its frame).
 const std::vector<ScreenRegion> &PanelRegions();
 
 // The regions in which actual differs from expected, with the number of
