@@ -13,9 +13,10 @@ namespace {
 
 // The layout, in window pixels. Every line holds a 16 x 20 font's text with
 // room above and below. The keystroke labels flow through a grid of cells
-// wide enough for "Shift+7 ｬ"; a longer label takes as many cells side by
-// side as it needs. No two widgets share a pixel, edges included, so a click
-// lands on one.
+// that hold up to 12 characters, so "Shift+7 ｬ" keeps a clear gap before the
+// next label; a longer one (a key the US keyboard lacks, with its kana)
+// takes as many cells side by side as it needs. No two widgets share a
+// pixel, edges included, so a click lands on one.
 constexpr int kLineX = 8;
 constexpr int kLineWid = 624;
 constexpr int kLineHei = 25;  // one pixel apart from the next line
@@ -25,8 +26,8 @@ constexpr int kEchoY = 32;
 constexpr int kCommittedY = 58;
 constexpr int kKanaY = 84;
 constexpr int kSlotTop = 110;
-constexpr int kColumnWidth = 156;
-constexpr int kColumns = 4;
+constexpr int kColumnWidth = 208;
+constexpr int kColumns = 3;
 constexpr int kRowHeight = 21;  // the font's height and one pixel
 constexpr int kRows = 11;
 constexpr int kCells = kColumns * kRows;

@@ -26,8 +26,8 @@ struct Rect {
 constexpr int kLineX = 8, kLineWid = 624, kLineHei = 25;
 constexpr int kTitleY = 4, kCreditX = 136, kEchoY = 32, kCommittedY = 58, kKanaY = 84, kStatusY = 414;
 constexpr int kSlotCount = 32;
-// The keystroke labels' grid: 4 cells of 156 pixels across, 11 rows of 21.
-constexpr int kCellWid = 156, kCellHei = 21, kColumns = 4, kRows = 11, kSlotTop = 110;
+// The keystroke labels' grid: 3 cells of 208 pixels across, 11 rows of 21.
+constexpr int kCellWid = 208, kCellHei = 21, kColumns = 3, kRows = 11, kSlotTop = 110;
 const Rect kUsBox{8, 342, 304, 30};
 const Rect kJaBox{328, 342, 304, 30};
 const Rect kClearButton{8, 378, 200, 30};

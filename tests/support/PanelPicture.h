@@ -53,7 +53,7 @@ struct ScreenRegion {
 };
 
 // One region per text line, per cell of the keystroke labels' grid (its
-// 156 x 21 pixels) and per box and button (inside its frame).
+// 208 x 21 pixels) and per box and button (inside its frame).
 const std::vector<ScreenRegion> &PanelRegions();
 
 // The regions in which actual differs from expected, with the number of
