@@ -110,8 +110,11 @@ bool ModifiersNameAServer()
 // contexts after this call: the handles must not be used again. Another
 // method is opened once XFilterEvent has returned (KuX11TakeEvent), and
 // the keys held for this one are queued then.
-void OnInputMethodDestroyed(XIM, XPointer, XPointer)
+void OnInputMethodDestroyed(XIM im, XPointer, XPointer)
 {
+    // A method replaced already (closed for another) is no longer ours.
+    if (im != x11.inputMethod)
+        return;
     x11.inputMethod = nullptr;
     x11.window.inputContext = nullptr;
     x11.inputMethodOpened = false;

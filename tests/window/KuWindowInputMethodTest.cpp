@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -150,17 +151,41 @@ INSTANTIATE_TEST_SUITE_P(Servers, EachInputMethodTest, ::testing::Values(Kind::I
 // the program uses.
 const KeysCase kThroughIbusUnchanged = {"dead_acute e", {KeyLine(16, "E"), "char 101"}};
 
+// A server that starts or comes back is taken up once the program sees its
+// front end announced and opens it, which on a loaded machine can be a while
+// after the server is up. Until then keys go through Xlib's method, each
+// press still once. Types the telling dead key until it comes through ibus:
+// the switch itself is the event waited for.
+::testing::AssertionResult GoesThroughIbus(ProbeSession &probe)
+{
+    const std::vector<std::string> builtIn = {KeyLine(16, "E"), "char 233"};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!Xdo(std::string("key --delay 20 ") + kThroughIbusUnchanged.keys))
+            return ::testing::AssertionFailure() << "xdotool failed";
+        const std::vector<std::string> reported = WithoutKeyState(probe.UntilMarker());
+        if (reported == kThroughIbusUnchanged.reported)
+            return ::testing::AssertionSuccess();
+        if (reported != builtIn)
+            return ::testing::AssertionFailure() << "neither method's keys: " << ::testing::PrintToString(reported);
+    }
+    return ::testing::AssertionFailure() << "the server was not taken up again";
+}
+
 TEST_F(InputMethodTest, RestartedServerIsTakenUpAgain)
 {
     OpenWith(Kind::Ibus, false);
+    ASSERT_TRUE(GoesThroughIbus(*probe));
     ExpectReported({kPlainTyping[0], kThroughIbusUnchanged});
     ASSERT_TRUE(server->Restart());
-    ExpectReported({kPlainTyping[0], kPlainTyping[1], kPlainTyping[2], kThroughIbusUnchanged});
+    ASSERT_TRUE(GoesThroughIbus(*probe));
+    ExpectReported({kPlainTyping[0], kPlainTyping[1], kPlainTyping[2]});
 }
 
 TEST_F(InputMethodTest, LostServerLeavesTheBuiltInMethodUntilItComesBack)
 {
     OpenWith(Kind::Ibus, false);
+    ASSERT_TRUE(GoesThroughIbus(*probe));
     ExpectReported({kPlainTyping[0], kThroughIbusUnchanged});
     ASSERT_TRUE(server->KillFrontEnd());
     // Gone: the keys go on through Xlib's method, which composes the dead key.
@@ -168,7 +193,8 @@ TEST_F(InputMethodTest, LostServerLeavesTheBuiltInMethodUntilItComesBack)
     ExpectReported({{kUnicodeEntry, ThroughBuiltIn()}});
     // Back: the keys go through ibus again.
     ASSERT_TRUE(server->Start(false));
-    ExpectReported({kThroughIbusUnchanged, kPlainTyping[0], kPlainTyping[1]});
+    ASSERT_TRUE(GoesThroughIbus(*probe));
+    ExpectReported({kPlainTyping[0], kPlainTyping[1]});
 }
 
 TEST_F(InputMethodTest, MissingMethodFallsBackToTheBuiltInOne)
