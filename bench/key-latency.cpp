@@ -7,7 +7,9 @@
 // named by the keysyms KEY1 and KEY2, INTERVAL_MS apart, to whichever window
 // has the focus. Each line of output is the CLOCK_MONOTONIC time in
 // nanoseconds taken just before a press went out; the program's frames are
-// stamped on the same clock by the present shim.
+// stamped on the same clock by the present shim. With INTERVAL_MS 0 the
+// presses go out as one burst, with no pause and no wait for the server, and
+// the one line of output is the moment the first went out.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -46,7 +48,7 @@ int main(int argc, char **argv)
         return Usage();
     const int count = std::atoi(argv[1]);
     const int intervalMs = std::atoi(argv[2]);
-    if (count <= 0 || intervalMs <= 0)
+    if (count <= 0 || intervalMs < 0)
         return Usage();
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
@@ -66,6 +68,17 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "zentaku-key-latency: no key for %s\n", argv[3 + i]);
             return 1;
         }
+    }
+    if (intervalMs == 0) {
+        const std::int64_t start = MonotonicNs();
+        for (int i = 0; i < count; ++i) {
+            XTestFakeKeyEvent(display, keys[i % 2], True, CurrentTime);
+            XTestFakeKeyEvent(display, keys[i % 2], False, CurrentTime);
+        }
+        XSync(display, False);
+        XCloseDisplay(display);
+        std::printf("%lld\n", static_cast<long long>(start));
+        return 0;
     }
     std::vector<std::int64_t> sent;
     sent.reserve(std::size_t(count));
