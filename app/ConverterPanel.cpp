@@ -122,15 +122,35 @@ void PlaceKeystrokeLabels(ConverterPanel &panel)
     panel.needRedraw = true;
 }
 
-}  // namespace
-
-std::string CommittedKanaText(const RomajiConverter &converter)
+// Brings the kana line in step with the converter's chunks, editing the
+// label's text in place rather than copying a whole line in. Chunks are only
+// ever taken off or put on at the end (a commit, BS reopening one, ENTER
+// taking them all), and the JIS X 0201 text of a line is its chunks' texts
+// one after the other, so only the chunks that changed are looked at: a
+// keystroke costs the same however many chunks there are. Between two
+// writes of the committed line BS reopens at most one chunk, so of those
+// still counted only the last can have been replaced.
+void FollowCommittedChunks(ConverterPanel &panel)
 {
-    std::string kana;
-    for (const RomajiEntry &entry : converter.chunkEntries())
-        kana += entry.kana;
-    return QvGLSLJisX0201FromUtf8(kana);
+    std::string &kana = panel.kanaLabel->text;
+    const std::vector<RomajiEntry> &entries = panel.converter.chunkEntries();
+    std::vector<size_t> &ends = panel.committedKanaEnds;
+    if (ends.size() > entries.size())
+        ends.resize(entries.size());
+    if (!ends.empty()) {
+        const size_t begin = ends.size() > 1 ? ends[ends.size() - 2] : 0;
+        if (kana.compare(begin, ends.back() - begin, QvGLSLJisX0201FromUtf8(entries[ends.size() - 1].kana)) != 0)
+            ends.pop_back();
+    }
+    kana.resize(ends.empty() ? 0 : ends.back());
+    for (size_t chunk = ends.size(); chunk < entries.size(); ++chunk) {
+        kana += QvGLSLJisX0201FromUtf8(entries[chunk].kana);
+        ends.push_back(kana.size());
+    }
+    panel.needRedraw = true;
 }
+
+}  // namespace
 
 std::vector<std::string> KeystrokeKanaTexts(const RomajiConverter &converter, int count)
 {
@@ -164,7 +184,7 @@ void BuildConverterPanel(ConverterPanel &panel)
     ConverterPanel *p = &panel;
     slots.committedLine = [p](const std::string &text) {
         p->committedLabel->SetText(text);
-        p->kanaLabel->SetText(CommittedKanaText(p->converter));
+        FollowCommittedChunks(*p);
     };
     for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) {
         slots.keystrokeTexts[n] = [p, n](const std::string &text) {

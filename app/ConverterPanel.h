@@ -31,6 +31,9 @@ struct ConverterPanel : public Tavik::Panel {
     bool sendRequested = false;
     bool sendCancelRequested = false;
     bool sendActive = false;
+    // Where each committed chunk's kana ends in the kana line's text, which
+    // is kept in step with the chunks.
+    std::vector<size_t> committedKanaEnds;
     KanaInput kanaInput;  // typed and pasted characters on their way to the converter
     // The kana of the keystrokes shown, worked out once per refresh, when
     // keystroke slot 0 (always written first) is written.
@@ -46,8 +49,10 @@ extern const char *const kConverterCredit;
 
 // Creates and places the widgets, binds the converter's display slots to
 // the text widgets (each keystroke label also shows the kana of its FM-7
-// key, and the kana line follows the committed line), turns the JA box on,
-// groups the two boxes and raises needRedraw.
+// key, and the kana line follows the committed line: the kana of every
+// committed chunk in the bitmap fonts' JIS X 0201 katakana, a voiced kana in
+// two cells, kept in step with the chunks), turns the JA box on, groups the
+// two boxes and raises needRedraw.
 void BuildConverterPanel(ConverterPanel &panel);
 
 // One iteration's input: at most one key code, one mouse event, one
@@ -56,10 +61,6 @@ void BuildConverterPanel(ConverterPanel &panel);
 // paste the clipboard, the middle button the primary selection; a paste is
 // typed whole, each character as if typed.
 void ProcessFrameInput(ConverterPanel &panel);
-
-// The committed text as the FM-7 shows it: the kana of every committed chunk
-// in the bitmap fonts' JIS X 0201 katakana, a voiced kana in two cells.
-std::string CommittedKanaText(const RomajiConverter &converter);
 
 // The kana that the first `count` keystrokes (counted as the converter's
 // keystroke slots count them) type on the FM-7, in JIS X 0201; "" for a

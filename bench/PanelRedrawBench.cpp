@@ -10,6 +10,11 @@
 // one (the committed line grows with every chunk; only its first few dozen
 // characters fit in the window).
 //
+// BM_PanelKeystroke/N types "k", "a" (a commit) and takes both back with two
+// Backspaces into a panel with N committed chunks behind, all of its lines
+// and labels written as the window writes them: what one keystroke costs
+// late in a long session against early in one.
+//
 // Google Benchmark prints its report on standard output together with the
 // renderers' build lines; use --benchmark_out=FILE for a clean report.
 #include <benchmark/benchmark.h>
@@ -57,6 +62,29 @@ void BM_PanelRedrawTyped(benchmark::State &state)
 BENCHMARK(BM_PanelRedrawTyped)
     ->Arg(SESSION_LENGTHS[0])
     ->Arg(SESSION_LENGTHS[1])
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+constexpr int HISTORY_CHUNKS[] = {10, 10000};
+std::map<long, std::unique_ptr<ConverterPanel>> historyPanels;
+
+void BM_PanelKeystroke(benchmark::State &state)
+{
+    ConverterPanel &panel = *historyPanels.at(long(state.range(0)));
+    for (auto _ : state) {
+        panel.converter.TypeCharacter('k');
+        panel.converter.TypeCharacter('a');
+        panel.converter.Backspace();
+        panel.converter.Backspace();
+        benchmark::DoNotOptimize(panel.kanaLabel->text.data());
+    }
+    if (panel.converter.committedChunks().size() != size_t(state.range(0)))
+        state.SkipWithError("history changed size");
+    state.counters["keystrokes"] = benchmark::Counter(4.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PanelKeystroke)
+    ->Arg(HISTORY_CHUNKS[0])
+    ->Arg(HISTORY_CHUNKS[1])
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
@@ -138,6 +166,14 @@ int main(int argc, char **argv)
             session->converter.TypeCharacter(romaji[std::size_t(i) % romaji.size()]);
         sessionPanels[length] = std::move(session);
     }
+    for (const int chunks : HISTORY_CHUNKS) {
+        std::unique_ptr<ConverterPanel> history = CreateConverterPanel();
+        for (int i = 0; i < chunks; ++i) {
+            history->converter.TypeCharacter('k');
+            history->converter.TypeCharacter('a');
+        }
+        historyPanels[chunks] = std::move(history);
+    }
     KuProcessMessages();
 
     benchmark::RunSpecifiedBenchmarks();
@@ -145,6 +181,7 @@ int main(int argc, char **argv)
 
     benchPanel = nullptr;
     sessionPanels.clear();
+    historyPanels.clear();
     QvGLSLDeleteDefaultBitmapFontRenderer();
     panel.reset();
     return 0;

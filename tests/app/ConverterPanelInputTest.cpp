@@ -217,6 +217,41 @@ TEST_F(PanelInputTest, BurstEndsOnThePictureOfTheSessionTypedSlowly)
     }
 }
 
+// The kana line follows the chunks as they commit, reopen under BS (also a
+// chunk that committed with another on one keystroke: "kk" and "ka" of "kka",
+// "n," and "," of "n,"), go with ENTER and stay through keyboard switches.
+// Each expectation is the kana the session spells, written by hand.
+TEST_F(PanelInputTest, TheKanaLineFollowsCommitsBackSpacesEnterAndSwitches)
+{
+    const UserEvent us = Click(kUsBoxX, kBoxY), ja = Click(kJaBoxX, kBoxY);
+    const struct {
+        std::vector<UserEvent> events;
+        const char *kana;
+    } cases[] = {
+        {Typing("kka"), "っか"},
+        {Typing("kka") + kBs, "っ"},
+        {Typing("kka") + kBs + kBs + kBs + Typing("i"), "き"},
+        {Typing("nka") + kBs + kBs + kBs + Typing("i"), "に"},
+        {Typing("n,"), "ん、"},
+        {Typing("n,") + kBs, "ん"},
+        {Typing("n,") + kBs + kBs + Typing("a"), "な"},
+        {Typing("gapa") + kBs + kBs + Typing("bu"), "がぶ"},
+        {Typing("gyouza") + us + Typing("pa") + kEnter + Typing("da") + ja + Typing("kki"), "だっき"},
+        {Typing("kanji") + us + kBs + kBs + ja + Typing("ji"), "かんじ"},
+        {Typing("kanji") + us + kBs + kEnter + ja + Typing("he"), "へ"},
+        {Typing("kya") + kEnter + kBs + Typing("po") + us + kBs + kBs + Typing("n,n"), "ん、"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kana);
+        SetUp();
+        for (const UserEvent &e : c.events) {
+            Post(e);
+            WorkOff();
+        }
+        EXPECT_EQ(panel->kanaLabel->text, fm7oracle::JisX0201Of(c.kana));
+    }
+}
+
 // One iteration takes the entries in arrival order and stops at the first of
 // a kind it has taken already; the rest wait, in order, for the next one.
 TEST_F(PanelInputTest, AnIterationStopsAtTheFirstKindTakenAlready)
