@@ -24,6 +24,12 @@ void Say(const std::string &message)
 
 int SendKeystrokes(const std::vector<SendKeystroke> &keystrokes, const SendTiming &timing)
 {
+    // Nothing to type: said at once, with no countdown and no look at the
+    // focus or the keyboard.
+    if (keystrokes.empty()) {
+        Say("nothing to send");
+        return 0;
+    }
     std::string error;
     int status = 0;
     std::unique_ptr<KeySender> sender = OpenSenderFor(keystrokes, error, status);

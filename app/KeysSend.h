@@ -6,7 +6,9 @@
 
 #include "SendJob.h"
 
-// Finds every key in the current keyboard layout, counts down on standard
+// With no keystrokes, says "nothing to send" and returns 0 at once: no
+// countdown, no look at the focus or the keyboard. Otherwise finds every
+// key in the current keyboard layout, counts down on standard
 // error, then runs a SendJob to its end, reporting its messages on standard
 // error. Nothing is sent unless every key was found. Ctrl-C during the wait
 // sends nothing; during sending it stops after releasing what is held.

@@ -93,8 +93,32 @@ void WindowSend::Show(ConverterPanel &panel, const std::string &text)
         panel.sendStatusLabel->SetText(wrapped);
 }
 
+// SEND ends the romaji pending as zentaku-keys --send ends an input: a lone
+// "n" or "N" commits as ん (typed again, the table's "nn"), shown in the
+// window before it is typed; anything else pending refuses the whole send,
+// as it would be lost. Returns false, with the console told, when it refuses.
+bool WindowSend::EndPendingRomaji(ConverterPanel &panel)
+{
+    const std::string pending = panel.converter.inputBuffer();
+    if (pending.empty())
+        return true;
+    if (pending == "n" || pending == "N") {
+        panel.kanaInput.Forget();
+        panel.converter.TypeCharacter(int32_t(pending[0]));
+        return true;
+    }
+    std::fprintf(stderr, "zentaku: \"%s\" is left pending (it matches no romaji); nothing was sent\n", pending.c_str());
+    // The status line holds a short one whole; a long one is cut.
+    const size_t shown = 12;
+    const std::string quoted = pending.size() > shown ? pending.substr(0, shown) + "..." : pending;
+    Show(panel, "\"" + quoted + "\" is pending: nothing sent");
+    return false;
+}
+
 void WindowSend::Start(ConverterPanel &panel, SendClock::time_point now)
 {
+    if (!EndPendingRomaji(panel))
+        return;
     std::string problem;
     std::vector<SendKeystroke> keystrokes = CommittedKeystrokes(panel.converter, problem);
     if (!problem.empty()) {

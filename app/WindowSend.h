@@ -24,6 +24,7 @@ public:
     bool Active() const { return job_ != nullptr; }
 
 private:
+    bool EndPendingRomaji(ConverterPanel &panel);
     void Start(ConverterPanel &panel, SendClock::time_point now);
     void Show(ConverterPanel &panel, const std::string &text);
     std::string Outcome() const;

@@ -290,6 +290,36 @@ TEST(SendFailures, NoDisplayIsAClearFailure)
     EXPECT_EQ(none.out, "T\n");
 }
 
+// Nothing to type (an empty argument, empty or blank standard input) is
+// said at once and is no failure: no countdown, and no look at the display
+// (on X11 there is none to look at here), the focus or the modifiers.
+TEST(SendNothing, NothingToSendIsSaidAtOnce)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::string> inputs;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"an empty argument", {""}, ""},
+        {"empty standard input", {}, ""},
+        {"blank lines", {}, "\n \n"},
+    };
+    const std::string display = std::getenv("DISPLAY");
+    if (!KeysUnderWine())
+        unsetenv("DISPLAY");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--send", "--wait", "5"};
+        args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+        const ProgramResult r = Keys(args, c.input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("zentaku-keys: nothing to send"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("typing"), std::string::npos) << r.err;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+}
+
 TEST(SendFailures, ServerWithoutXTestIsAClearFailure)
 {
     if (KeysUnderWine())

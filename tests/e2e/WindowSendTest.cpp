@@ -134,23 +134,69 @@ protected:
     std::unique_ptr<ZentakuSession> program;
 };
 
+PanelView View(const std::string &echo, const std::string &committed, std::vector<std::string> keystrokes,
+               const std::string &kana, const std::string &status)
+{
+    PanelView view;
+    view.echo = echo;
+    view.committed = committed;
+    view.keystrokes = std::move(keystrokes);
+    view.kana = kana;
+    view.sendStatus = status;
+    return view;
+}
+
 // Every committed keystroke arrives, in order, Shift around the shifted
 // ones; the panel counts down, then says it is done. The button and F2 are
-// the same.
+// the same. Romaji still pending ends as zentaku-keys --send ends an input:
+// a lone n is committed as ん before the countdown, so the window shows what
+// will be typed (ho = ホ, the minus key, and ん = Y on the JA keyboard), and
+// anything else pending refuses the whole send, naming it.
 TEST_F(WindowSendTest, SendTypesEveryCommittedKeystrokeIntoTheFocusedWindow)
 {
-    for (const char *how : {"F2", "button"}) {
-        SCOPED_TRACE(how);
-        if (std::string(how) == "F2")
+    struct Case {
+        const char *how;
+        const char *typed;    // after a clear; nullptr keeps the eleven ja
+        PanelView before;     // the status line still says how the last round ended
+        PanelView countdown;  // none when the send is refused at once
+        PanelView outcome;
+        std::string keys;
+    };
+    const std::string honCountdown = "typing 2 keys in 3 s: click into the\nemulator";
+    const Case cases[] = {
+        {"F2", nullptr, ElevenJa(""), ElevenJa(kCountdown), ElevenJa("typed 33 keys"), kElevenJaKeys},
+        {"button", nullptr, ElevenJa("typed 33 keys"), ElevenJa(kCountdown), ElevenJa("typed 33 keys"), kElevenJaKeys},
+        {"F2", "hon", View("n", "ho ", {"-"}, "ホ", "typed 33 keys"),
+         View("", "ho nn ", {"-", "Y"}, "ホン", honCountdown), View("", "ho nn ", {"-", "Y"}, "ホン", "typed 2 keys"),
+         "MINUS Y"},
+        {"F2", "hoky", View("ky", "ho ", {"-"}, "ホ", "typed 2 keys"), PanelView(),
+         View("ky", "ho ", {"-"}, "ホ", "\"ky\" is pending: nothing sent"), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + (c.typed ? c.typed : "eleven ja"));
+        // Keys reach the focused window: after a round that is the
+        // receiver. A click on the button needs no focus.
+        if (c.typed || std::string(c.how) == "F2") {
+            ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(program->TopWindow())));
+        }
+        if (c.typed) {
+            ASSERT_TRUE(program->Key("Return"));
+            ASSERT_TRUE(program->Type(c.typed));
+        }
+        ASSERT_TRUE(Shows(*program, c.before));
+        if (std::string(c.how) == "F2")
             ASSERT_TRUE(program->Key("F2"));
         else
             ASSERT_TRUE(program->Click(kSendButtonX, kSendButtonY));
-        ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
-        ASSERT_TRUE(ClickIntoReceiver());
-        ASSERT_TRUE(Shows(*program, ElevenJa("typed 33 keys")));
-        EXPECT_EQ(Received(probe->UntilMarker()), Expected(kElevenJaKeys));
-        // The button needs no focus for the next round: a click reaches
-        // the window under the pointer.
+        if (!c.countdown.sendStatus.empty()) {
+            ASSERT_TRUE(Shows(*program, c.countdown));
+            ASSERT_TRUE(ClickIntoReceiver());
+            ASSERT_TRUE(Shows(*program, c.outcome));
+        } else {
+            ASSERT_TRUE(Shows(*program, c.outcome));
+            ASSERT_TRUE(ClickIntoReceiver());
+        }
+        EXPECT_EQ(Received(probe->UntilMarker()), Expected(c.keys));
     }
 }
 
