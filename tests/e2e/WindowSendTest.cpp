@@ -175,8 +175,11 @@ TEST_F(WindowSendTest, SendTypesEveryCommittedKeystrokeIntoTheFocusedWindow)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.how) + " " + (c.typed ? c.typed : "eleven ja"));
         // Keys reach the focused window: after a round that is the
-        // receiver. A click on the button needs no focus.
+        // receiver, so a click on a blank spot of the converter (which is
+        // what activates a window under Wine) and the focus give it back. A
+        // click on the button needs no focus.
         if (c.typed || std::string(c.how) == "F2") {
+            ASSERT_TRUE(program->Click(620, 465));
             ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(program->TopWindow())));
         }
         if (c.typed) {
