@@ -45,9 +45,9 @@ const MarkedKana &SemiVoiced()
     return kana;
 }
 
-// The hiragana or punctuation a kana character stands for, the voicing marks
-// as ゛ and ゜; 0 when `code` is no kana.
-int32_t PlainForm(int32_t code)
+}  // namespace
+
+int32_t KanaPlainForm(int32_t code)
 {
     if (code >= 0x3041 && code <= 0x3096)
         return code;  // hiragana
@@ -72,6 +72,8 @@ int32_t PlainForm(int32_t code)
         return HalfWidthForms()[size_t(code - 0xFF61)];
     return 0;
 }
+
+namespace {
 
 // The one FM-7 key that carries `plain`, from the keyboard's kana layout.
 bool KeyOfInLayout(int32_t plain, KeyStep &step)
@@ -128,8 +130,9 @@ bool Unmarked(int32_t kana, int32_t &plain, int32_t &mark)
     return false;
 }
 
-// `plain` with `mark` as one kana, or 0 when the mark does not go on it.
-int32_t Marked(int32_t plain, int32_t mark)
+}  // namespace
+
+int32_t KanaWithMark(int32_t plain, int32_t mark)
 {
     const MarkedKana &table = mark == VOICED_MARK ? Voiced() : SemiVoiced();
     for (size_t i = 0; i < table.plain.size(); ++i) {
@@ -138,6 +141,8 @@ int32_t Marked(int32_t plain, int32_t mark)
     }
     return 0;
 }
+
+namespace {
 
 int32_t Katakana(int32_t plain)
 {
@@ -153,7 +158,7 @@ int32_t Hiragana(int32_t kana)
 
 bool Fm7KanaKeySteps(int32_t code, std::vector<KeyStep> &steps)
 {
-    const int32_t plain = PlainForm(code);
+    const int32_t plain = KanaPlainForm(code);
     if (plain == 0)
         return false;
     KeyStep step;
@@ -172,7 +177,7 @@ bool Fm7KanaKeySteps(int32_t code, std::vector<KeyStep> &steps)
 
 bool IsKanaVoicingMark(int32_t code)
 {
-    const int32_t plain = PlainForm(code);
+    const int32_t plain = KanaPlainForm(code);
     return plain == VOICED_MARK || plain == SEMI_VOICED_MARK;
 }
 
@@ -183,9 +188,9 @@ std::string KatakanaOf(const std::string &text)
         return text;
     std::vector<int32_t> shown;
     for (int32_t code : codes) {
-        const int32_t plain = PlainForm(code);
+        const int32_t plain = KanaPlainForm(code);
         if ((plain == VOICED_MARK || plain == SEMI_VOICED_MARK) && !shown.empty()) {
-            const int32_t marked = Marked(Hiragana(shown.back()), plain);
+            const int32_t marked = KanaWithMark(Hiragana(shown.back()), plain);
             if (marked != 0) {
                 shown.back() = Katakana(marked);
                 continue;

@@ -16,6 +16,16 @@
 // returns false and leaves `steps` alone.
 bool Fm7KanaKeySteps(int32_t code, std::vector<KeyStep> &steps);
 
+// The hiragana a kana character stands for, as the romaji table writes its
+// kana: katakana and half-width katakana become hiragana, 、。「」・ー stay,
+// and every form of the voicing marks (full-width, half-width, combining)
+// becomes ゛ (U+309B) or ゜ (U+309C). 0 for a character that is no kana.
+int32_t KanaPlainForm(int32_t code);
+
+// The hiragana `plain` with the mark `mark` (゛ or ゜ as KanaPlainForm gives
+// them) as one kana (か and ゛ give が), or 0 when the mark does not go on it.
+int32_t KanaWithMark(int32_t plain, int32_t mark);
+
 // True for ゛ and ゜ in any of their forms (full-width, half-width, combining).
 bool IsKanaVoicingMark(int32_t code);
 

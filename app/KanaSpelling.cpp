@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Fm7Kana.h"
 #include "RomajiTable.h"
 #include "Utf8.h"
 
@@ -9,40 +10,6 @@ namespace {
 
 constexpr int32_t VOICED_MARK = 0x309B;       // ゛
 constexpr int32_t SEMI_VOICED_MARK = 0x309C;  // ゜
-
-std::u32string Codes(const char *utf8)
-{
-    std::vector<int32_t> codes;
-    DecodeUtf8(utf8, codes);
-    return std::u32string(codes.begin(), codes.end());
-}
-
-// Half-width katakana U+FF61..U+FF9D in order, each as the hiragana (or
-// punctuation) it stands for.
-const std::u32string &HalfWidthForms()
-{
-    static const std::u32string forms = Codes("。「」、・をぁぃぅぇぉゃゅょっーあいうえおかきくけこさしすせそたち"
-                                              "つてとなにぬねのはひふへほまみむめもやゆよらりるれろわん");
-    return forms;
-}
-
-// Plain kana and the kana a mark makes of them, position by position.
-struct MarkedKana {
-    std::u32string plain, marked;
-};
-
-const MarkedKana &VoicedKana()
-{
-    static const MarkedKana kana{Codes("かきくけこさしすせそたちつてとはひふへほう"),
-                                 Codes("がぎぐげござじずぜぞだぢづでどばびぶべぼゔ")};
-    return kana;
-}
-
-const MarkedKana &SemiVoicedKana()
-{
-    static const MarkedKana kana{Codes("はひふへほ"), Codes("ぱぴぷぺぽ")};
-    return kana;
-}
 
 // Ranks the spellings of one kana: the smaller the better.
 struct Rank {
@@ -98,28 +65,7 @@ const std::map<std::string, const char *> &Spellings()
 
 int32_t KanaTableForm(int32_t code)
 {
-    if (code >= 0x3041 && code <= 0x3096)
-        return code;  // hiragana
-    if (code >= 0x30A1 && code <= 0x30F6)
-        return code - 0x60;  // katakana
-    switch (code) {
-    case 0x3001:
-    case 0x3002:
-    case 0x300C:
-    case 0x300D:
-    case 0x30FB:
-    case 0x30FC: return code;  // 、。「」・ー
-    case 0x3099:
-    case 0x309B:
-    case 0xFF9E: return VOICED_MARK;
-    case 0x309A:
-    case 0x309C:
-    case 0xFF9F: return SEMI_VOICED_MARK;
-    default: break;
-    }
-    if (code >= 0xFF61 && code <= 0xFF9D)
-        return int32_t(HalfWidthForms()[size_t(code - 0xFF61)]);
-    return 0;
+    return KanaPlainForm(code);
 }
 
 bool IsVoicingMark(int32_t tableForm)
@@ -143,11 +89,10 @@ std::string JoinedKana(const std::string &previous, int32_t next)
     if (IsVoicingMark(next)) {
         if (codes.size() != 1)
             return "";
-        const MarkedKana &table = next == VOICED_MARK ? VoicedKana() : SemiVoicedKana();
-        const size_t at = table.plain.find(char32_t(codes[0]));
-        if (at == std::u32string::npos)
+        const int32_t marked = KanaWithMark(codes[0], next);
+        if (!marked)
             return "";
-        joined = EncodeUtf8(int32_t(table.marked[at]));
+        joined = EncodeUtf8(marked);
     } else {
         joined = previous + EncodeUtf8(next);
     }

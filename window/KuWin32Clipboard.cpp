@@ -3,6 +3,7 @@
 // clipboard too.
 #include "KuBackEnd.h"
 #include "KuSimpleWindowInternal.h"
+#include "KuUtf8.h"
 
 #include <windows.h>
 
@@ -19,21 +20,7 @@ std::string Utf8FromUtf16(const wchar_t *units, size_t count)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             continue;  // a lone surrogate stands for nothing
         }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
+        out += KuEncodeUtf8(std::int32_t(c));
     }
     return out;
 }
