@@ -4,7 +4,7 @@
 # python3: the test that the committed tables are what app/data gives.
 BUILD_PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
                   libx11-dev libgl-dev libglx-dev libgl1-mesa-dev libxi-dev libgl1-mesa-dri python3 \
-                  libxtst-dev
+                  libxtst-dev libxdamage-dev
 TEST_PACKAGES  := $(BUILD_PACKAGES) xvfb xauth x11-utils xdotool imagemagick
 # The jp keymap case of zentaku-keys --send sets the keymap of its own Xvfb.
 TEST_PACKAGES += x11-xkb-utils

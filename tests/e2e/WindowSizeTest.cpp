@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <poll.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -23,32 +23,41 @@ constexpr int kHuge = 32767;
 // No driver in use draws more than this (the framework's own cap).
 constexpr int kLargestDrawn = 8192;
 
-// The window's size on the server, 0 x 0 when it cannot be read.
-void ServerSize(unsigned long window, unsigned &width, unsigned &height)
-{
-    width = height = 0;
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    Window root = 0;
-    int x = 0, y = 0;
-    unsigned border = 0, depth = 0;
-    XGetGeometry(display, Window(window), &root, &x, &y, &width, &height, &border, &depth);
-    XCloseDisplay(display);
-}
-
-// Waits until the server reports the window within the driver's limit.
+// Waits until the server reports the window within the driver's limit: its
+// size is read once the test hears of every change (StructureNotify), then
+// taken from each ConfigureNotify as it comes.
 bool TakenBack(unsigned long window)
 {
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XSelectInput(display, Window(window), StructureNotifyMask);
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(display, Window(window), &root, &x, &y, &width, &height, &border, &depth);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    unsigned width = 0, height = 0;
-    for (ServerSize(window, width, height); width > kLargestDrawn || height > kLargestDrawn;
-         ServerSize(window, width, height)) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // until the next look
+    while (width > unsigned(kLargestDrawn) || height > unsigned(kLargestDrawn)) {
+        if (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == ConfigureNotify) {
+                width = unsigned(event.xconfigure.width);
+                height = unsigned(event.xconfigure.height);
+            } else if (event.type == DestroyNotify) {
+                width = height = 0;
+                break;
+            }
+            continue;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, int(left.count()));
     }
-    return width > 0;
+    XCloseDisplay(display);
+    return width > 0 && width <= unsigned(kLargestDrawn) && height <= unsigned(kLargestDrawn);
 }
 
 TEST(WindowSizeTest, HugeSizesAreTakenBackBeforeAFrameIsDrawnAtThem)
