@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,33 +147,40 @@ PanelView View(const std::string &echo, const std::string &committed, std::vecto
     return view;
 }
 
+// One press of SEND (F2 or the button) after what is typed, and what the
+// panel shows before it, during the countdown and after it.
+struct SendRound {
+    const char *how;
+    const char *typed;    // after a clear; nullptr keeps the eleven ja
+    PanelView before;     // the status line still says how the last round ended
+    PanelView countdown;  // none when the send is refused at once
+    PanelView outcome;
+    std::string keys;
+};
+
+struct SendCase {
+    const char *name;
+    std::vector<SendRound> rounds;
+};
+
+void PrintTo(const SendCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WindowSendRoundsTest : public WindowSendTest, public ::testing::WithParamInterface<SendCase> {};
+
 // Every committed keystroke arrives, in order, Shift around the shifted
 // ones; the panel counts down, then says it is done. The button and F2 are
 // the same. Romaji still pending ends as zentaku-keys --send ends an input:
 // a lone n is committed as ん before the countdown, so the window shows what
 // will be typed (ho = ホ, the minus key, and ん = Y on the JA keyboard), and
-// anything else pending refuses the whole send, naming it.
-TEST_F(WindowSendTest, SendTypesEveryCommittedKeystrokeIntoTheFocusedWindow)
+// anything else pending refuses the whole send, naming it. Each case is a
+// program of its own, so that the countdowns run side by side; a second
+// round shows the status line keeping how the first one ended.
+TEST_P(WindowSendRoundsTest, SendTypesEveryCommittedKeystrokeIntoTheFocusedWindow)
 {
-    struct Case {
-        const char *how;
-        const char *typed;    // after a clear; nullptr keeps the eleven ja
-        PanelView before;     // the status line still says how the last round ended
-        PanelView countdown;  // none when the send is refused at once
-        PanelView outcome;
-        std::string keys;
-    };
-    const std::string honCountdown = "typing 2 keys in 3 s: click into the\nemulator";
-    const Case cases[] = {
-        {"F2", nullptr, ElevenJa(""), ElevenJa(kCountdown), ElevenJa("typed 33 keys"), kElevenJaKeys},
-        {"button", nullptr, ElevenJa("typed 33 keys"), ElevenJa(kCountdown), ElevenJa("typed 33 keys"), kElevenJaKeys},
-        {"F2", "hon", View("n", "ho ", {"-"}, "ホ", "typed 33 keys"),
-         View("", "ho nn ", {"-", "Y"}, "ホン", honCountdown), View("", "ho nn ", {"-", "Y"}, "ホン", "typed 2 keys"),
-         "MINUS Y"},
-        {"F2", "hoky", View("ky", "ho ", {"-"}, "ホ", "typed 2 keys"), PanelView(),
-         View("ky", "ho ", {"-"}, "ホ", "\"ky\" is pending: nothing sent"), ""},
-    };
-    for (const Case &c : cases) {
+    for (const SendRound &c : GetParam().rounds) {
         SCOPED_TRACE(std::string(c.how) + " " + (c.typed ? c.typed : "eleven ja"));
         // Keys reach the focused window: after a round that is the
         // receiver, so a click on a blank spot of the converter (which is
@@ -202,6 +210,28 @@ TEST_F(WindowSendTest, SendTypesEveryCommittedKeystrokeIntoTheFocusedWindow)
         EXPECT_EQ(Received(probe->UntilMarker()), Expected(c.keys));
     }
 }
+
+const std::string kHonCountdown = "typing 2 keys in 3 s: click into the\nemulator";
+const std::string kKyPending = "\"ky\" is pending: nothing sent";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sends, WindowSendRoundsTest,
+    ::testing::Values(
+        SendCase{"F2", {{"F2", nullptr, ElevenJa(""), ElevenJa(kCountdown), ElevenJa("typed 33 keys"), kElevenJaKeys}}},
+        SendCase{"button",
+                 {{"button", nullptr, ElevenJa(""), ElevenJa(kCountdown), ElevenJa("typed 33 keys"), kElevenJaKeys}}},
+        SendCase{
+            "LoneNEndsAsN",
+            {{"F2", "hon", View("n", "ho ", {"-"}, "ホ", ""), View("", "ho nn ", {"-", "Y"}, "ホン", kHonCountdown),
+              View("", "ho nn ", {"-", "Y"}, "ホン", "typed 2 keys"), "MINUS Y"}}},
+        // Refused at once twice: the second round first shows how the
+        // first one ended, after a clear and new romaji.
+        SendCase{"PendingRomajiRefuses",
+                 {{"F2", "hoky", View("ky", "ho ", {"-"}, "ホ", ""), PanelView(),
+                   View("ky", "ho ", {"-"}, "ホ", kKyPending), ""},
+                  {"button", "hoky", View("ky", "ho ", {"-"}, "ホ", kKyPending), PanelView(),
+                   View("ky", "ho ", {"-"}, "ホ", kKyPending), ""}}}),
+    [](const ::testing::TestParamInfo<SendCase> &info) { return std::string(info.param.name); });
 
 // A click on SEND while the keys go out stops them at once: fewer keys
 // than committed arrive, as many as the panel says, and Shift is not left
@@ -249,45 +279,53 @@ TEST_F(WindowSendTest, FocusStillOnZentakuSendsNothing)
     EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
 }
 
+struct HeldShiftCase {
+    bool letGo;
+    const char *console;  // what the console says when it is held on
+    const char *outcome;
+    std::string keys;
+};
+
+void PrintTo(const HeldShiftCase &c, std::ostream *out)
+{
+    *out << (c.letGo ? "let go" : "held on");
+}
+
+class WindowSendHeldShiftTest : public WindowSendTest, public ::testing::WithParamInterface<HeldShiftCase> {};
+
 // Shift held in the receiving window when the countdown ends: the window
 // waits for it to be let go, saying so. Let go, every key is typed as it
 // should be (unshifted keys unshifted); held on through the wait, nothing
 // is sent, and the status line names the key that stopped it, as the
 // console does.
-TEST_F(WindowSendTest, HeldShiftIsWaitedForAndNamed)
+TEST_P(WindowSendHeldShiftTest, HeldShiftIsWaitedForAndNamed)
 {
-    struct Case {
-        bool letGo;
-        const char *console;  // what the console says when it is held on
-        const char *outcome;
-        std::string keys;
-    };
-    const Case cases[] = {
-        {true, "", "typed 33 keys", kElevenJaKeys},
-        {false, "Shift is still held after 5 s; nothing was sent", "Shift held: nothing sent", ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.outcome);
-        // The button needs no focus: the focus is on the receiver after the
-        // first round.
-        ASSERT_TRUE(program->Click(kSendButtonX, kSendButtonY));
-        ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
-        ASSERT_TRUE(ClickIntoReceiver());
-        ASSERT_TRUE(Xdo("keydown shift"));
-        ASSERT_EQ(Received({probe->WaitLine("key ")}), std::vector<std::string>{"SHIFT shift=1"});
-        EXPECT_TRUE(Shows(*program, ElevenJa("waiting for Shift to be released (up\nto 5 s)")));
-        if (c.letGo) {
-            ASSERT_TRUE(Xdo("keyup shift"));
-        } else {
-            EXPECT_TRUE(program->WaitErr(c.console)) << program->Err();
-        }
-        EXPECT_TRUE(Shows(*program, ElevenJa(c.outcome)));
-        if (!c.letGo) {
-            ASSERT_TRUE(Xdo("keyup shift"));
-        }
-        EXPECT_EQ(Received(probe->UntilMarker()), Expected(c.keys));
+    const HeldShiftCase &c = GetParam();
+    ASSERT_TRUE(program->Click(kSendButtonX, kSendButtonY));
+    ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
+    ASSERT_TRUE(ClickIntoReceiver());
+    ASSERT_TRUE(Xdo("keydown shift"));
+    ASSERT_EQ(Received({probe->WaitLine("key ")}), std::vector<std::string>{"SHIFT shift=1"});
+    EXPECT_TRUE(Shows(*program, ElevenJa("waiting for Shift to be released (up\nto 5 s)")));
+    if (c.letGo) {
+        ASSERT_TRUE(Xdo("keyup shift"));
+    } else {
+        EXPECT_TRUE(program->WaitErr(c.console)) << program->Err();
     }
+    EXPECT_TRUE(Shows(*program, ElevenJa(c.outcome)));
+    if (!c.letGo) {
+        ASSERT_TRUE(Xdo("keyup shift"));
+    }
+    EXPECT_EQ(Received(probe->UntilMarker()), Expected(c.keys));
 }
+
+INSTANTIATE_TEST_SUITE_P(Shift, WindowSendHeldShiftTest,
+                         ::testing::Values(HeldShiftCase{true, "", "typed 33 keys", kElevenJaKeys},
+                                           HeldShiftCase{false, "Shift is still held after 5 s; nothing was sent",
+                                                         "Shift held: nothing sent", ""}),
+                         [](const ::testing::TestParamInfo<HeldShiftCase> &info) {
+                             return std::string(info.param.letGo ? "LetGo" : "HeldOn");
+                         });
 
 // ESC during the countdown cancels the send, not the program: the window
 // says so and stays; the next ESC ends it as usual.

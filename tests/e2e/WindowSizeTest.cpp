@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,42 +61,52 @@ bool TakenBack(unsigned long window)
     return width > 0 && width <= unsigned(kLargestDrawn) && height <= unsigned(kLargestDrawn);
 }
 
-TEST(WindowSizeTest, HugeSizesAreTakenBackBeforeAFrameIsDrawnAtThem)
+struct SizeCase {
+    const char *name;
+    const char *typedEachCycle;  // between the two resizes, "" for none
+};
+
+void PrintTo(const SizeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WindowSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(WindowSizeTest, HugeSizesAreTakenBackBeforeAFrameIsDrawnAtThem)
 {
     if (ZentakuUnderWine())
         GTEST_SKIP() << "under Wine the window is Wine's, which keeps its own size limits";
-    struct Case {
-        const char *name;
-        const char *typedEachCycle;  // between the two resizes, "" for none
-    };
-    for (const Case &c : {Case{"idle", ""}, Case{"while typing", "ka"}}) {
-        SCOPED_TRACE(c.name);
-        auto program = std::make_unique<ZentakuSession>();
-        ASSERT_TRUE(program->Open());
-        ASSERT_EQ(program->WaitForView({}), "");
-        const std::string window = std::to_string(program->TopWindow());
-        std::string typed;
-        for (int cycle = 0; cycle < 15; ++cycle) {
-            std::string command = "windowsize " + window + " " + std::to_string(kHuge) + " " + std::to_string(kHuge);
-            if (*c.typedEachCycle) {
-                command += std::string(" type --delay 0 ") + c.typedEachCycle;
-                typed += c.typedEachCycle;
-            }
-            ASSERT_TRUE(Xdo(command)) << "cycle " << cycle;
-            ASSERT_TRUE(TakenBack(program->TopWindow()))
-                << "cycle " << cycle << ": still beyond the driver's limit, or the program is gone";
-            ASSERT_TRUE(Xdo("windowsize " + window + " 640 480")) << "cycle " << cycle;
+    const SizeCase &c = GetParam();
+    auto program = std::make_unique<ZentakuSession>();
+    ASSERT_TRUE(program->Open());
+    ASSERT_EQ(program->WaitForView({}), "");
+    const std::string window = std::to_string(program->TopWindow());
+    std::string typed;
+    for (int cycle = 0; cycle < 15; ++cycle) {
+        std::string command = "windowsize " + window + " " + std::to_string(kHuge) + " " + std::to_string(kHuge);
+        if (*c.typedEachCycle) {
+            command += std::string(" type --delay 0 ") + c.typedEachCycle;
+            typed += c.typedEachCycle;
         }
-        // "ka" commits か, typed with the FM-7 key under T on a JA keyboard.
-        PanelView view;
-        for (std::size_t i = 0; i < typed.size() / 2; ++i) {
-            view.committed += "ka ";
-            view.keystrokes.push_back("T");
-        }
-        EXPECT_EQ(program->WaitForView(view), "");
-        ASSERT_TRUE(program->Key("Escape"));
-        EXPECT_EQ(program->WaitExit(), 0) << program->Err();
+        ASSERT_TRUE(Xdo(command)) << "cycle " << cycle;
+        ASSERT_TRUE(TakenBack(program->TopWindow()))
+            << "cycle " << cycle << ": still beyond the driver's limit, or the program is gone";
+        ASSERT_TRUE(Xdo("windowsize " + window + " 640 480")) << "cycle " << cycle;
     }
+    // "ka" commits か, typed with the FM-7 key under T on a JA keyboard.
+    PanelView view;
+    for (std::size_t i = 0; i < typed.size() / 2; ++i) {
+        view.committed += "ka ";
+        view.keystrokes.push_back("T");
+    }
+    EXPECT_EQ(program->WaitForView(view), "");
+    ASSERT_TRUE(program->Key("Escape"));
+    EXPECT_EQ(program->WaitExit(), 0) << program->Err();
 }
+
+INSTANTIATE_TEST_SUITE_P(Resizes, WindowSizeTest,
+                         ::testing::Values(SizeCase{"Idle", ""}, SizeCase{"WhileTyping", "ka"}),
+                         [](const ::testing::TestParamInfo<SizeCase> &info) { return std::string(info.param.name); });
 
 }  // namespace

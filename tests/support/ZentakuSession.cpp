@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -223,14 +224,19 @@ bool ZentakuSession::Open()
     return false;
 }
 
+// Keys go at a brisk typist's steady pace, 10 ms apart (the flood tests
+// type at full speed). A character the keyboard has no key for is typed by
+// xdotool through a key it remaps for the moment: those go 30 ms apart, so
+// that the program has read the new mapping before the next remap.
 bool ZentakuSession::Key(const std::string &keys)
 {
-    return Xdo("key --delay 30 " + keys);
+    return Xdo("key --delay 10 " + keys);
 }
 
 bool ZentakuSession::Type(const std::string &text)
 {
-    return Xdo("type --delay 30 '" + text + "'");
+    const bool onlyAscii = std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; });
+    return Xdo(std::string("type --delay ") + (onlyAscii ? "10" : "30") + " '" + text + "'");
 }
 
 bool ZentakuSession::Click(int x, int y, int button)
