@@ -21,13 +21,6 @@ bool KeysUnderWine();
 // Runs zentaku-keys with these arguments and this standard input to its end.
 ProgramResult Keys(const std::vector<std::string> &args, const std::string &input = "");
 
-// "Shift+9" -> the probe's key lines for Shift, then 9 with Shift held;
-// "G" -> G alone. Names are the framework's key names.
-std::vector<std::string> Expected(const std::string &keys);
-
-// The probe's key lines as "NAME shift=S".
-std::vector<std::string> Received(const std::vector<std::string> &reported);
-
 // The keystrokes among the probe's key lines: the keys other than Shift.
 size_t KeystrokesReceived(const std::vector<std::string> &reported);
 

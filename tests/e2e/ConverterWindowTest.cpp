@@ -39,14 +39,6 @@ PanelView View(const std::string &echo, const std::string &committed, std::vecto
     return view;
 }
 
-std::string Repeat(const std::string &text, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
 // Waits until the screen shows view; the regions that do not, when it does not.
 ::testing::AssertionResult Shows(ZentakuSession &program, const PanelView &view)
 {

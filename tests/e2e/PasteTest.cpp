@@ -161,14 +161,6 @@ PanelView View(const std::string &committed, std::vector<std::string> keystrokes
     return view;
 }
 
-std::string Repeat(const std::string &text, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
 // Romaji and kana mixed, with blanks and line breaks that the paste skips,
 // typed after "ka" and followed by "ki".
 TEST(PasteTest, EachWayToPasteTypesItsSelectionInItsPlace)

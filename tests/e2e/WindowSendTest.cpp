@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,45 +21,6 @@
 namespace {
 
 const int kSendButtonX = 320, kSendButtonY = 393;
-
-// The probe's key lines as "NAME shift=S".
-std::vector<std::string> Received(const std::vector<std::string> &reported)
-{
-    std::vector<std::string> keys;
-    for (const std::string &line : reported) {
-        if (line.compare(0, 4, "key ") != 0)
-            continue;
-        std::istringstream fields(line);
-        std::string word, code, name, shift;
-        fields >> word >> code >> name >> shift;
-        keys.push_back(name + " " + shift);
-    }
-    return keys;
-}
-
-// "Shift+7" -> Shift, then 7 with Shift held; "D" -> D alone.
-std::vector<std::string> Expected(const std::string &keys)
-{
-    std::vector<std::string> lines;
-    std::istringstream words(keys);
-    for (std::string key; words >> key;) {
-        if (key.compare(0, 6, "Shift+") == 0) {
-            lines.push_back("SHIFT shift=1");
-            lines.push_back(key.substr(6) + " shift=1");
-        } else {
-            lines.push_back(key + " shift=0");
-        }
-    }
-    return lines;
-}
-
-std::string Repeat(const std::string &text, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
 
 // ja = じゃ = し, ゛, small ャ: the D key, the key right of P ("@" on the JA
 // keyboard, LBRACKET in the framework's numbering) and Shift+7, read off

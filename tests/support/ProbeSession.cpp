@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -47,6 +48,35 @@ std::string Capture(const std::string &command)
 }
 
 }  // namespace
+
+std::vector<std::string> Expected(const std::string &keys)
+{
+    std::vector<std::string> lines;
+    std::istringstream words(keys);
+    for (std::string key; words >> key;) {
+        if (key.compare(0, 6, "Shift+") == 0) {
+            lines.push_back("SHIFT shift=1");
+            lines.push_back(key.substr(6) + " shift=1");
+        } else {
+            lines.push_back(key + " shift=0");
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> Received(const std::vector<std::string> &reported)
+{
+    std::vector<std::string> keys;
+    for (const std::string &line : reported) {
+        if (line.compare(0, 4, "key ") != 0)
+            continue;
+        std::istringstream fields(line);
+        std::string word, code, name, shift;
+        fields >> word >> code >> name >> shift;
+        keys.push_back(name + " " + shift);
+    }
+    return keys;
+}
 
 bool ProbeUnderWine()
 {

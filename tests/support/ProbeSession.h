@@ -25,6 +25,13 @@ bool ProbeUnderWine();
 // Runs "xdotool ARGS" and reports whether it succeeded.
 bool Xdo(const std::string &args);
 
+// Keys typed into the probe as its key lines give them, "NAME shift=S":
+// what keystrokes such as "Shift+9" and "G" must give (Shift, then 9 with
+// Shift held; G alone; names are the framework's key names), and what the
+// probe reported.
+std::vector<std::string> Expected(const std::string &keys);
+std::vector<std::string> Received(const std::vector<std::string> &reported);
+
 // How the probe's standard streams are set up. Normally standard output and
 // error both go to the session; the others start it as a careless shell
 // would: with one descriptor closed, or with standard output on a pipe whose

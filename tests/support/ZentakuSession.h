@@ -13,6 +13,9 @@
 // True when the program runs under Wine.
 bool ZentakuUnderWine();
 
+// `text` written `times` times over, for long typed or pasted inputs.
+std::string Repeat(const std::string &text, int times);
+
 class ZentakuSession {
 public:
     // closedDescriptor: 1 or 2 starts the program with that standard
