@@ -124,6 +124,22 @@ TEST_F(SendTest, KeysSentAreTheKeysShown)
     }
 }
 
+// A receiver that is stopped while the keys go out (a busy emulator) takes
+// them all at once when it goes on: every key arrives, in order, each with
+// Shift as it was held at its press, though Shift has long been let go by
+// the time the receiver reads it.
+TEST_F(SendTest, KeysIntoAStoppedReceiverArriveWholeAndInOrder)
+{
+    // kya = Shift+7 after G, kyu = Shift+8, ja = D, the voiced mark, Shift+7;
+    // ppo = small tsu (Shift+Z), ho (the minus key), the semi-voiced mark.
+    const std::string keys = "G Shift+7 G Shift+8 D LBRACKET Shift+7 Shift+Z MINUS RBRACKET G Shift+7";
+    ASSERT_TRUE(probe->Signal(SIGSTOP));
+    const ProgramResult sent = Keys({"--send", "--wait", "0", "--key-delay", "5", "kyakyujappokya"});
+    ASSERT_TRUE(probe->Signal(SIGCONT));
+    EXPECT_EQ(sent.status, 0) << sent.err;
+    EXPECT_EQ(Received(probe->UntilMarker()), Expected(keys));
+}
+
 // On a jp keymap the probe receives the key codes that a Japanese Windows
 // layout gives the keys at the kana's places (the X11 back end translates
 // as that layout does): the "@" key right of P is VK_OEM_3 (TILDA), the

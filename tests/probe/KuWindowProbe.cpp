@@ -8,7 +8,9 @@
 //
 // Lines at start: "client W H", "folder RC", "glstate ...", "projection ...",
 // two "pixel X Y R G B", "glerror N", "ready". Then "key CODE NAME shift=S
-// ctrl=C alt=A lshift=L rshift=R", "char CODE", "mouse TYPE L M R X Y",
+// ctrl=C alt=A lshift=L rshift=R pressshift=P" (the state after the pump,
+// then P, whether Shift was held at the key's press), "char CODE",
+// "mouse TYPE L M R X Y",
 // "size W H viewport X Y W H" and "redraw". F12 is a marker: once everything
 // queued before it has been reported, "cursor L M R X Y" gives the live cursor
 // state. With --watch, "live L M R X Y shift=S" reports the live cursor state
@@ -167,9 +169,10 @@ int main(int argc, char **argv)
         KuProcessMessages();
         bool marker = false;
         for (int key = KuNextKey(); key != KUKEY_NULL; key = KuNextKey()) {
-            Line("key %d %s shift=%d ctrl=%d alt=%d lshift=%d rshift=%d", key, KuKeyName(key), KuIsKeyDown(KUKEY_SHIFT),
-                 KuIsKeyDown(KUKEY_CTRL), KuIsKeyDown(KUKEY_ALT), KuIsKeyDown(KUKEY_LEFT_SHIFT),
-                 KuIsKeyDown(KUKEY_RIGHT_SHIFT));
+            Line("key %d %s shift=%d ctrl=%d alt=%d lshift=%d rshift=%d pressshift=%d", key, KuKeyName(key),
+                 KuIsKeyDown(KUKEY_SHIFT), KuIsKeyDown(KUKEY_CTRL), KuIsKeyDown(KUKEY_ALT),
+                 KuIsKeyDown(KUKEY_LEFT_SHIFT), KuIsKeyDown(KUKEY_RIGHT_SHIFT),
+                 (KuLastKeyModifiers() & KUMOD_SHIFT) != 0);
             if (key == KUKEY_ESC)
                 return 0;
             marker = marker || key == KUKEY_F12;

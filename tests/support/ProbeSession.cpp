@@ -70,10 +70,14 @@ std::vector<std::string> Received(const std::vector<std::string> &reported)
     for (const std::string &line : reported) {
         if (line.compare(0, 4, "key ") != 0)
             continue;
+        // Shift as held at the press, not as it was when the probe got round
+        // to the key: a busy probe takes several keys in one pump.
         std::istringstream fields(line);
-        std::string word, code, name, shift;
-        fields >> word >> code >> name >> shift;
-        keys.push_back(name + " " + shift);
+        std::string word, code, name;
+        fields >> word >> code >> name;
+        const size_t at = line.find(" pressshift=");
+        const std::string held = at == std::string::npos ? "?" : line.substr(at + 12, 1);
+        keys.push_back(name + " shift=" + held);
     }
     return keys;
 }
@@ -312,6 +316,11 @@ std::vector<std::string> ProbeSession::UntilMarker(std::string *cursorLine)
             reported.push_back(line);
     }
     return reported;
+}
+
+bool ProbeSession::Signal(int signal)
+{
+    return pid_ > 0 && !exited_ && kill(pid_, signal) == 0;
 }
 
 int ProbeSession::WaitExit()

@@ -28,7 +28,7 @@ bool Xdo(const std::string &args);
 // Keys typed into the probe as its key lines give them, "NAME shift=S":
 // what keystrokes such as "Shift+9" and "G" must give (Shift, then 9 with
 // Shift held; G alone; names are the framework's key names), and what the
-// probe reported.
+// probe reported (Shift as held at each press).
 std::vector<std::string> Expected(const std::string &keys);
 std::vector<std::string> Received(const std::vector<std::string> &reported);
 
@@ -62,6 +62,8 @@ public:
     std::vector<std::string> UntilMarker(std::string *cursorLine = nullptr);
     // Waits for the probe to end; its exit code, or -1 when it does not end.
     int WaitExit();
+    // Sends the probe a signal (SIGSTOP, SIGCONT); false when it has ended.
+    bool Signal(int signal);
     // Everything the probe printed so far.
     const std::vector<std::string> &Lines() const { return lines_; }
 

@@ -398,9 +398,9 @@ TEST_F(BackEndTest, KeyStateFollowsTheModifierHeld)
     ASSERT_TRUE(Xdo("keydown 62 keydown a keyup a keyup 62"));
     const std::vector<std::string> lines = probe->UntilMarker();
     ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
-    EXPECT_EQ(lines[1], KeyLine(12, "A") + " shift=1 ctrl=0 alt=0 lshift=0 rshift=1");
+    EXPECT_EQ(lines[1], KeyLine(12, "A") + " shift=1 ctrl=0 alt=0 lshift=0 rshift=1 pressshift=1");
     ASSERT_TRUE(Xdo("key a"));
-    EXPECT_EQ(probe->UntilMarker()[0], KeyLine(12, "A") + " shift=0 ctrl=0 alt=0 lshift=0 rshift=0");
+    EXPECT_EQ(probe->UntilMarker()[0], KeyLine(12, "A") + " shift=0 ctrl=0 alt=0 lshift=0 rshift=0 pressshift=0");
 }
 
 TEST_F(BackEndTest, KeypadFollowsNumLock)
