@@ -137,7 +137,9 @@ void KuBackEndCloseTouchInputHandle(KuLParam handle);
 
 // Asks for the text of the clipboard (source: KUCLIPBOARD_*) for request
 // `id`. The back end answers with KuAnswerClipboardRequest, at once or while
-// it takes a later message, and answers every request once, in order.
+// it takes a later message, and answers every request at most once; answers
+// may come in another order than the requests (the framework hands them to
+// the application in the order asked).
 void KuBackEndRequestClipboardText(KuWindowHandle window, int source, std::uint64_t id);
 
 // --- Process services -------------------------------------------------------

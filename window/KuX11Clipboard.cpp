@@ -2,7 +2,13 @@
 // UTF8_STRING (STRING, Latin-1, from owners that offer nothing else) into a
 // property of a small unmapped window of our own, read back when the owner
 // says it is there, in pieces when the owner sends it incrementally (INCR).
-// One conversion runs at a time; requests wait their turn.
+//
+// Each request has a property of its own, so that requests run side by side
+// and an answer is told apart by the property it names: a request made while
+// an owner that does not answer holds up an earlier one is still asked for
+// at once, and an answer that comes after the framework has given up on its
+// request is never taken for a later one. A request given up on keeps its
+// property until its late answer comes or for KU_CLIPBOARD_RETIRED_MS more.
 #include "KuBackEnd.h"
 #include "KuSimpleWindowInternal.h"
 #include "KuX11State.h"
@@ -10,11 +16,18 @@
 #include <X11/Xatom.h>
 
 #include <climits>
+#include <cstdio>
 #include <deque>
+#include <string>
 
 namespace {
 
 KuX11Backend &x11 = kuX11;
+
+// Requests under way at once; more wait for a property to come free.
+constexpr int KU_CLIPBOARD_PROPERTIES = 8;
+// How long a property stays with a request given up on, for its late answer.
+constexpr std::int64_t KU_CLIPBOARD_RETIRED_MS = 10000;
 
 struct Transfer {
     std::uint64_t id = 0;
@@ -23,15 +36,22 @@ struct Transfer {
     bool asString = false;  // the second try, for owners without UTF8_STRING
     bool incremental = false;
     bool latin1 = false;
+    bool givenUp = false;  // answered empty by the framework's deadline
     std::string bytes;
+};
+
+struct Slot {
+    bool used = false;
+    Atom property = 0;
+    Transfer transfer;
 };
 
 struct ClipboardState {
     Window requestor = 0;
     Atom clipboard = 0;
     Atom incr = 0;
-    Atom property = 0;
-    std::deque<Transfer> transfers;  // the front one is under way
+    Slot slots[KU_CLIPBOARD_PROPERTIES];
+    std::deque<Transfer> waiting;  // for a free property, oldest first
 };
 
 ClipboardState clip;
@@ -48,18 +68,81 @@ bool EnsureRequestor()
         XCreateWindow(x11.display, x11.root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &attributes);
     clip.clipboard = XInternAtom(x11.display, "CLIPBOARD", False);
     clip.incr = XInternAtom(x11.display, "INCR", False);
-    clip.property = XInternAtom(x11.display, "KU_CLIPBOARD_TEXT", False);
+    char names[KU_CLIPBOARD_PROPERTIES][24];
+    char *list[KU_CLIPBOARD_PROPERTIES];
+    Atom atoms[KU_CLIPBOARD_PROPERTIES] = {};
+    for (int i = 0; i < KU_CLIPBOARD_PROPERTIES; ++i) {
+        std::snprintf(names[i], sizeof names[i], "KU_CLIPBOARD_TEXT_%d", i);
+        list[i] = names[i];
+    }
+    XInternAtoms(x11.display, list, KU_CLIPBOARD_PROPERTIES, False, atoms);
+    for (int i = 0; i < KU_CLIPBOARD_PROPERTIES; ++i)
+        clip.slots[i].property = atoms[i];
     return clip.requestor != 0;
 }
 
-void Start(const Transfer &t)
+Atom SelectionOf(const Transfer &t)
 {
-    const Atom selection = t.source == KUCLIPBOARD_PRIMARY ? XA_PRIMARY : clip.clipboard;
-    XDeleteProperty(x11.display, clip.requestor, clip.property);
-    XConvertSelection(x11.display, selection, t.asString ? XA_STRING : x11.utf8String, clip.property, clip.requestor,
+    return t.source == KUCLIPBOARD_PRIMARY ? XA_PRIMARY : clip.clipboard;
+}
+
+Atom TargetOf(const Transfer &t)
+{
+    return t.asString ? XA_STRING : x11.utf8String;
+}
+
+void Start(Slot &slot)
+{
+    XDeleteProperty(x11.display, clip.requestor, slot.property);
+    XConvertSelection(x11.display, SelectionOf(slot.transfer), TargetOf(slot.transfer), slot.property, clip.requestor,
                       CurrentTime);
     XFlush(x11.display);
     x11.connectionUsed = true;
+}
+
+// Starts waiting requests in the properties that are free.
+void StartWaiting()
+{
+    for (Slot &slot : clip.slots) {
+        if (clip.waiting.empty())
+            return;
+        if (slot.used)
+            continue;
+        slot.used = true;
+        slot.transfer = std::move(clip.waiting.front());
+        clip.waiting.pop_front();
+        Start(slot);
+    }
+}
+
+void Release(Slot &slot)
+{
+    XDeleteProperty(x11.display, clip.requestor, slot.property);
+    x11.connectionUsed = true;
+    slot.used = false;
+    slot.transfer = Transfer();
+}
+
+// Requests past the framework's deadline are given up on: waiting ones are
+// dropped, running ones keep their property for a while for the late answer.
+void Expire(std::int64_t now)
+{
+    while (!clip.waiting.empty() && now - clip.waiting.front().askedAt >= KU_CLIPBOARD_ANSWER_MILLISECONDS)
+        clip.waiting.pop_front();
+    bool released = false;
+    for (Slot &slot : clip.slots) {
+        if (!slot.used)
+            continue;
+        const std::int64_t waited = now - slot.transfer.askedAt;
+        if (waited >= KU_CLIPBOARD_ANSWER_MILLISECONDS + KU_CLIPBOARD_RETIRED_MS) {
+            Release(slot);
+            released = true;
+        } else if (waited >= KU_CLIPBOARD_ANSWER_MILLISECONDS) {
+            slot.transfer.givenUp = true;
+        }
+    }
+    if (released)
+        StartWaiting();
 }
 
 std::string Utf8FromLatin1(const std::string &latin1)
@@ -76,23 +159,25 @@ std::string Utf8FromLatin1(const std::string &latin1)
     return out;
 }
 
-void Finish(bool withText)
+// The request's answer (none for one given up on), and its property freed
+// for the next waiting request.
+void Finish(Slot &slot, bool withText)
 {
-    Transfer t = std::move(clip.transfers.front());
-    clip.transfers.pop_front();
-    KuAnswerClipboardRequest(t.id, withText ? (t.latin1 ? Utf8FromLatin1(t.bytes) : t.bytes) : std::string());
-    if (!clip.transfers.empty())
-        Start(clip.transfers.front());
+    const Transfer &t = slot.transfer;
+    if (!t.givenUp)
+        KuAnswerClipboardRequest(t.id, withText ? (t.latin1 ? Utf8FromLatin1(t.bytes) : t.bytes) : std::string());
+    Release(slot);
+    StartWaiting();
 }
 
 // Reads and deletes the property: its type, and its bytes appended to `out`.
-Atom TakeProperty(std::string &out)
+Atom TakeProperty(Atom property, std::string &out)
 {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(x11.display, clip.requestor, clip.property, 0, LONG_MAX / 4, True, AnyPropertyType, &type,
+    if (XGetWindowProperty(x11.display, clip.requestor, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type,
                            &format, &count, &after, &data) != Success)
         return None;
     if (data) {
@@ -104,42 +189,75 @@ Atom TakeProperty(std::string &out)
     return type;
 }
 
+// The request an answer is for: by the property it names; a refusal names
+// none, and goes to the oldest request for that selection and target, one
+// still awaited before one given up on.
+Slot *SlotAnswered(const XSelectionEvent &event)
+{
+    Slot *found = nullptr;
+    for (Slot &slot : clip.slots) {
+        if (!slot.used)
+            continue;
+        if (event.property != None) {
+            if (slot.property == event.property)
+                return &slot;
+            continue;
+        }
+        if (SelectionOf(slot.transfer) != event.selection || TargetOf(slot.transfer) != event.target)
+            continue;
+        const bool better = !found || (found->transfer.givenUp && !slot.transfer.givenUp) ||
+                            (found->transfer.givenUp == slot.transfer.givenUp && slot.transfer.id < found->transfer.id);
+        if (better)
+            found = &slot;
+    }
+    return found;
+}
+
 void OnSelectionNotify(const XSelectionEvent &event)
 {
-    if (clip.transfers.empty() || event.requestor != clip.requestor)
+    if (event.requestor != clip.requestor)
         return;
-    Transfer &t = clip.transfers.front();
+    Slot *slot = SlotAnswered(event);
+    if (!slot)
+        return;
+    Transfer &t = slot->transfer;
     if (event.property == None) {
-        if (!t.asString) {
+        if (!t.asString && !t.givenUp) {
             t.asString = true;
-            Start(t);
+            Start(*slot);
         } else {
-            Finish(false);
+            Finish(*slot, false);
         }
         return;
     }
-    const Atom type = TakeProperty(t.bytes);
+    const Atom type = TakeProperty(slot->property, t.bytes);
     if (type == clip.incr) {
-        // Deleting the property asked for the first piece.
+        // Deleting the property asked for the first piece. A request given
+        // up on still takes its pieces, so that the owner is not left
+        // waiting and writes no piece into a property given to another.
         t.bytes.clear();
         t.incremental = true;
         return;
     }
     t.latin1 = type == XA_STRING;
-    Finish(true);
+    Finish(*slot, true);
 }
 
 void OnPropertyNotify(const XPropertyEvent &event)
 {
-    if (clip.transfers.empty() || event.window != clip.requestor || event.atom != clip.property ||
-        event.state != PropertyNewValue || !clip.transfers.front().incremental)
+    if (event.window != clip.requestor || event.state != PropertyNewValue)
         return;
-    Transfer &t = clip.transfers.front();
-    const size_t before = t.bytes.size();
-    const Atom type = TakeProperty(t.bytes);
-    t.latin1 = type == XA_STRING;
-    if (t.bytes.size() == before)
-        Finish(true);  // the empty piece ends the transfer
+    for (Slot &slot : clip.slots) {
+        if (!slot.used || slot.property != event.atom || !slot.transfer.incremental)
+            continue;
+        Transfer &t = slot.transfer;
+        const size_t before = t.bytes.size();
+        const Atom type = TakeProperty(slot.property, t.bytes);
+        t.latin1 = type == XA_STRING;
+        if (t.bytes.size() == before)
+            Finish(slot, true);  // the empty piece ends the transfer
+        return;
+    }
 }
 
 }  // namespace
@@ -150,25 +268,27 @@ void KuBackEndRequestClipboardText(KuWindowHandle, int source, std::uint64_t id)
         KuAnswerClipboardRequest(id, "");
         return;
     }
-    // An owner that never answered holds up no later request: its transfer
-    // has long been answered empty by the framework.
     const std::int64_t now = KuClockMilliseconds();
-    while (!clip.transfers.empty() && now - clip.transfers.front().askedAt >= KU_CLIPBOARD_ANSWER_MILLISECONDS)
-        clip.transfers.pop_front();
+    Expire(now);
     Transfer t;
     t.id = id;
     t.source = source;
     t.askedAt = now;
-    clip.transfers.push_back(t);
-    if (clip.transfers.size() == 1)
-        Start(clip.transfers.front());
+    clip.waiting.push_back(std::move(t));
+    StartWaiting();
 }
 
 bool KuX11OnClipboardEvent(XEvent &event)
 {
     switch (event.type) {
-    case SelectionNotify: OnSelectionNotify(event.xselection); return true;
-    case PropertyNotify: OnPropertyNotify(event.xproperty); return true;
+    case SelectionNotify:
+        Expire(KuClockMilliseconds());
+        OnSelectionNotify(event.xselection);
+        return true;
+    case PropertyNotify:
+        Expire(KuClockMilliseconds());
+        OnPropertyNotify(event.xproperty);
+        return true;
     default: return false;
     }
 }

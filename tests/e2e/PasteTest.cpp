@@ -13,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <memory>
@@ -33,10 +34,21 @@ struct Piecewise {
     bool done = false;
 };
 
+// How the owner answers.
+enum class Owner {
+    Prompt,
+    // Without UTF8_STRING: STRING (Latin-1) only, as old clients do.
+    Latin1Only,
+    // Asked for CLIPBOARD, it answers nothing until it has been asked for
+    // PRIMARY twice; then it answers those requests first (late), and the
+    // second PRIMARY request once the requestor has taken the late answers.
+    ClipboardLate,
+};
+
 // The owner's loop, in a child process with a connection of its own.
-// An owner without UTF8_STRING offers STRING (Latin-1) only, as old clients do.
-[[noreturn]] void Serve(const std::string &clipboardText, const std::string &primaryText, bool utf8Offered, int readyFd)
+[[noreturn]] void Serve(const std::string &clipboardText, const std::string &primaryText, Owner how, int readyFd)
 {
+    const bool utf8Offered = how != Owner::Latin1Only;
     Display *d = XOpenDisplay(nullptr);
     if (!d)
         _exit(2);
@@ -54,11 +66,12 @@ struct Piecewise {
         _exit(4);
     close(readyFd);
     std::map<Window, Piecewise> transfers;
-    for (;;) {
-        XEvent e;
-        XNextEvent(d, &e);
-        if (e.type == SelectionRequest) {
-            const XSelectionRequestEvent &r = e.xselectionrequest;
+    std::vector<XSelectionRequestEvent> held;
+    int primaryAsked = 0;
+    std::vector<Atom> lateUntaken;  // properties of late answers not yet deleted
+    XSelectionRequestEvent afterLate{};
+    const auto answerRequest = [&](const XSelectionRequestEvent &r) {
+        {
             const std::string &text = r.selection == XA_PRIMARY ? primaryText : clipboardText;
             const Atom property = r.property != None ? r.property : r.target;
             XSelectionEvent answer{};
@@ -91,6 +104,33 @@ struct Piecewise {
             }
             XSendEvent(d, r.requestor, False, 0, reinterpret_cast<XEvent *>(&answer));
             XFlush(d);
+        }
+    };
+    for (;;) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == SelectionRequest) {
+            const XSelectionRequestEvent &r = e.xselectionrequest;
+            if (how == Owner::ClipboardLate && r.selection == clipboard) {
+                held.push_back(r);
+                continue;
+            }
+            if (how == Owner::ClipboardLate && r.selection == XA_PRIMARY && ++primaryAsked == 2 && !held.empty()) {
+                XSelectInput(d, r.requestor, PropertyChangeMask);
+                for (const XSelectionRequestEvent &late : held) {
+                    answerRequest(late);
+                    lateUntaken.push_back(late.property);
+                }
+                held.clear();
+                afterLate = r;
+                continue;
+            }
+            answerRequest(r);
+        } else if (e.type == PropertyNotify && e.xproperty.state == PropertyDelete && !lateUntaken.empty() &&
+                   e.xproperty.window == afterLate.requestor) {
+            lateUntaken.erase(std::remove(lateUntaken.begin(), lateUntaken.end(), e.xproperty.atom), lateUntaken.end());
+            if (lateUntaken.empty())
+                answerRequest(afterLate);
         } else if (e.type == PropertyNotify && e.xproperty.state == PropertyDelete) {
             auto found = transfers.find(e.xproperty.window);
             if (found == transfers.end() || found->second.property != e.xproperty.atom)
@@ -113,7 +153,7 @@ struct Piecewise {
 
 class SelectionOwner {
 public:
-    SelectionOwner(const std::string &clipboardText, const std::string &primaryText, bool utf8Offered = true)
+    SelectionOwner(const std::string &clipboardText, const std::string &primaryText, Owner how = Owner::Prompt)
     {
         int ready[2];
         if (pipe(ready) != 0)
@@ -121,7 +161,7 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             close(ready[0]);
-            Serve(clipboardText, primaryText, utf8Offered, ready[1]);
+            Serve(clipboardText, primaryText, how, ready[1]);
         }
         close(ready[1]);
         char byte = 0;
@@ -231,13 +271,41 @@ TEST(PasteTest, AnEmptyClipboardTypesNothing)
 // character beyond ASCII (é) spells nothing and is dropped.
 TEST(PasteTest, LatinOneTextFromAnOlderOwnerIsTyped)
 {
-    SelectionOwner owner("kya\xE9 ni", "", false);
+    SelectionOwner owner("kya\xE9 ni", "", Owner::Latin1Only);
     ASSERT_TRUE(owner.Ready());
     auto program = std::make_unique<ZentakuSession>();
     ASSERT_TRUE(program->Open());
     ASSERT_TRUE(Shows(*program, {}));
     ASSERT_TRUE(program->Key("ctrl+v"));
     EXPECT_TRUE(Shows(*program, View("kya ni ", {"G", "Shift+7", "I"})));
+}
+
+// An owner that answers a paste late, after the window has given up on it
+// (the keys typed after it then come): a paste made while the first still
+// waited is asked for and typed all the same, and the late answer, when it
+// comes, is not taken for the paste asked for last.
+TEST(PasteTest, AnAnswerThatComesLateIsNotTakenForAnotherPaste)
+{
+    if (ZentakuUnderWine())
+        GTEST_SKIP() << "the Windows clipboard is Wine's, which asks the X owner itself";
+    SelectionOwner owner("mo", "da", Owner::ClipboardLate);
+    ASSERT_TRUE(owner.Ready());
+    auto program = std::make_unique<ZentakuSession>();
+    ASSERT_TRUE(program->Open());
+    ASSERT_TRUE(Shows(*program, {}));
+    // The pointer over the window, away from every widget, for the clicks.
+    ASSERT_TRUE(program->Click(320, 460, 1));
+    ASSERT_TRUE(program->Type("ka"));
+    ASSERT_TRUE(program->Key("ctrl+v"));
+    ASSERT_TRUE(Xdo("click 2"));
+    ASSERT_TRUE(program->Type("ki"));
+    // The clipboard paste, given up on, types nothing; the primary one,
+    // answered at once, types its da (ta = Q and the voiced mark).
+    ASSERT_TRUE(Shows(*program, View("ka da ki ", {"T", "Q", "@", "G"})));
+    // The second primary paste brings the clipboard's late answer first.
+    ASSERT_TRUE(Xdo("click 2"));
+    ASSERT_TRUE(program->Type("ku"));
+    EXPECT_TRUE(Shows(*program, View("ka da ki da ku ", {"T", "Q", "@", "G", "Q", "@", "H"})));
 }
 
 }  // namespace
