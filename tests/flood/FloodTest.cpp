@@ -17,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
+
+// After GoogleTest, whose headers use names that Xlib defines as macros
+// (None, Bool).
+#include "WindowDrawn.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,10 +30,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -162,58 +163,6 @@ std::string WaitForViewPatiently(ZentakuSession &program, const PanelView &view)
 // everything else. Until the program has taken the whole flood the JA box is
 // checked, whatever the text shows, so the first picture with the US box
 // checked is the one after the last entry, and it must be the expected one.
-// Drawing in a window as the X server reports it (DAMAGE): a look at the
-// screen is due only when something has been drawn since the last one.
-class WindowDrawn {
-public:
-    explicit WindowDrawn(unsigned long window) : display_(XOpenDisplay(nullptr))
-    {
-        int error = 0;
-        if (display_ && XDamageQueryExtension(display_, &event_, &error))
-            damage_ = XDamageCreate(display_, Window(window), XDamageReportNonEmpty);
-        if (display_)
-            XFlush(display_);
-    }
-    ~WindowDrawn()
-    {
-        if (damage_)
-            XDamageDestroy(display_, damage_);
-        if (display_)
-            XCloseDisplay(display_);
-    }
-    bool Watching() const { return damage_ != 0; }
-
-    // Waits until the window has been drawn in since the last call, or
-    // until `end`; false when nothing was drawn by then.
-    bool Wait(std::chrono::steady_clock::time_point end)
-    {
-        for (;;) {
-            bool drawn = false;
-            while (XPending(display_)) {
-                XEvent event;
-                XNextEvent(display_, &event);
-                drawn = drawn || event.type == event_ + XDamageNotify;
-            }
-            if (drawn) {
-                XDamageSubtract(display_, damage_, None, None);
-                XFlush(display_);
-                return true;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return false;
-            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-            poll(&connection, 1, int(left.count()));
-        }
-    }
-
-private:
-    Display *display_;
-    int event_ = 0;
-    Damage damage_ = 0;
-};
-
 std::string WaitForMarkedView(ZentakuSession &program, const PanelView &view, std::chrono::seconds limit)
 {
     const Picture expected = DrawPanelPicture(view, kConverterCredit);

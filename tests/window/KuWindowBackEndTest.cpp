@@ -10,13 +10,16 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// After GoogleTest, whose headers use names that Xlib defines as macros
+// (None, Bool).
+#include "WindowDrawn.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -209,23 +212,26 @@ TEST_F(BackEndTest, FrameAfterAResizeCoversTheWholeWindow)
 {
     Open();
     probe->UntilMarker();  // the opening frame is out
+    // The server shows the frame a moment after the swap has returned: the
+    // pixels are read again whenever it reports drawing in the window, for
+    // up to five seconds.
+    WindowDrawn drawn(window);
+    ASSERT_TRUE(drawn.Watching());
     ASSERT_TRUE(Xdo("windowsize --sync " + std::to_string(window) + " 800 600"));
     EXPECT_EQ(probe->WaitLine("size ").substr(0, 12), "size 800 600");
     ASSERT_EQ(probe->WaitLine("redraw"), "redraw");
     const long clearColour = 0xE6E6FF;
     const int corners[][2] = {{2, 2}, {797, 2}, {2, 597}, {797, 597}, {700, 550}};
-    for (const auto &corner : corners) {
-        long pixel = -1;
-        // The server shows the frame a moment after the swap has returned,
-        // and tells no other client when: the pixel is read again until it
-        // shows, for up to two seconds.
-        for (int tries = 0; tries < 100 && pixel != clearColour; ++tries) {
-            pixel = WindowPixel(window, corner[0], corner[1]);
-            if (pixel != clearColour)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        EXPECT_EQ(pixel, clearColour) << "at " << corner[0] << ", " << corner[1];
-    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto allCleared = [&] {
+        for (const auto &corner : corners)
+            if (WindowPixel(window, corner[0], corner[1]) != clearColour)
+                return false;
+        return true;
+    };
+    while (!allCleared() && drawn.Wait(end)) {}
+    for (const auto &corner : corners)
+        EXPECT_EQ(WindowPixel(window, corner[0], corner[1]), clearColour) << "at " << corner[0] << ", " << corner[1];
 }
 
 TEST_F(BackEndTest, ClientAreaHasTheRequestedSizeAndPlace)
