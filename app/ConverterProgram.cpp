@@ -9,13 +9,20 @@
 void SetUpConverterRenderers()
 {
     QvGLSLCreateDefaultBitmapFontRenderer();
-    QvGLSLRendererSetCreate();
+    // The shared set up to the Plain 2D renderer, the one member the panel
+    // draws with; CompleteConverterRenderers builds the rest.
+    QvGLSLRendererSetCreateSlots(1, QvGLSLRendererSetPlain2DSlot);
 
     // The height chooses the font; the width is not used.
     QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
     QvGLSLBitmapFontRendererActivate(font);
     QvGLSLBitmapFontRendererSetFontSize(font, 24, 20);
     QvGLSLBitmapFontRendererDeactivate(font);
+}
+
+void CompleteConverterRenderers()
+{
+    QvGLSLRendererSetCreateSlots(QvGLSLRendererSetPlain2DSlot + 1, QvGLSLRendererSetSlotCount);
 }
 
 std::unique_ptr<ConverterPanel> CreateConverterPanel()

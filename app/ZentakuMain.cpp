@@ -35,6 +35,7 @@ int main()
     WindowSend send;
 
     std::int64_t lastFrame = 0;
+    bool renderersComplete = false;
     while (!panel->exitRequested) {
         KuProcessMessages();
         ProcessFrameInput(*panel);
@@ -50,6 +51,12 @@ int main()
         if (frameDue && (panel->needRedraw || KuTakeRedrawRequest())) {
             RedrawConverterWindow(*panel);
             lastFrame = KuClockMilliseconds();
+            if (!renderersComplete) {
+                // Once, after the first frame: the renderers the panel does
+                // not draw with.
+                CompleteConverterRenderers();
+                renderersComplete = true;
+            }
         }
         // Work left over runs at once: a queued key, mouse event or
         // character (one of each per iteration), a redraw still due or a

@@ -137,6 +137,7 @@ int main(int argc, char **argv)
 
     KuCreateMainWindow(0, 0, 640, 480, 1);
     SetUpConverterRenderers();
+    CompleteConverterRenderers();
     if (!QvGLSLDefaultBitmapFontRenderer()) {
         std::fprintf(stderr, "zentaku-gl-bench: the bitmap font renderer was not created\n");
         return 1;

@@ -1,5 +1,7 @@
 #include "QvGLSLRendererSet.h"
 
+#include <algorithm>
+
 namespace {
 
 // The thirteen process-wide slots, null at start; never emptied.
@@ -31,7 +33,12 @@ const Creator3D creators3D[QvGLSLRendererSetSlotCount + 1] = {
 
 int QvGLSLRendererSetCreate()
 {
-    for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
+    return QvGLSLRendererSetCreateSlots(1, QvGLSLRendererSetSlotCount);
+}
+
+int QvGLSLRendererSetCreateSlots(int firstSlot, int lastSlot)
+{
+    for (int slot = std::max(firstSlot, 1); slot <= std::min(lastSlot, QvGLSLRendererSetSlotCount); ++slot) {
         if (slot == QvGLSLRendererSetPlain2DSlot) {
             if (!plain2D)
                 plain2D = QvGLSLPlain2DRendererCreate();

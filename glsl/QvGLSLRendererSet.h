@@ -12,6 +12,12 @@
 // current OpenGL context. Always returns 1.
 int QvGLSLRendererSetCreate();
 
+// The same for the slots from firstSlot to lastSlot (both included; numbers
+// outside 1 to 13 are left out), in slot order: a program that builds the
+// set in two steps, lowest slots first, fills it as one call would and
+// prints the same. Always returns 1.
+int QvGLSLRendererSetCreateSlots(int firstSlot, int lastSlot);
+
 // The Plain 2D renderer of slot 9, or null if it does not exist.
 Plain2DRenderer *QvGLSLRendererSetPlain2D();
 

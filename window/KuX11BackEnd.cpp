@@ -45,14 +45,29 @@ bool OpenDisplay()
     XSetIOErrorHandler(KuX11ConnectionLost);
     x11.screen = DefaultScreen(x11.display);
     x11.root = RootWindow(x11.display, x11.screen);
-    x11.wmProtocols = XInternAtom(x11.display, "WM_PROTOCOLS", False);
-    x11.wmDeleteWindow = XInternAtom(x11.display, "WM_DELETE_WINDOW", False);
-    x11.netWmName = XInternAtom(x11.display, "_NET_WM_NAME", False);
-    x11.netWmState = XInternAtom(x11.display, "_NET_WM_STATE", False);
-    x11.netWmStateMaxHorz = XInternAtom(x11.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-    x11.netWmStateMaxVert = XInternAtom(x11.display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-    x11.motifWmHints = XInternAtom(x11.display, "_MOTIF_WM_HINTS", False);
-    x11.utf8String = XInternAtom(x11.display, "UTF8_STRING", False);
+    // Interned together: one request and one wait for the server, not a
+    // round trip per atom.
+    const struct {
+        const char *name;
+        Atom *atom;
+    } wanted[] = {
+        {"WM_PROTOCOLS", &x11.wmProtocols},
+        {"WM_DELETE_WINDOW", &x11.wmDeleteWindow},
+        {"_NET_WM_NAME", &x11.netWmName},
+        {"_NET_WM_STATE", &x11.netWmState},
+        {"_NET_WM_STATE_MAXIMIZED_HORZ", &x11.netWmStateMaxHorz},
+        {"_NET_WM_STATE_MAXIMIZED_VERT", &x11.netWmStateMaxVert},
+        {"_MOTIF_WM_HINTS", &x11.motifWmHints},
+        {"UTF8_STRING", &x11.utf8String},
+    };
+    constexpr int atomCount = int(sizeof wanted / sizeof wanted[0]);
+    char *names[atomCount];
+    Atom atoms[atomCount] = {};
+    for (int i = 0; i < atomCount; ++i)
+        names[i] = const_cast<char *>(wanted[i].name);
+    XInternAtoms(x11.display, names, atomCount, False, atoms);
+    for (int i = 0; i < atomCount; ++i)
+        *wanted[i].atom = atoms[i];
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(x11.display, True, &detectable);  // repeats without releases
     int event = 0;
@@ -98,15 +113,16 @@ void CreateXWindow(KuX11Window &w, Visual *visual, int depth)
     XSetWMProtocols(x11.display, w.xwin, &x11.wmDeleteWindow, 1);
 
     // The window manager is asked to keep the frame's top-left corner at x, y.
-    XSizeHints *hints = XAllocSizeHints();
-    hints->flags = USPosition | PPosition | USSize | PSize | PWinGravity;
-    hints->x = w.x;
-    hints->y = w.y;
-    hints->width = w.width;
-    hints->height = w.height;
-    hints->win_gravity = NorthWestGravity;
-    XSetWMNormalHints(x11.display, w.xwin, hints);
-    XFree(hints);
+    // The record keeps them, so that the maximum size is added later without
+    // asking the server for them (KuX11LimitWindowSize).
+    w.normalHints = XSizeHints{};
+    w.normalHints.flags = USPosition | PPosition | USSize | PSize | PWinGravity;
+    w.normalHints.x = w.x;
+    w.normalHints.y = w.y;
+    w.normalHints.width = w.width;
+    w.normalHints.height = w.height;
+    w.normalHints.win_gravity = NorthWestGravity;
+    XSetWMNormalHints(x11.display, w.xwin, &w.normalHints);
 
     if (w.wantsTouch)
         KuBackEndRegisterTouch(&w, 0);
@@ -131,8 +147,11 @@ int ShiftOf(unsigned long mask)
     return shift;
 }
 
-// Lower is closer to the request; -1 for a format without an X visual.
-long FormatDistance(GLXFBConfig config, const KuPixelFormatDescriptor &want)
+// Lower is closer to the request; -1 for a format without an X visual. Every
+// term adds, so once the sum reaches `enough` the format cannot come closer
+// than the one that set it: the sum so far is returned without reading the
+// rest (each read is a call through the GL dispatch, dear over many formats).
+long FormatDistance(GLXFBConfig config, const KuPixelFormatDescriptor &want, long enough)
 {
     auto distance = [](int have, int wanted, long shortWeight) -> long {
         return have < wanted ? long(wanted - have) * shortWeight : long(have - wanted);
@@ -146,17 +165,32 @@ long FormatDistance(GLXFBConfig config, const KuPixelFormatDescriptor &want)
     const bool doubleBuffer = ConfigAttribute(config, GLX_DOUBLEBUFFER) != 0;
     if (doubleBuffer != ((want.dwFlags & KU_PFD_DOUBLEBUFFER) != 0))
         d += 100000;
+    const auto far = [&] { return enough >= 0 && d >= enough; };
+    if (far())
+        return d;
     const int colour = ConfigAttribute(config, GLX_RED_SIZE) + ConfigAttribute(config, GLX_GREEN_SIZE) +
                        ConfigAttribute(config, GLX_BLUE_SIZE);
     d += distance(colour, want.cColorBits, 1000) * 10;
+    if (far())
+        return d;
     d += distance(ConfigAttribute(config, GLX_DEPTH_SIZE), want.cDepthBits, 100);
+    if (far())
+        return d;
     const int stencil = ConfigAttribute(config, GLX_STENCIL_SIZE);
     d += distance(stencil, want.cStencilBits, 100);
     if (want.cStencilBits > 0 && stencil == 0)
         d += 5000;  // a buffer asked for but missing weighs more than a few bits less of another
+    if (far())
+        return d;
     d += distance(ConfigAttribute(config, GLX_ALPHA_SIZE), want.cAlphaBits, 100);
+    if (far())
+        return d;
     d += ConfigAttribute(config, GLX_ACCUM_RED_SIZE) + ConfigAttribute(config, GLX_AUX_BUFFERS) * 8;
+    if (far())
+        return d;
     d += ConfigAttribute(config, GLX_SAMPLES) * 50;
+    if (far())
+        return d;
     if (ConfigAttribute(config, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG)
         d += 10000;
     return d;
@@ -187,7 +221,8 @@ GLXFBConfig ClosestConfig(const std::vector<GLXFBConfig> &configs, const KuPixel
     GLXFBConfig best = nullptr;
     bestDistance = -1;
     for (const GLXFBConfig c : configs) {
-        const long d = FormatDistance(c, want);
+        // Only a distance below the best so far counts: reading stops there.
+        const long d = FormatDistance(c, want, best ? bestDistance : -1);
         if (d >= 0 && (!best || d < bestDistance)) {
             best = c;
             bestDistance = d;

@@ -59,14 +59,10 @@ void KuX11LimitWindowSize(KuX11Window &w)
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
     w.maxWidth = dims[0] > 0 ? std::min(int(dims[0]), kLargestClient) : kLargestClient;
     w.maxHeight = dims[1] > 0 ? std::min(int(dims[1]), kLargestClient) : kLargestClient;
-    XSizeHints *hints = XAllocSizeHints();
-    long supplied = 0;
-    XGetWMNormalHints(kuX11.display, w.xwin, hints, &supplied);
-    hints->flags |= PMaxSize;
-    hints->max_width = w.maxWidth;
-    hints->max_height = w.maxHeight;
-    XSetWMNormalHints(kuX11.display, w.xwin, hints);
-    XFree(hints);
+    w.normalHints.flags |= PMaxSize;
+    w.normalHints.max_width = w.maxWidth;
+    w.normalHints.max_height = w.maxHeight;
+    XSetWMNormalHints(kuX11.display, w.xwin, &w.normalHints);
 }
 
 namespace {

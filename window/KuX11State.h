@@ -34,6 +34,8 @@ struct KuX11Window {
     // made current (0 until then).
     int maxWidth = 0;
     int maxHeight = 0;
+    // The size hints the window manager was given (WM_NORMAL_HINTS).
+    XSizeHints normalHints{};
     // The client size when the GL driver last took the window's size, right
     // after a swap (-1 until then), and the never-mapped 1 x 1 child, made
     // with the window, that the context visits to make the driver take it

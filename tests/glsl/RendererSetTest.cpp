@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -93,13 +94,13 @@ std::string PossiblyNormal(const char *step, const char *name)
            "\nCould be normal since error check is ignoring this uniform.\n";
 }
 
-// Builds the set in this (fresh) process and compares the console with the
-// build output of the thirteen renderers in slot order.
-std::string BuildSetAndCompareConsole()
+// Builds the set in this (fresh) process with `build` and compares the
+// console with the build output of the thirteen renderers in slot order.
+std::string BuildSetAndCompareConsole(const std::function<void()> &build)
 {
     if (!PrepareRendererGl())
         return "no display\n";
-    const ConsoleText console = CaptureConsole([] { QvGLSLRendererSetCreate(); });
+    const ConsoleText console = CaptureConsole(build);
 
     std::string failure;
     for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
@@ -160,7 +161,25 @@ std::string BuildSetAndCompareConsole()
 
 TEST(RendererSet, BuildsAllThirteenInOrderWithTheirConsoleOutput)
 {
-    ExpectInFreshProcess(BuildSetAndCompareConsole);
+    ExpectInFreshProcess([] { return BuildSetAndCompareConsole([] { QvGLSLRendererSetCreate(); }); });
+}
+
+TEST(RendererSet, BuiltInTwoStepsGivesTheSameSetAndConsole)
+{
+    // As the converter does it: the slots up to the Plain 2D renderer before
+    // its first frame, the rest after it. Slot numbers beyond 1 to 13 are
+    // left out.
+    ExpectInFreshProcess([] {
+        return BuildSetAndCompareConsole([] {
+            QvGLSLRendererSetCreateSlots(-2, QvGLSLRendererSetPlain2DSlot);
+            for (int slot = 0; slot <= QvGLSLRendererSetSlotCount + 1; ++slot) {
+                const bool filled = QvGLSLRendererSetProgram(slot) != 0;
+                if (filled != (slot >= 1 && slot <= QvGLSLRendererSetPlain2DSlot))
+                    printf("after the first step slot %d is %s\n", slot, filled ? "filled" : "empty");
+            }
+            QvGLSLRendererSetCreateSlots(QvGLSLRendererSetPlain2DSlot + 1, QvGLSLRendererSetSlotCount + 5);
+        });
+    });
 }
 
 // A copy of a kind's vertex source in which the build cannot bind vertex to
