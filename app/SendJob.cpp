@@ -18,6 +18,10 @@ constexpr int32_t FM7_KEY_RO = 75;
 
 // How often held modifiers are looked at again while waiting for them.
 constexpr std::chrono::milliseconds kModifierPoll(50);
+// How long the focus that left the receiver is watched for landing on the
+// caller's own window, and how often it is looked at meanwhile.
+constexpr int FOCUS_LANDING_MILLISECONDS = 150;
+constexpr int FOCUS_LOOK_MILLISECONDS = 10;
 
 JaKey JaKeyOf(const SendKeystroke &k)
 {
@@ -306,10 +310,31 @@ SendClock::time_point SendJob::Step(SendClock::time_point now)
             Finish(SendState::Failed, "lost the connection to the X server after " + Progress());
             return now;
         }
-        if (focus != focus_) {
-            // The rest would go into another window: stop, and leave nothing
-            // held down.
+        if (leaving_ || focus != focus_) {
+            // The rest would go into another window: nothing more goes out,
+            // and nothing is left held down (not even should the focus come
+            // back).
             ReleaseHeld();
+            if (ownWindow_ != 0 && focus == sender_->TopLevelOf(ownWindow_)) {
+                // The user went back to the caller's window: a click on it
+                // (on its SEND button, most likely, which a window manager
+                // answers with the focus before the click arrives) is a
+                // cancel.
+                focusReturned_ = true;
+                Cancel();
+                return now;
+            }
+            // On its way there the focus may rest on no window or on the
+            // desktop for a moment (Wine passes it through the desktop):
+            // where it lands is looked at again for a short while.
+            if (ownWindow_ != 0) {
+                if (!leaving_) {
+                    leaving_ = true;
+                    leftAt_ = now;
+                }
+                if (now - leftAt_ < std::chrono::milliseconds(FOCUS_LANDING_MILLISECONDS))
+                    return now + std::chrono::milliseconds(FOCUS_LOOK_MILLISECONDS);
+            }
             Finish(SendState::Stopped, "the keyboard focus moved to another window; stopped after " + Progress());
             return now;
         }

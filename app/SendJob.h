@@ -43,7 +43,7 @@ enum class SendState {
     Sending,
     Done,       // every keystroke was typed
     Refused,    // nothing was sent: a modifier held, no focus, the focus on our own window
-    Stopped,    // the focus moved while sending
+    Stopped,    // the focus moved to another window while sending
     Failed,     // the system refused the input, or the display went away
     Cancelled,  // by the user
 };
@@ -76,6 +76,8 @@ public:
     unsigned HeldModifiers() const { return held_; }
     // Failed because the connection to the display was lost.
     bool LostDisplay() const { return lost_; }
+    // Cancelled because the focus came back to the caller's own window.
+    bool FocusReturned() const { return focusReturned_; }
 
     // Keystrokes typed so far: a keystroke counts once its key press has
     // been sent.
@@ -114,6 +116,9 @@ private:
     SendRefusal refusal_ = SendRefusal::None;
     unsigned held_ = 0;
     bool lost_ = false;
+    bool focusReturned_ = false;
+    bool leaving_ = false;  // the focus has left the receiver; where it lands is awaited
+    SendClock::time_point leftAt_{};
     const char *cancelWord_ = "interrupted";
     std::vector<std::string> messages_;
 };

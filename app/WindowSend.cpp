@@ -10,6 +10,10 @@
 
 namespace {
 
+// How long after a send ends for the focus coming back a SEND press is
+// taken as the click that brought it (read a pump or two later).
+constexpr int RETURN_CLICK_MILLISECONDS = 500;
+
 // The timing of zentaku-keys --send's defaults.
 SendTiming WindowTiming()
 {
@@ -181,8 +185,13 @@ int WindowSend::Step(ConverterPanel &panel)
             Show(panel, CannotSend(error));
         }
     }
-    const bool pressed = panel.sendRequested, cancelled = panel.sendCancelRequested;
+    bool pressed = panel.sendRequested;
+    const bool cancelled = panel.sendCancelRequested;
     panel.sendRequested = panel.sendCancelRequested = false;
+    if (!job_ && pressed && now < returnPressUntil_) {
+        pressed = false;
+        returnPressUntil_ = {};
+    }
     if (job_ && (pressed || cancelled)) {
         job_->Cancel();
     } else if (!job_ && pressed) {
@@ -207,6 +216,8 @@ int WindowSend::Step(ConverterPanel &panel)
     if (job_->State() == SendState::Done)
         std::fprintf(stderr, "zentaku: typed %zu keystrokes\n", job_->Total());
     if (job_->Finished()) {
+        if (job_->FocusReturned())
+            returnPressUntil_ = now + std::chrono::milliseconds(RETURN_CLICK_MILLISECONDS);
         Show(panel, Outcome());
         job_.reset();
         panel.sendActive = false;

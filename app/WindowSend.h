@@ -33,6 +33,10 @@ private:
     bool checked_ = false;  // whether keys can be sent at all, looked at once after the first frame
     std::string note_;      // a warning shown beside the progress
     std::string waiting_;   // which held modifiers the job waits for
+    // A send cancelled by the focus coming back to the window ends before
+    // the click that brought the focus is read; a SEND press read until
+    // then is that click, not a new send.
+    SendClock::time_point returnPressUntil_{};
 };
 
 // `text` with line feeds in place of the spaces where it would run past

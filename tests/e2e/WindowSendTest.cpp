@@ -193,26 +193,42 @@ INSTANTIATE_TEST_SUITE_P(
                    View("ky", "ho ", {"-"}, "ホ", kKyPending), ""}}}),
     [](const ::testing::TestParamInfo<SendCase> &info) { return std::string(info.param.name); });
 
+class WindowSendCancelTest : public WindowSendTest, public ::testing::WithParamInterface<bool> {};
+
 // A click on SEND while the keys go out stops them at once: fewer keys
 // than committed arrive, as many as the panel says, and Shift is not left
-// down (an "a" typed afterwards is lower case).
-TEST_F(WindowSendTest, ClickOnSendCancelsWithNothingHeld)
+// down (an "a" typed afterwards is lower case). Where a window manager
+// gives the converter the focus before the click arrives (desktops and Wine
+// do), the focus coming back is that cancel, and the click itself starts
+// no new send: letters typed after it show with the outcome unchanged.
+TEST_P(WindowSendCancelTest, ClickOnSendCancelsWithNothingHeld)
 {
+    const bool focusFirst = GetParam();
+    if (focusFirst && ZentakuUnderWine())
+        GTEST_SKIP() << "the focus alone does not make a Wine window the active one; the click does, as in the "
+                        "first case";
     ASSERT_TRUE(program->Key("F2"));
     ASSERT_TRUE(Shows(*program, ElevenJa(kCountdown)));
     ASSERT_TRUE(ClickIntoReceiver());
     std::vector<std::string> reported{probe->WaitLine("key ")};
     ASSERT_NE(reported.front(), "");
+    if (focusFirst) {
+        // The click comes once the send has seen the focus come back.
+        ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(program->TopWindow())));
+        ASSERT_TRUE(program->WaitErr(" after ")) << program->Err();
+    }
     ASSERT_TRUE(program->Click(kSendButtonX, kSendButtonY));
-    ASSERT_TRUE(program->WaitErr(" after ")) << program->Err();
-    // Where a click gives the window the focus before the click itself
-    // arrives (Wine's windows do), the send stops for the focus moving
-    // instead: stopped all the same, with its own count and nothing held.
-    const bool focusMovedFirst = program->Err().find("focus moved") != std::string::npos;
-    const long typed = CountAfter(program->Err(), focusMovedFirst ? "stopped after " : "cancelled after ");
+    ASSERT_TRUE(program->WaitErr("cancelled after ")) << program->Err();
+    const long typed = CountAfter(program->Err(), "cancelled after ");
     ASSERT_GE(typed, 1) << program->Err();
-    if (!focusMovedFirst) {
-        ASSERT_TRUE(Shows(*program, ElevenJa("cancelled after " + std::to_string(typed) + " of 33")));
+    const std::string outcome = "cancelled after " + std::to_string(typed) + " of 33";
+    ASSERT_TRUE(Shows(*program, ElevenJa(outcome)));
+    if (focusFirst) {
+        ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(program->TopWindow())));
+        ASSERT_TRUE(program->Type("k"));
+        PanelView view = ElevenJa(outcome);
+        view.echo = "k";
+        EXPECT_TRUE(Shows(*program, view));
     }
     if (!ClickIntoReceiver())
         ADD_FAILURE() << "no focus for the receiver";
@@ -226,6 +242,11 @@ TEST_F(WindowSendTest, ClickOnSendCancelsWithNothingHeld)
     EXPECT_EQ(Received(after), Expected("A"));
     EXPECT_NE(std::find(after.begin(), after.end(), "char 97"), after.end());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cancel, WindowSendCancelTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "FocusBeforeTheClick" : "ClickOnly");
+                         });
 
 // The focus still on the converter when the countdown ends: it would type
 // into itself. It says so and sends nothing: its own display is unchanged.

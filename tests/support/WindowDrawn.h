@@ -59,4 +59,3 @@ private:
     int event_ = 0;
     Damage damage_ = 0;
 };
-
