@@ -457,9 +457,8 @@ void InputTyper::Problem(const std::string &text)
 
 void InputTyper::Collect(const char *chunk, size_t chunkLength, const KeyStep &step, const std::string &text)
 {
-    const Fm7KeyMapEntry &entry = converter_.keyMap[size_t(step.fm7Key)];
-    const bool exists = entry.pcKey != KUKEY_NULL && std::strncmp(entry.label, "Not Exist!", 10) != 0;
-    if (!exists) {
+    SendKeystroke k;
+    if (!SendKeystrokeOf(converter_.keyMap, step, k)) {
         if (missing.empty()) {
             missing = "\"" + Printable(std::string(chunk, chunkLength), false) + "\" needs the keystroke \"" + text +
                       "\", which the " + (options_.layout == KeyboardLayout::US ? "US" : "JA") +
@@ -467,11 +466,6 @@ void InputTyper::Collect(const char *chunk, size_t chunkLength, const KeyStep &s
         }
         return;
     }
-    SendKeystroke k;
-    k.fm7Key = step.fm7Key;
-    k.pcKey = entry.pcKey;
-    k.shift = step.shift;
-    k.label = entry.label;
     keystrokes.push_back(k);
 }
 

@@ -1,6 +1,7 @@
 #include "SendJob.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Keystrokes.h"
 #include "KuKeyCode.h"
@@ -50,6 +51,18 @@ std::string Seconds(double seconds)
 }
 
 }  // namespace
+
+bool SendKeystrokeOf(const Fm7KeyMap &map, const KeyStep &step, SendKeystroke &keystroke)
+{
+    const Fm7KeyMapEntry &entry = map[size_t(step.fm7Key)];
+    if (entry.pcKey == KUKEY_NULL || std::strncmp(entry.label, "Not Exist!", 10) == 0)
+        return false;
+    keystroke.fm7Key = step.fm7Key;
+    keystroke.pcKey = entry.pcKey;
+    keystroke.shift = step.shift;
+    keystroke.label = entry.label;
+    return true;
+}
 
 std::string HeldModifierNames(unsigned held)
 {
@@ -293,7 +306,10 @@ SendClock::time_point SendJob::Step(SendClock::time_point now)
             Finish(SendState::Refused, "no window has the keyboard focus; nothing was sent");
             return now;
         }
-        if (ownWindow_ != 0 && focus_ == sender_->TopLevelOf(ownWindow_)) {
+        // The caller's own top-level window, looked up once for the whole
+        // send (the focus is compared with it after every key).
+        ownTopLevel_ = ownWindow_ != 0 ? sender_->TopLevelOf(ownWindow_) : 0;
+        if (ownTopLevel_ != 0 && focus_ == ownTopLevel_) {
             refusal_ = SendRefusal::OwnWindow;
             Finish(SendState::Refused, "the keyboard focus is on Zentaku itself; nothing was sent");
             return now;
@@ -315,7 +331,7 @@ SendClock::time_point SendJob::Step(SendClock::time_point now)
             // and nothing is left held down (not even should the focus come
             // back).
             ReleaseHeld();
-            if (ownWindow_ != 0 && focus == sender_->TopLevelOf(ownWindow_)) {
+            if (ownTopLevel_ != 0 && focus == ownTopLevel_) {
                 // The user went back to the caller's window: a click on it
                 // (on its SEND button, most likely, which a window manager
                 // answers with the focus before the click arrives) is a
@@ -327,7 +343,7 @@ SendClock::time_point SendJob::Step(SendClock::time_point now)
             // On its way there the focus may rest on no window or on the
             // desktop for a moment (Wine passes it through the desktop):
             // where it lands is looked at again for a short while.
-            if (ownWindow_ != 0) {
+            if (ownTopLevel_ != 0) {
                 if (!leaving_) {
                     leaving_ = true;
                     leftAt_ = now;

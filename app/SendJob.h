@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "Fm7KeyMap.h"
 #include "KeySender.h"
+#include "RomajiTable.h"
 
 // One FM-7 keystroke to press: the PC key that the key map gives it and
 // whether Shift is held with it; `label` (static text of the key map) names
@@ -25,6 +27,10 @@ struct SendKeystroke {
     bool shift = false;
     const char *label = "";
 };
+
+// The keystroke that types `step` with `map`; false when the keyboard has no
+// key for it (no PC key, or a "Not Exist!" label).
+bool SendKeystrokeOf(const Fm7KeyMap &map, const KeyStep &step, SendKeystroke &keystroke);
 
 struct SendTiming {
     double waitSeconds = 3;          // before the first key, to click into the receiving window
@@ -117,7 +123,8 @@ private:
     unsigned held_ = 0;
     bool lost_ = false;
     bool focusReturned_ = false;
-    bool leaving_ = false;  // the focus has left the receiver; where it lands is awaited
+    std::uint64_t ownTopLevel_ = 0;  // of ownWindow_, 0 when there is none
+    bool leaving_ = false;           // the focus has left the receiver; where it lands is awaited
     SendClock::time_point leftAt_{};
     const char *cancelWord_ = "interrupted";
     std::vector<std::string> messages_;

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "Keystrokes.h"
-#include "KuKeyCode.h"
 #include "KuSimpleWindow.h"
 
 namespace {
@@ -53,16 +51,11 @@ std::vector<SendKeystroke> CommittedKeystrokes(const RomajiConverter &converter,
             const std::string text = KeystrokeText(converter.keyMap, step);
             if (text.empty())
                 continue;  // no keystroke, as the panel shows them
-            const Fm7KeyMapEntry &key = converter.keyMap[size_t(step.fm7Key)];
-            if (key.pcKey == KUKEY_NULL || std::strncmp(key.label, "Not Exist!", 10) == 0) {
+            SendKeystroke k;
+            if (!SendKeystrokeOf(converter.keyMap, step, k)) {
                 problem = "no key for " + text + ": nothing sent";
                 return {};
             }
-            SendKeystroke k;
-            k.fm7Key = step.fm7Key;
-            k.pcKey = key.pcKey;
-            k.shift = step.shift;
-            k.label = key.label;
             keystrokes.push_back(k);
         }
     }
