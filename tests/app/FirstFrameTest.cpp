@@ -7,12 +7,12 @@
 #include "ConverterProgram.h"
 #include "KuSimpleWindow.h"
 #include "PanelPicture.h"
+#include "ZentakuSession.h"
 #include "QvGLSLRendererSet.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 // After GoogleTest, whose headers use names that Xlib defines as macros
 // (None, Bool).
@@ -22,36 +22,6 @@
 #include <string>
 
 namespace {
-
-int Channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1))
-        ++shift;
-    const unsigned long max = mask >> shift;
-    return int(((pixel & mask) >> shift) * 255 / max);
-}
-
-// The client area as the X server holds it.
-Picture GrabWindow(Display *display, Window window)
-{
-    Picture picture;
-    XImage *image = XGetImage(display, window, 0, 0, kClientWid, kClientHei, AllPlanes, ZPixmap);
-    if (!image)
-        return picture;
-    picture = MakePicture(kClientWid, kClientHei, Rgb{});
-    for (int y = 0; y < kClientHei; ++y)
-        for (int x = 0; x < kClientWid; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            picture.pixels[std::size_t(y) * kClientWid + x] = {std::uint8_t(Channel(pixel, image->red_mask)),
-                                                               std::uint8_t(Channel(pixel, image->green_mask)),
-                                                               std::uint8_t(Channel(pixel, image->blue_mask))};
-        }
-    XDestroyImage(image);
-    return picture;
-}
 
 // The frame of a box or button: its outline lies within one pixel of the
 // widget's rectangle (a line on a pixel edge lands on either side, a corner
@@ -103,7 +73,7 @@ TEST(FirstFrameTest, ShowsTheWholePanel)
     std::string differences = "nothing was drawn in the window";
     Picture actual;
     while (!differences.empty() && drawn.Wait(end)) {
-        actual = GrabWindow(display, window);
+        actual = GrabClientArea(display, window, 0, 0);
         differences = DescribeDifferences(actual, expected);
     }
     EXPECT_EQ(differences, "") << "the first frame differs from the panel";

@@ -285,26 +285,30 @@ std::string ZentakuSession::WindowClassInstance()
     return instance;
 }
 
-Picture ZentakuSession::Grab()
+Picture GrabClientArea(Display *display, unsigned long drawable, int x, int y)
 {
     Picture picture;
-    XConnection x;
-    if (!x.get())
-        return picture;
-    // From the root window: what is on the screen, whoever draws it.
-    XImage *image =
-        XGetImage(x.get(), DefaultRootWindow(x.get()), originX_, originY_, kClientWid, kClientHei, AllPlanes, ZPixmap);
+    XImage *image = XGetImage(display, drawable, x, y, kClientWid, kClientHei, AllPlanes, ZPixmap);
     if (!image)
         return picture;
     picture = MakePicture(kClientWid, kClientHei, Rgb{});
-    for (int y = 0; y < kClientHei; ++y)
-        for (int px = 0; px < kClientWid; ++px) {
-            const unsigned long pixel = XGetPixel(image, px, y);
-            picture.pixels[std::size_t(y) * kClientWid + px] = {
+    for (int row = 0; row < kClientHei; ++row)
+        for (int column = 0; column < kClientWid; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            picture.pixels[std::size_t(row) * kClientWid + column] = {
                 Channel(pixel, image->red_mask), Channel(pixel, image->green_mask), Channel(pixel, image->blue_mask)};
         }
     XDestroyImage(image);
     return picture;
+}
+
+Picture ZentakuSession::Grab()
+{
+    XConnection x;
+    if (!x.get())
+        return Picture();
+    // From the root window: what is on the screen, whoever draws it.
+    return GrabClientArea(x.get(), DefaultRootWindow(x.get()), originX_, originY_);
 }
 
 bool ZentakuSession::WaitErr(const std::string &text)

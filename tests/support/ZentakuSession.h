@@ -13,6 +13,13 @@
 // True when the program runs under Wine.
 bool ZentakuUnderWine();
 
+struct _XDisplay;  // Xlib's Display, without Xlib's macros in every test
+
+// The converter's client area as the X server holds it: kClientWid x
+// kClientHei pixels of `drawable` from (x, y) (an empty picture when they
+// cannot be read).
+Picture GrabClientArea(_XDisplay *display, unsigned long drawable, int x, int y);
+
 // `text` written `times` times over, for long typed or pasted inputs.
 std::string Repeat(const std::string &text, int times);
 
