@@ -378,8 +378,7 @@ TEST(WindowSendRefusals, WithoutXTestTheWindowSaysWhy)
         EXPECT_TRUE(program.WaitErr("has no XTEST extension")) << program.Err();
     }
     setenv("DISPLAY", display.c_str(), 1);
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
+    StopXvfb(server);
 }
 
 }  // namespace

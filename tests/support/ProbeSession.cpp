@@ -9,6 +9,7 @@
 #include <sstream>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -130,10 +131,8 @@ pid_t StartXvfb(const std::vector<std::string> &extra, std::string &displayNumbe
     }
     close(fds[0]);
     if (pid < 0 || number.find('\n') == std::string::npos) {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+        if (pid > 0)
+            StopXvfb(pid);
         return -1;
     }
     number.erase(number.find('\n'));
@@ -157,10 +156,26 @@ void StopPrivateDisplay()
     if (ProbeUnderWine())
         std::system("wineserver -k >/dev/null 2>&1");  // its processes hold the display
     if (xvfbPid > 0) {
-        kill(xvfbPid, SIGTERM);
-        waitpid(xvfbPid, nullptr, 0);
+        StopXvfb(xvfbPid);
         xvfbPid = -1;
     }
+}
+
+void StopXvfb(pid_t pid)
+{
+    // Seen once: a SIGTERM that came as Xvfb went to sleep was left
+    // unanswered, and the test hung in the wait. The server is told to
+    // end, and killed when it has not ended 5 s later; its end is waited
+    // for through a process descriptor.
+    kill(pid, SIGTERM);
+    const int ended = int(syscall(SYS_pidfd_open, pid, 0));
+    if (ended >= 0) {
+        pollfd watch{ended, POLLIN, 0};
+        if (poll(&watch, 1, 5000) == 0)
+            kill(pid, SIGKILL);
+        close(ended);
+    }
+    waitpid(pid, nullptr, 0);
 }
 
 bool Xdo(const std::string &args)

@@ -18,6 +18,8 @@ bool StartPrivateDisplay();
 // connections and gives its display number. Its process id, or -1 when it
 // does not start; the caller ends it.
 pid_t StartXvfb(const std::vector<std::string> &extra, std::string &displayNumber);
+// Ends an Xvfb that StartXvfb started and waits for it.
+void StopXvfb(pid_t pid);
 void StopPrivateDisplay();
 // True when the probe runs under Wine.
 bool ProbeUnderWine();
