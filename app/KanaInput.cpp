@@ -118,12 +118,5 @@ void KanaInput::TypeText(RomajiConverter &converter, const std::vector<int32_t> 
 
 std::vector<int32_t> CodesOfText(const std::string &utf8)
 {
-    std::vector<int32_t> codes;
-    Utf8Decoder decoder;
-    for (unsigned char byte : utf8) {
-        int32_t code = 0;
-        if (decoder.Feed(byte, code) == Utf8Decoder::Result::Code)
-            codes.push_back(code);
-    }
-    return codes;
+    return KuDecodeUtf8Skipping(utf8);
 }

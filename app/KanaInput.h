@@ -35,5 +35,6 @@ private:
 };
 
 // UTF-8 text (a paste) as character codes; a malformed sequence is skipped
-// and decoding goes on after it.
+// and decoding goes on after it, with the byte that broke it off read again
+// as the start of the next character.
 std::vector<int32_t> CodesOfText(const std::string &utf8);

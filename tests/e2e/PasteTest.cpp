@@ -280,6 +280,38 @@ TEST(PasteTest, LatinOneTextFromAnOlderOwnerIsTyped)
     EXPECT_TRUE(Shows(*program, View("kya ni ", {"G", "Shift+7", "I"})));
 }
 
+// Malformed UTF-8 in a paste: the broken sequence is dropped and the
+// character after it, ASCII or kana, is typed as it would be without it.
+TEST(PasteTest, MalformedBytesLoseNoCharacterAfterThem)
+{
+    const PanelView kiKu = View("ki ku ", {"G", "H"});
+    const PanelView kiKa = View("ki ka ", {"G", "T"});
+    const struct {
+        const char *what;
+        std::string text;
+        const PanelView &shows;
+    } cases[] = {
+        {"a two-byte lead, then ASCII", "ki\xC3ku", kiKu},
+        {"a three-byte sequence cut short, then ASCII", "ki\xE3\x81ku", kiKu},
+        {"a four-byte sequence cut short, then ASCII", "ki\xF0\x9F\x98ku", kiKu},
+        {"a two-byte lead, then a kana", "ki\xC3\xE3\x81\x8B", kiKa},
+        {"a three-byte sequence cut short, then a kana", "ki\xE3\x81\xE3\x81\x8B", kiKa},
+        {"a stray continuation byte, then ASCII", "ki\x80ku", kiKu},
+        {"a byte never in UTF-8, then a kana", "ki\xFF\xE3\x81\x8B", kiKa},
+    };
+    auto program = std::make_unique<ZentakuSession>();
+    ASSERT_TRUE(program->Open());
+    ASSERT_TRUE(Shows(*program, {}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectionOwner owner(c.text, "");
+        ASSERT_TRUE(owner.Ready());
+        ASSERT_TRUE(program->Key("Return"));
+        ASSERT_TRUE(program->Key("ctrl+v"));
+        EXPECT_TRUE(Shows(*program, c.shows));
+    }
+}
+
 // An owner that answers a paste late, after the window has given up on it
 // (the keys typed after it then come): a paste made while the first still
 // waited is asked for and typed all the same, and the late answer, when it
