@@ -4,19 +4,35 @@
 #include "Keystrokes.h"
 #include "KuKeyCode.h"
 #include "KuSimpleWindow.h"
+#include "QvGLSLBitmapFontRenderer.h"
 #include "QvGLSLJisX0201.h"
+
+#include <algorithm>
+#include <memory>
 
 const char *const kConverterTitle = "Zentaku";
 const char *const kConverterCredit = "FM-7 kana keys from romaji";
 
 namespace {
 
-// The layout, in window pixels. Every line holds a 16 x 20 font's text with
-// room above and below. The keystroke labels flow through a grid of cells
-// that hold up to 12 characters, so "Shift+7 ｬ" keeps a clear gap before the
-// next label; a longer one (a key the US keyboard lacks, with its kana)
-// takes as many cells side by side as it needs. No two widgets share a
-// pixel, edges included, so a click lands on one.
+// The converter view: the converter's panel with one status line added in
+// the strip between the push buttons' bottom edge (y 460) and the window's
+// bottom edge, in the 8 x 12 font so that it fits those 19 rows.
+constexpr int kPanelX = 8;
+constexpr int kPanelLineWid = 400;
+constexpr int kPanelRowHei = 32;
+constexpr int kPanelTitleY = 8, kPanelCreditY = 40, kPanelEchoY = 72, kPanelCommittedY = 104;
+constexpr int kPanelSlotTop = 138, kPanelSlotColumnWid = 160, kPanelSlotsPerColumn = 8, kPanelSlotWid = 640;
+constexpr int kPanelBoxY = 394, kPanelButtonY = 428, kPanelRightX = 320, kPanelBoxWid = 248;
+constexpr int kWindowWid = 640;
+constexpr int kStripY = 461, kStripHei = 18, kStripFontHei = 12, kStripFontWid = 8;
+
+// The kana view. Every line holds a 16 x 20 font's text with room above and
+// below. The keystroke labels flow through a grid of cells that hold up to
+// 12 characters, so "Shift+7 ｬ" keeps a clear gap before the next label; a
+// longer one (a key the US keyboard lacks, with its kana) takes as many
+// cells side by side as it needs. No two widgets share a pixel, edges
+// included, so a click lands on one.
 constexpr int kLineX = 8;
 constexpr int kLineWid = 624;
 constexpr int kLineHei = 25;  // one pixel apart from the next line
@@ -37,6 +53,16 @@ constexpr int kBoxY = 342;
 constexpr int kButtonY = 378;
 constexpr int kBoxHei = 30;
 constexpr int kStatusY = 414;
+constexpr int kPanelFontHei = 20;
+
+void Place(Tavik::Widget *widget, int x, int y, int wid, int hei)
+{
+    widget->x = x;
+    widget->y = y;
+    widget->wid = wid;
+    widget->hei = hei;
+    widget->hidden = false;
+}
 
 DisplaySlot BindTo(Tavik::Text *label)
 {
@@ -83,13 +109,21 @@ void PlaceKeystrokeLabels(ConverterPanel &panel)
     int count = 0;  // the labels with text; the slots after them are blank
     while (count < KEYSTROKE_SLOT_COUNT && !panel.keystrokeTexts[size_t(count)].empty())
         ++count;
+    // Each label with the kana of its key, when the key types one.
+    const std::vector<std::string> kana = KeystrokeKanaTexts(panel.converter, count);
+    std::array<std::string, KEYSTROKE_SLOT_COUNT> texts;
+    for (int n = 0; n < count; ++n) {
+        const std::string &slot = panel.keystrokeTexts[size_t(n)];
+        const bool hasKana = size_t(n) < kana.size() && !kana[size_t(n)].empty();
+        texts[size_t(n)] = hasKana ? slot + " " + kana[size_t(n)] : slot;
+    }
     std::array<int, KEYSTROKE_SLOT_COUNT> start{}, span{};
     int shown = 0, end = 0;  // labels placed, and the cell after the last
     const auto flow = [&](int limit) {
         shown = 0;
         end = 0;
         for (int cell = 0; shown < count; ++shown) {
-            span[size_t(shown)] = SpanOf(panel.keystrokeTexts[size_t(shown)]);
+            span[size_t(shown)] = SpanOf(texts[size_t(shown)]);
             if (cell % kColumns + span[size_t(shown)] > kColumns)
                 cell += kColumns - cell % kColumns;
             if (cell + span[size_t(shown)] > limit)
@@ -107,7 +141,7 @@ void PlaceKeystrokeLabels(ConverterPanel &panel)
         Tavik::Text *label = panel.keystrokeLabels[size_t(n)];
         if (n < shown) {
             PlaceInCells(label, start[size_t(n)], span[size_t(n)]);
-            label->SetText(panel.keystrokeTexts[size_t(n)]);
+            label->SetText(texts[size_t(n)]);
             label->hidden = false;
         } else if (cut && n == shown) {
             PlaceInCells(label, end, 1);
@@ -167,17 +201,119 @@ std::vector<std::string> KeystrokeKanaTexts(const RomajiConverter &converter, in
     return kana;
 }
 
+std::string WrapStatus(const std::string &text, size_t columns)
+{
+    std::string wrapped = text;
+    size_t lineStart = 0;
+    while (wrapped.size() - lineStart > columns) {
+        const size_t space = wrapped.rfind(' ', lineStart + columns);
+        if (space == std::string::npos || space <= lineStart)
+            break;  // one word longer than the line: left to the window's edge
+        wrapped[space] = '\n';
+        lineStart = space + 1;
+    }
+    return wrapped;
+}
+
+namespace {
+
+// The status text as the view shows it: one line of the small font in the
+// converter view, up to two lines of the panel's font in the kana view.
+std::string FitStatus(const ConverterPanel &panel, const std::string &text)
+{
+    const Tavik::Widget *line = panel.statusLine;
+    if (panel.view == ConverterView::Kana)  // cells of the line, less the margin
+        return WrapStatus(text, size_t(std::max(1, line->wid / kGlyphWid - 1)));
+    const size_t columns = size_t(std::max(4, (line->wid - kTextInset) / kStripFontWid));
+    std::string one = text;
+    for (char &c : one)
+        if (c == '\n')
+            c = ' ';
+    return one.size() <= columns ? one : one.substr(0, columns - 3) + "...";
+}
+
+void LayOutConverterView(ConverterPanel &panel)
+{
+    Place(panel.titleText, kPanelX, kPanelTitleY, kPanelLineWid, kPanelRowHei);
+    Place(panel.creditText, kPanelX, kPanelCreditY, kPanelLineWid, kPanelRowHei);
+    Place(panel.echoLabel, kPanelX, kPanelEchoY, kPanelLineWid, kPanelRowHei);
+    Place(panel.committedLabel, kPanelX, kPanelCommittedY, kPanelLineWid, kPanelRowHei);
+    for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) {
+        Tavik::Text *label = panel.keystrokeLabels[size_t(n)];
+        Place(label, kPanelX + kPanelSlotColumnWid * (n / kPanelSlotsPerColumn),
+              kPanelSlotTop + kPanelRowHei * (n % kPanelSlotsPerColumn), kPanelSlotWid, kPanelRowHei);
+        label->SetText(panel.keystrokeTexts[size_t(n)]);
+    }
+    Place(panel.usKeyboardBox, kPanelX, kPanelBoxY, kPanelBoxWid, kPanelRowHei);
+    Place(panel.jaKeyboardBox, kPanelRightX, kPanelBoxY, kPanelBoxWid, kPanelRowHei);
+    Place(panel.clearButton, kPanelX, kPanelButtonY, kPanelBoxWid, kPanelRowHei);
+    Place(panel.exitButton, kPanelRightX, kPanelButtonY, kPanelBoxWid, kPanelRowHei);
+    panel.kanaLabel->hidden = true;
+    panel.sendButton->hidden = true;
+    Place(panel.statusLine, kPanelX, kStripY, kWindowWid - 2 * kPanelX, kStripHei);
+    panel.statusLine->fontHei = kStripFontHei;
+}
+
+void LayOutKanaView(ConverterPanel &panel)
+{
+    Place(panel.titleText, kLineX, kTitleY, kCreditX - kLineX - 4, kLineHei);
+    Place(panel.creditText, kCreditX, kTitleY, kLineWid + kLineX - kCreditX, kLineHei);
+    Place(panel.echoLabel, kLineX, kEchoY, kLineWid, kLineHei);
+    Place(panel.committedLabel, kLineX, kCommittedY, kLineWid, kLineHei);
+    Place(panel.kanaLabel, kLineX, kKanaY, kLineWid, kLineHei);
+    PlaceKeystrokeLabels(panel);
+    Place(panel.usKeyboardBox, 8, kBoxY, 304, kBoxHei);
+    Place(panel.jaKeyboardBox, 328, kBoxY, 304, kBoxHei);
+    Place(panel.clearButton, 8, kButtonY, 200, kBoxHei);
+    Place(panel.sendButton, 220, kButtonY, 200, kBoxHei);
+    Place(panel.exitButton, 432, kButtonY, 200, kBoxHei);
+    Place(panel.statusLine, kLineX, kStatusY, kLineWid, kLineHei);
+    panel.statusLine->fontHei = kPanelFontHei;
+}
+
+}  // namespace
+
+void StatusLine::Draw()
+{
+    if (text.empty())
+        return;  // nothing to draw, and the font is left alone
+    QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    QvGLSLBitmapFontRendererActivate(font);
+    const int panelFontWid = QvGLSLBitmapFontRendererFontWidth(font);
+    const int panelFontHei = QvGLSLBitmapFontRendererFontHeight(font);
+    QvGLSLBitmapFontRendererSetFontSize(font, panelFontWid, fontHei);
+    QvGLSLBitmapFontRendererDeactivate(font);
+    Text::Draw();
+    QvGLSLBitmapFontRendererActivate(font);
+    QvGLSLBitmapFontRendererSetFontSize(font, panelFontWid, panelFontHei);
+    QvGLSLBitmapFontRendererDeactivate(font);
+}
+
 void BuildConverterPanel(ConverterPanel &panel)
 {
-    panel.titleText = panel.AddText(kLineX, kTitleY, kCreditX - kLineX - 4, kLineHei, kConverterTitle);
-    panel.AddText(kCreditX, kTitleY, kLineWid + kLineX - kCreditX, kLineHei, kConverterCredit);
-    panel.echoLabel = panel.AddText(kLineX, kEchoY, kLineWid, kLineHei, "");
-    panel.committedLabel = panel.AddText(kLineX, kCommittedY, kLineWid, kLineHei, "");
-    for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) {
-        panel.keystrokeLabels[n] = panel.AddText(0, 0, 0, 0, "");
-        PlaceInCells(panel.keystrokeLabels[n], n, 1);
-        panel.keystrokeLabels[n]->hidden = true;
-    }
+    // Created in the converter view's order, which is also the order they
+    // are drawn and clicked in; LayOutConverterView places them.
+    panel.titleText = panel.AddText(0, 0, 0, 0, kConverterTitle);
+    panel.creditText = panel.AddText(0, 0, 0, 0, kConverterCredit);
+    panel.echoLabel = panel.AddText(0, 0, 0, 0, "");
+    panel.committedLabel = panel.AddText(0, 0, 0, 0, "");
+    for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n)
+        panel.keystrokeLabels[size_t(n)] = panel.AddText(0, 0, 0, 0, "");
+    panel.usKeyboardBox = panel.AddCheckBox(0, 0, 0, 0, "US Keyboard");
+    panel.jaKeyboardBox = panel.AddCheckBox(0, 0, 0, 0, "JA Keyboard");
+    panel.jaKeyboardBox->SetCheck(true);
+    panel.keyboardGroup.push_back(panel.usKeyboardBox);
+    panel.keyboardGroup.push_back(panel.jaKeyboardBox);
+    panel.MakeRadioGroup(panel.keyboardGroup);
+    panel.clearButton = panel.AddPushButton(0, 0, 0, 0, "CLEAR(ENTER)");
+    panel.exitButton = panel.AddPushButton(0, 0, 0, 0, "EXIT(ESC)");
+
+    panel.kanaLabel = panel.AddText(0, 0, 0, 0, "");
+    panel.sendButton = panel.AddPushButton(0, 0, 0, 0, "SEND(F2)");
+    auto statusLine = std::make_shared<StatusLine>();
+    statusLine->panelNeedRedraw = &panel.needRedraw;
+    panel.widgets.push_back(statusLine);
+    panel.statusLine = statusLine.get();
 
     RomajiDisplaySlots &slots = panel.converter.slots;
     slots.echoText = BindTo(panel.echoLabel);
@@ -187,32 +323,37 @@ void BuildConverterPanel(ConverterPanel &panel)
         FollowCommittedChunks(*p);
     };
     for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) {
-        slots.keystrokeTexts[n] = [p, n](const std::string &text) {
-            if (n == 0)
-                p->keystrokeKana = KeystrokeKanaTexts(p->converter, KEYSTROKE_SLOT_COUNT);
-            const bool hasKana = !text.empty() && size_t(n) < p->keystrokeKana.size() && !p->keystrokeKana[n].empty();
-            p->keystrokeTexts[size_t(n)] = hasKana ? text + " " + p->keystrokeKana[n] : text;
-            if (n == KEYSTROKE_SLOT_COUNT - 1)  // the last slot: all labels known
+        slots.keystrokeTexts[size_t(n)] = [p, n](const std::string &text) {
+            p->keystrokeTexts[size_t(n)] = text;
+            if (p->view == ConverterView::Converter)
+                p->keystrokeLabels[size_t(n)]->SetText(text);
+            else if (n == KEYSTROKE_SLOT_COUNT - 1)  // the last slot: all labels known
                 PlaceKeystrokeLabels(*p);
         };
     }
 
-    panel.usKeyboardBox = panel.AddCheckBox(8, kBoxY, 304, kBoxHei, "US Keyboard");
-    panel.jaKeyboardBox = panel.AddCheckBox(328, kBoxY, 304, kBoxHei, "JA Keyboard");
-    panel.jaKeyboardBox->SetCheck(true);
-
-    panel.keyboardGroup.push_back(panel.usKeyboardBox);
-    panel.keyboardGroup.push_back(panel.jaKeyboardBox);
-    panel.MakeRadioGroup(panel.keyboardGroup);
-
-    panel.clearButton = panel.AddPushButton(8, kButtonY, 200, kBoxHei, "CLEAR(ENTER)");
-    panel.exitButton = panel.AddPushButton(432, kButtonY, 200, kBoxHei, "EXIT(ESC)");
-
-    panel.kanaLabel = panel.AddText(kLineX, kKanaY, kLineWid, kLineHei, "");
-    panel.sendButton = panel.AddPushButton(220, kButtonY, 200, kBoxHei, "SEND(F2)");
-    panel.sendStatusLabel = panel.AddText(kLineX, kStatusY, kLineWid, kLineHei, "");
-
+    panel.view = ConverterView::Converter;
+    LayOutConverterView(panel);
     panel.needRedraw = true;
+}
+
+void SetConverterView(ConverterPanel &panel, ConverterView view)
+{
+    panel.view = view;
+    if (view == ConverterView::Kana)
+        LayOutKanaView(panel);
+    else
+        LayOutConverterView(panel);
+    panel.statusLine->SetText(FitStatus(panel, panel.statusText));
+    panel.needRedraw = true;
+}
+
+void SetStatusLine(ConverterPanel &panel, const std::string &text)
+{
+    if (!panel.statusLine || text == panel.statusText)
+        return;
+    panel.statusText = text;
+    panel.statusLine->SetText(FitStatus(panel, text));
 }
 
 namespace {
@@ -228,6 +369,9 @@ void HandleKey(ConverterPanel &panel, int key)
             panel.exitRequested = true;
         break;
     case KUKEY_F2: panel.sendRequested = true; break;
+    case KUKEY_F3:
+        SetConverterView(panel, panel.view == ConverterView::Kana ? ConverterView::Converter : ConverterView::Kana);
+        break;
     case KUKEY_ENTER:
         panel.kanaInput.Forget();
         panel.converter.Clear();

@@ -7,11 +7,30 @@
 #include "Tavik.h"
 
 #include <array>
+#include <string>
 #include <vector>
+
+// The two ways the panel lays out the same widgets and converter state.
+// Converter: the converter's own panel (title, credit line, pending input,
+// committed chunks, 32 keystroke labels holding exactly the slot texts, the
+// two boxes and CLEAR and EXIT) with one status line in the strip below the
+// buttons. Kana: the same with the kana of every keystroke and of the
+// committed text, a SEND button and a two-line status.
+enum class ConverterView { Converter, Kana };
+
+// A text label drawn in a font of its own height (the font renderer's
+// current font is put back after it), so that the status line can use a
+// smaller font than the panel around it.
+class StatusLine : public Tavik::Text {
+public:
+    int fontHei = 20;  // the requested height, as QvGLSLBitmapFontRendererSetFontSize takes it
+    void Draw() override;
+};
 
 struct ConverterPanel : public Tavik::Panel {
     RomajiConverter converter;
     Tavik::Text *titleText = nullptr;
+    Tavik::Text *creditText = nullptr;
     Tavik::Text *echoLabel = nullptr;       // the pending input
     Tavik::Text *committedLabel = nullptr;  // the committed chunks
     std::array<Tavik::Text *, KEYSTROKE_SLOT_COUNT> keystrokeLabels{};
@@ -22,9 +41,11 @@ struct ConverterPanel : public Tavik::Panel {
     Tavik::PushButton *exitButton = nullptr;
     bool exitRequested = false;
     // Additions beside the converter's own widgets.
-    Tavik::Text *kanaLabel = nullptr;  // the committed text in katakana, as the FM-7 shows it
-    Tavik::PushButton *sendButton = nullptr;
-    Tavik::Text *sendStatusLabel = nullptr;
+    Tavik::Text *kanaLabel = nullptr;         // the committed text in katakana, as the FM-7 shows it
+    Tavik::PushButton *sendButton = nullptr;  // shown in the kana view only
+    StatusLine *statusLine = nullptr;         // SEND's countdown, progress and outcome; refusals
+    std::string statusText;                   // what the status line says, before it is fitted to the view
+    ConverterView view = ConverterView::Converter;
     // SEND: F2 or a click on the button asks to start a send, or to cancel
     // the one under way; while one is (sendActive), ESC cancels it instead
     // of ending the program. WindowSend takes the requests.
@@ -35,11 +56,10 @@ struct ConverterPanel : public Tavik::Panel {
     // is kept in step with the chunks.
     std::vector<size_t> committedKanaEnds;
     KanaInput kanaInput;  // typed and pasted characters on their way to the converter
-    // The kana of the keystrokes shown, worked out once per refresh, when
-    // keystroke slot 0 (always written first) is written.
-    std::vector<std::string> keystrokeKana;
-    // Each slot's label with its kana; once the last slot is written the
-    // labels are placed, as many grid cells each as its text needs.
+    // The text of every keystroke slot, exactly as the converter wrote it.
+    // The converter view shows them as they are; the kana view, once the
+    // last slot is written, shows each with its key's kana, as many grid
+    // cells each as its text needs.
     std::array<std::string, KEYSTROKE_SLOT_COUNT> keystrokeTexts;
 };
 
@@ -47,19 +67,36 @@ struct ConverterPanel : public Tavik::Panel {
 extern const char *const kConverterTitle;
 extern const char *const kConverterCredit;
 
-// Creates and places the widgets, binds the converter's display slots to
-// the text widgets (each keystroke label also shows the kana of its FM-7
-// key, and the kana line follows the committed line: the kana of every
-// committed chunk in the bitmap fonts' JIS X 0201 katakana, a voiced kana in
-// two cells, kept in step with the chunks), turns the JA box on, groups the
-// two boxes and raises needRedraw.
+// Creates the widgets in the converter view's order (title, credit, pending
+// and committed lines, keystroke labels 0 to 31, US and JA box, CLEAR and
+// EXIT; then the kana line, SEND and the status line), places them for the
+// converter view, binds the converter's display slots to the text widgets
+// (the kana line follows the committed line: the kana of every committed
+// chunk in the bitmap fonts' JIS X 0201 katakana, a voiced kana in two
+// cells, kept in step with the chunks), turns the JA box on, groups the two
+// boxes and raises needRedraw.
 void BuildConverterPanel(ConverterPanel &panel);
+
+// Lays the panel out for `view`: the widgets move, show or hide, the
+// keystroke labels and the status line are fitted to it; the converter's
+// state is not touched. Raises needRedraw.
+void SetConverterView(ConverterPanel &panel, ConverterView view);
+
+// The one way to say something on the status line, in either view: the
+// converter view shows it on one line of the small font (cut with "..."
+// when it is longer), the kana view on up to two lines of the panel's font.
+// "" empties it. Only a change of text redraws.
+void SetStatusLine(ConverterPanel &panel, const std::string &text);
+
+// `text` with line feeds in place of the spaces where it would run past
+// `columns` cells.
+std::string WrapStatus(const std::string &text, size_t columns);
 
 // One iteration's input: at most one key code, one mouse event, one
 // character and one paste, taken and handled in the order they arrived, each
 // click with the reaction of the widget it lands on. Ctrl+V and Shift+Insert
 // paste the clipboard, the middle button the primary selection; a paste is
-// typed whole, each character as if typed.
+// typed whole, each character as if typed. F3 switches the view.
 void ProcessFrameInput(ConverterPanel &panel);
 
 // The kana that the first `count` keystrokes (counted as the converter's

@@ -27,8 +27,8 @@ std::string Keys(size_t n)
     return std::to_string(n) + (n == 1 ? " key" : " keys");
 }
 
-// The status line holds about 39 characters of the 16 x 20 font: the
-// reasons a sender cannot be opened, said short.
+// The status line holds about 39 characters in the kana view: the reasons
+// a sender cannot be opened, said short.
 std::string CannotSend(const std::string &error)
 {
     if (error.find("XTEST extension") != std::string::npos)
@@ -65,29 +65,9 @@ std::vector<SendKeystroke> CommittedKeystrokes(const RomajiConverter &converter,
 WindowSend::WindowSend() = default;
 WindowSend::~WindowSend() = default;
 
-std::string WrapStatus(const std::string &text, size_t columns)
-{
-    std::string wrapped = text;
-    size_t lineStart = 0;
-    while (wrapped.size() - lineStart > columns) {
-        const size_t space = wrapped.rfind(' ', lineStart + columns);
-        if (space == std::string::npos || space <= lineStart)
-            break;  // one word longer than the line: left to the window's edge
-        wrapped[space] = '\n';
-        lineStart = space + 1;
-    }
-    return wrapped;
-}
-
 void WindowSend::Show(ConverterPanel &panel, const std::string &text)
 {
-    if (!panel.sendStatusLabel)
-        return;
-    // Cells of the 16 x 20 font that the line holds, less the margin.
-    const std::string wrapped = WrapStatus(text, size_t(std::max(1, panel.sendStatusLabel->wid / 16 - 1)));
-    // Only a change redraws: the job is stepped far more often.
-    if (panel.sendStatusLabel->text != wrapped)
-        panel.sendStatusLabel->SetText(wrapped);
+    SetStatusLine(panel, text);
 }
 
 // SEND ends the romaji pending as zentaku-keys --send ends an input: a lone

@@ -2,7 +2,7 @@
 // typed into whatever window has the keyboard focus, by the same job as
 // zentaku-keys --send, stepped from the window's main loop so that the
 // window stays responsive; its countdown, progress and outcome on the
-// panel's send status line.
+// panel's status line.
 #pragma once
 
 #include <memory>
@@ -38,10 +38,6 @@ private:
     // then is that click, not a new send.
     SendClock::time_point returnPressUntil_{};
 };
-
-// `text` with line feeds in place of the spaces where it would run past
-// `columns` cells.
-std::string WrapStatus(const std::string &text, size_t columns);
 
 // The keystrokes of every committed chunk, in order, or "" and an empty
 // list with the reason in `problem` when one of them has no key on the

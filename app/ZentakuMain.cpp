@@ -1,5 +1,7 @@
 // The converter program: opens the window, builds the panel and runs the
-// main loop until ESC or "EXIT(ESC)".
+// main loop until ESC or "EXIT(ESC)". With no argument it opens the
+// converter view; --kana-view starts in the kana view, --help prints the
+// usage.
 #include "ConverterProgram.h"
 #include "KuSimpleWindow.h"
 #include "QvGLSLBitmapFontRenderer.h"
@@ -7,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -23,15 +27,46 @@ constexpr int IDLE_WAIT_CEILING_MILLISECONDS = 250;
 // as soon as ever.
 constexpr std::int64_t BACKLOG_FRAME_INTERVAL_MILLISECONDS = 16;
 
+const char *const USAGE = "Usage: zentaku [--kana-view]\n"
+                          "       zentaku --help\n"
+                          "Type romaji; the window shows the PC keys that type its kana on a Fujitsu FM-7.\n"
+                          "\n"
+                          "Views (F3 switches between them at any time):\n"
+                          "  converter view   the default: pending input, committed chunks, up to 32\n"
+                          "                   keystroke labels, US/JA keyboard, CLEAR and EXIT, one status line\n"
+                          "  --kana-view      start in the kana view: each keystroke with its kana, the\n"
+                          "                   committed text in kana, a SEND button\n"
+                          "\n"
+                          "Keys: F2 types the keystrokes into the window that has the focus after a\n"
+                          "3 s countdown (F2 again or ESC cancels); Ctrl+V, Shift+Insert or the middle\n"
+                          "button paste romaji or kana; BS takes back, ENTER clears, ESC ends.\n"
+                          "  --help           print this and exit\n";
+
 }  // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    bool kanaView = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--kana-view") == 0) {
+            kanaView = true;
+            continue;
+        }
+        std::fprintf(stderr, "zentaku: unknown argument \"%s\"\n", argv[i]);
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
     KuSetApplicationName("zentaku");  // WM_CLASS, as the desktop entry names it
     KuCreateMainWindow(0, 0, 640, 480, 1);
     KuEnterProgramFolder();
     SetUpConverterRenderers();
     std::unique_ptr<ConverterPanel> panel = CreateConverterPanel();
+    if (kanaView)
+        SetConverterView(*panel, ConverterView::Kana);
     WindowSend send;
 
     std::int64_t lastFrame = 0;

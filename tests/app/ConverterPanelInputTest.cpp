@@ -152,6 +152,8 @@ protected:
         ResetFm7KeyMap(panel->converter.keyMap);
         MakeJaKeyboardMap(panel->converter.keyMap);
         BuildConverterPanel(*panel);
+        // These sessions are read off the kana view's layout.
+        SetConverterView(*panel, ConverterView::Kana);
     }
 
     bool Pending() const

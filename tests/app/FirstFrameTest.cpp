@@ -68,21 +68,20 @@ TEST(FirstFrameTest, ShowsTheWholePanel)
 
     Display *display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    const Picture expected = DrawPanelPicture(PanelView{}, kConverterCredit);
+    const Picture expected = DrawConverterViewPicture(PanelView{}, kConverterCredit);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::string differences = "nothing was drawn in the window";
     Picture actual;
     while (!differences.empty() && drawn.Wait(end)) {
         actual = GrabClientArea(display, window, 0, 0);
-        differences = DescribeDifferences(actual, expected);
+        differences = DescribeDifferences(actual, expected, ConverterViewRegions());
     }
     EXPECT_EQ(differences, "") << "the first frame differs from the panel";
     if (differences.empty()) {
         const std::pair<const Tavik::Widget *, const char *> framed[] = {{panel->usKeyboardBox, "US box"},
                                                                          {panel->jaKeyboardBox, "JA box"},
                                                                          {panel->clearButton, "CLEAR button"},
-                                                                         {panel->exitButton, "EXIT button"},
-                                                                         {panel->sendButton, "SEND button"}};
+                                                                         {panel->exitButton, "EXIT button"}};
         for (const auto &f : framed) {
             ASSERT_NE(f.first, nullptr) << f.second;
             EXPECT_EQ(MissingFrame(actual, *f.first, f.second), "");

@@ -52,7 +52,7 @@ PanelView View(const std::string &echo, const std::string &committed, std::vecto
 // every other text empty, the JA box checked.
 std::unique_ptr<ZentakuSession> StartProgram()
 {
-    auto program = std::make_unique<ZentakuSession>();
+    auto program = std::make_unique<ZentakuSession>(std::vector<std::string>{"--kana-view"});
     if (!program->Open()) {
         ADD_FAILURE() << "no converter window";
         return nullptr;

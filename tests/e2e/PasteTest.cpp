@@ -221,7 +221,7 @@ TEST(PasteTest, EachWayToPasteTypesItsSelectionInItsPlace)
     };
     SelectionOwner owner(clipboard, primary);
     ASSERT_TRUE(owner.Ready());
-    auto program = std::make_unique<ZentakuSession>();
+    auto program = std::make_unique<ZentakuSession>(std::vector<std::string>{"--kana-view"});
     ASSERT_TRUE(program->Open());
     ASSERT_TRUE(Shows(*program, {}));
     // The pointer over the window, away from every widget, for the click.
@@ -243,7 +243,7 @@ TEST(PasteTest, ALongTextIsTypedWhole)
     const int count = 3000;
     SelectionOwner owner(Repeat("か", count), "");
     ASSERT_TRUE(owner.Ready());
-    auto program = std::make_unique<ZentakuSession>();
+    auto program = std::make_unique<ZentakuSession>(std::vector<std::string>{"--kana-view"});
     ASSERT_TRUE(program->Open());
     ASSERT_TRUE(Shows(*program, {}));
     ASSERT_TRUE(program->Key("ctrl+v"));
@@ -258,7 +258,7 @@ TEST(PasteTest, AnEmptyClipboardTypesNothing)
 {
     SelectionOwner owner("", "");
     ASSERT_TRUE(owner.Ready());
-    auto program = std::make_unique<ZentakuSession>();
+    auto program = std::make_unique<ZentakuSession>(std::vector<std::string>{"--kana-view"});
     ASSERT_TRUE(program->Open());
     ASSERT_TRUE(Shows(*program, {}));
     ASSERT_TRUE(program->Type("ka"));
@@ -273,7 +273,7 @@ TEST(PasteTest, LatinOneTextFromAnOlderOwnerIsTyped)
 {
     SelectionOwner owner("kya\xE9 ni", "", Owner::Latin1Only);
     ASSERT_TRUE(owner.Ready());
-    auto program = std::make_unique<ZentakuSession>();
+    auto program = std::make_unique<ZentakuSession>(std::vector<std::string>{"--kana-view"});
     ASSERT_TRUE(program->Open());
     ASSERT_TRUE(Shows(*program, {}));
     ASSERT_TRUE(program->Key("ctrl+v"));
@@ -322,7 +322,7 @@ TEST(PasteTest, AnAnswerThatComesLateIsNotTakenForAnotherPaste)
         GTEST_SKIP() << "the Windows clipboard is Wine's, which asks the X owner itself";
     SelectionOwner owner("mo", "da", Owner::ClipboardLate);
     ASSERT_TRUE(owner.Ready());
-    auto program = std::make_unique<ZentakuSession>();
+    auto program = std::make_unique<ZentakuSession>(std::vector<std::string>{"--kana-view"});
     ASSERT_TRUE(program->Open());
     ASSERT_TRUE(Shows(*program, {}));
     // The pointer over the window, away from every widget, for the clicks.

@@ -142,7 +142,7 @@ TEST(StartUpOutputTest, ClosedConsoleStreamNeitherHangsNorEnds)
         GTEST_SKIP() << "under Wine the descriptors are Wine's";
     for (int closed : {1, 2}) {
         SCOPED_TRACE(closed);
-        ZentakuSession session(closed);
+        ZentakuSession session({}, closed);
         ASSERT_TRUE(session.Open());
         ASSERT_TRUE(session.Type("ka"));
         ASSERT_TRUE(session.Key("Escape"));

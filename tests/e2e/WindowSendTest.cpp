@@ -69,7 +69,7 @@ protected:
         probeWindow = probe->FindWindow("KuProbe");
         ASSERT_NE(probeWindow, 0u);
         ASSERT_NE(probe->WaitLine("ready"), "");
-        program.reset(new ZentakuSession);
+        program.reset(new ZentakuSession({"--kana-view"}));
         ASSERT_TRUE(program->Open());
         ASSERT_TRUE(program->Type(Repeat("ja", kJaTimes)));
         ASSERT_TRUE(Shows(*program, ElevenJa("")));
@@ -344,7 +344,7 @@ TEST(WindowSendRefusals, WhatCannotBeSentIsRefusedWithTheReason)
         {"nothing typed", false, "", nothing},
         {"mu on a US keyboard", true, "mu", mu},
     };
-    ZentakuSession program;
+    ZentakuSession program({"--kana-view"});
     ASSERT_TRUE(program.Open());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,7 +370,7 @@ TEST(WindowSendRefusals, WithoutXTestTheWindowSaysWhy)
     ASSERT_GT(server, 0) << "no Xvfb";
     setenv("DISPLAY", (":" + number).c_str(), 1);
     {
-        ZentakuSession program;
+        ZentakuSession program({"--kana-view"});
         EXPECT_TRUE(program.Open());
         PanelView view;
         view.sendStatus = "cannot send: the X server has no XTEST";

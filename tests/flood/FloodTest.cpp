@@ -260,7 +260,7 @@ std::vector<UserAction> UnwoundFlood(std::size_t characters, std::uint32_t seed)
 
 std::unique_ptr<ZentakuSession> StartProgram()
 {
-    auto program = std::make_unique<ZentakuSession>();
+    auto program = std::make_unique<ZentakuSession>(std::vector<std::string>{"--kana-view"});
     if (!program->Open()) {
         ADD_FAILURE() << "no converter window";
         return nullptr;

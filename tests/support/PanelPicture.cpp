@@ -18,6 +18,12 @@ const QvBitmapFont &PanelFont()
     return QvBitmapFontForHeight(20);
 }
 
+// The status line's font in the converter view.
+const QvBitmapFont &StripFont()
+{
+    return QvBitmapFontForHeight(12);
+}
+
 struct Rect {
     int x, y, wid, hei;
 };
@@ -87,9 +93,9 @@ int FloorDiv2(int v)
 
 // The glyphs of text with the bottom-left corner of the line at (x, baseline)
 // in window rows (y downwards), each inked pixel in colour.
-void DrawString(Picture &picture, int x, int baseline, const std::string &text, Rgb colour)
+void DrawString(Picture &picture, int x, int baseline, const std::string &text, Rgb colour,
+                const QvBitmapFont &font = PanelFont())
 {
-    const QvBitmapFont &font = PanelFont();
     const int bufferWid = int(text.size()) * font.width;
     if (bufferWid == 0)
         return;
@@ -219,13 +225,60 @@ const std::vector<ScreenRegion> &PanelRegions()
     return regions;
 }
 
-std::string DescribeDifferences(const Picture &actual, const Picture &expected)
+Picture DrawConverterViewPicture(const PanelView &view, const std::string &credit)
+{
+    // The converter's layout table: x, y, width, height of every widget.
+    Picture picture = MakePicture(kClientWid, kClientHei, kWhite);
+    DrawLabel(picture, {8, 8, 400, 32}, "Zentaku");
+    DrawLabel(picture, {8, 40, 400, 32}, credit);
+    DrawLabel(picture, {8, 72, 400, 32}, view.echo);
+    DrawLabel(picture, {8, 104, 400, 32}, view.committed);
+    for (int n = 0; n < kSlotCount && n < int(view.keystrokes.size()); ++n)
+        DrawLabel(picture, {8 + 160 * (n / 8), 138 + 32 * (n % 8), 640, 32}, view.keystrokes[size_t(n)]);
+    DrawFramed(picture, {8, 394, 248, 32}, "US Keyboard", view.usKeyboard);
+    DrawFramed(picture, {320, 394, 248, 32}, "JA Keyboard", !view.usKeyboard);
+    DrawFramed(picture, {8, 428, 248, 32}, "CLEAR(ENTER)", false);
+    DrawFramed(picture, {320, 428, 248, 32}, "EXIT(ESC)", false);
+    // The status line: a text label at (8, 461), 18 high, in the 8 x 12
+    // font: its text 8 pixels in, the line's bottom 3 pixels above the
+    // label's.
+    DrawString(picture, 16, 461 + 18 - (18 - 12) / 2, view.sendStatus, kBlue, StripFont());
+    return picture;
+}
+
+const std::vector<ScreenRegion> &ConverterViewRegions()
+{
+    static const std::vector<ScreenRegion> regions = [] {
+        std::vector<ScreenRegion> list = {
+            {"above the title", 0, 0, kClientWid, 8},    {"title line", 0, 8, kClientWid, 40},
+            {"credit line", 0, 40, kClientWid, 72},      {"echo line", 0, 72, kClientWid, 104},
+            {"committed line", 0, 104, kClientWid, 138},
+        };
+        for (int row = 0; row < 8; ++row)
+            list.push_back({"keystroke row " + std::to_string(row), 0, 138 + 32 * row, kClientWid, 170 + 32 * row});
+        list.back().bottom = 392;  // the boxes' top frame line may land on y 393
+        for (const auto &framed : {std::make_pair("US Keyboard box", Rect{8, 394, 248, 32}),
+                                   std::make_pair("JA Keyboard box", Rect{320, 394, 248, 32}),
+                                   std::make_pair("CLEAR(ENTER) button", Rect{8, 428, 248, 32}),
+                                   std::make_pair("EXIT(ESC) button", Rect{320, 428, 248, 32})})
+            list.push_back(Inside(framed.first, framed.second));
+        list.push_back({"left of the boxes", 0, 392, 6, 462});
+        list.push_back({"between the boxes", 258, 392, 318, 462});
+        list.push_back({"right of the boxes", 570, 392, kClientWid, 462});
+        list.push_back({"status strip", 0, 462, kClientWid, kClientHei});
+        return list;
+    }();
+    return regions;
+}
+
+std::string DescribeDifferences(const Picture &actual, const Picture &expected,
+                                const std::vector<ScreenRegion> &regions)
 {
     if (actual.wid != expected.wid || actual.hei != expected.hei)
         return "picture is " + std::to_string(actual.wid) + "x" + std::to_string(actual.hei) + ", expected " +
                std::to_string(expected.wid) + "x" + std::to_string(expected.hei);
     std::ostringstream out;
-    for (const ScreenRegion &region : PanelRegions()) {
+    for (const ScreenRegion &region : regions) {
         int count = 0, firstX = 0, firstY = 0;
         for (int y = region.top; y < region.bottom; ++y)
             for (int x = region.left; x < region.right; ++x)

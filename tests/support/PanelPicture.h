@@ -38,7 +38,7 @@ struct PanelView {
     std::string sendStatus;  // the line under the buttons; a line feed starts a second one
 };
 
-// The whole client area as the panel draws it: white background, blue texts
+// The whole client area as the kana view draws it: white background, blue texts
 // at their placement, the checked box filled blue with yellow text. Each
 // keystroke label is followed by the kana of its FM-7 key, found through the
 // FM-7's JIS kana layout; kana are drawn as the FM-7's JIS X 0201 cells. The
@@ -56,9 +56,22 @@ struct ScreenRegion {
 // 208 x 21 pixels) and per box and button (inside its frame).
 const std::vector<ScreenRegion> &PanelRegions();
 
+// The whole client area as the converter view draws it, from the numbers of
+// the converter's layout table: title, credit, pending and committed lines,
+// the 32 keystroke labels column by column with their texts exactly as
+// given (no kana), the two boxes and CLEAR and EXIT; below the buttons, in
+// the strip y 461 to 479, the status line in the 8 x 12 font (view.kana is
+// not used).
+Picture DrawConverterViewPicture(const PanelView &view, const std::string &credit);
+
+// The converter view's regions: every pixel of the client area but the
+// boxes' and buttons' frame lines.
+const std::vector<ScreenRegion> &ConverterViewRegions();
+
 // The regions in which actual differs from expected, with the number of
 // differing pixels and the first of them; empty when they agree.
-std::string DescribeDifferences(const Picture &actual, const Picture &expected);
+std::string DescribeDifferences(const Picture &actual, const Picture &expected,
+                                const std::vector<ScreenRegion> &regions = PanelRegions());
 
 // Writes a picture as a binary PPM file (for looking at a failure).
 bool WritePpm(const Picture &picture, const std::string &path);

@@ -149,13 +149,17 @@ bool ZentakuUnderWine()
     return exe && *exe;
 }
 
-ZentakuSession::ZentakuSession(int closedDescriptor)
+ZentakuSession::ZentakuSession(std::vector<std::string> arguments, int closedDescriptor)
 {
     std::vector<std::string> argv;
     if (ZentakuUnderWine())
         argv = {"wine", std::getenv("ZENTAKU_EXE")};
     else
         argv = {ZENTAKU_PATH};
+    for (const std::string &argument : arguments) {
+        argv.push_back(argument);
+        kanaView_ = kanaView_ || argument == "--kana-view";
+    }
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0)
         return;
@@ -320,14 +324,24 @@ bool ZentakuSession::WaitErr(const std::string &text)
     return err_.find(text) != std::string::npos;
 }
 
+bool ZentakuSession::SwitchView()
+{
+    if (!Key("F3"))
+        return false;
+    kanaView_ = !kanaView_;
+    return true;
+}
+
 std::string ZentakuSession::WaitForView(const PanelView &view)
 {
-    const Picture expected = DrawPanelPicture(view, kConverterCredit);
+    const Picture expected =
+        kanaView_ ? DrawPanelPicture(view, kConverterCredit) : DrawConverterViewPicture(view, kConverterCredit);
+    const std::vector<ScreenRegion> &regions = kanaView_ ? PanelRegions() : ConverterViewRegions();
     Picture actual;
     std::string differences;
     for (long long start = NowMs(); NowMs() - start < WaitLimitMs();) {
         actual = Grab();
-        differences = DescribeDifferences(actual, expected);
+        differences = DescribeDifferences(actual, expected, regions);
         if (differences.empty())
             return "";
         ReadOutput(30);

@@ -9,6 +9,7 @@
 #include "PanelPicture.h"
 
 #include <string>
+#include <vector>
 
 // True when the program runs under Wine.
 bool ZentakuUnderWine();
@@ -25,9 +26,11 @@ std::string Repeat(const std::string &text, int times);
 
 class ZentakuSession {
 public:
-    // closedDescriptor: 1 or 2 starts the program with that standard
-    // stream closed (as `zentaku >&-` does); -1 with both on pipes.
-    explicit ZentakuSession(int closedDescriptor = -1);
+    // arguments: the program's command line after its name ({"--kana-view"}
+    // starts it in the kana view). closedDescriptor: 1 or 2 starts the
+    // program with that standard stream closed (as `zentaku >&-` does); -1
+    // with both on pipes.
+    explicit ZentakuSession(std::vector<std::string> arguments = {}, int closedDescriptor = -1);
     ~ZentakuSession();
     ZentakuSession(const ZentakuSession &) = delete;
     ZentakuSession &operator=(const ZentakuSession &) = delete;
@@ -55,9 +58,14 @@ public:
 
     // The client area as it is on the screen now.
     Picture Grab();
-    // Waits until the screen shows view. Returns "" when it does, otherwise
-    // the regions that still differ (the last picture goes to a file named
-    // in the text).
+    // Presses F3, which switches the program between its two views; the
+    // views WaitForView draws follow.
+    bool SwitchView();
+    bool InKanaView() const { return kanaView_; }
+
+    // Waits until the screen shows view, drawn as the view the program is in
+    // draws it. Returns "" when it does, otherwise the regions that still
+    // differ (the last picture goes to a file named in the text).
     std::string WaitForView(const PanelView &view);
 
     // Sends a signal to the program (SIGSTOP and SIGCONT stall and resume it).
@@ -85,4 +93,5 @@ private:
     std::string out_, err_;
     unsigned long window_ = 0;       // the top-level window, for the focus and the close
     int originX_ = 0, originY_ = 0;  // the client area's corner on the screen
+    bool kanaView_ = false;          // which view the program shows
 };
