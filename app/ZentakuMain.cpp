@@ -31,16 +31,14 @@ const char *const USAGE = "Usage: zentaku [--kana-view]\n"
                           "       zentaku --help\n"
                           "Type romaji; the window shows the PC keys that type its kana on a Fujitsu FM-7.\n"
                           "\n"
-                          "Views (F3 switches between them at any time):\n"
-                          "  converter view   the default: pending input, committed chunks, up to 32\n"
-                          "                   keystroke labels, US/JA keyboard, CLEAR and EXIT, one status line\n"
-                          "  --kana-view      start in the kana view: each keystroke with its kana, the\n"
-                          "                   committed text in kana, a SEND button\n"
+                          "  --kana-view  start in the kana view: each key with its kana, the committed\n"
+                          "               text in kana, a SEND button (without it: the converter view)\n"
+                          "  --help       print this and exit\n"
                           "\n"
-                          "Keys: F2 types the keystrokes into the window that has the focus after a\n"
-                          "3 s countdown (F2 again or ESC cancels); Ctrl+V, Shift+Insert or the middle\n"
-                          "button paste romaji or kana; BS takes back, ENTER clears, ESC ends.\n"
-                          "  --help           print this and exit\n";
+                          "Keys: F3 switches between the two views. F2 types the keys into the window\n"
+                          "that has the focus after a 3 s countdown (F2 again or ESC cancels). Ctrl+V,\n"
+                          "Shift+Insert or the middle button paste romaji or kana. BS takes back, ENTER\n"
+                          "clears, ESC ends.\n";
 
 }  // namespace
 

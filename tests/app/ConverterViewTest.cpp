@@ -186,13 +186,12 @@ TEST_F(ConverterViewTest, ClicksLandOnTheLastWidgetUnderThePoint)
         {8, 40, 2},      // the title's bottom edge is the credit's top edge: the credit
         {639, 300, 34},  // every label of the row reaches the right edge: the last (slot 29)
         {100, 470, -1},  // the status strip
-        {0, 0, 0},
-        {639, 479, 0},
+        {0, 0, 0},      {639, 479, 0},
     };
     for (const Row &r : rows)
-        for (const auto &corner : {std::make_pair(r.x, r.y), std::make_pair(r.x + r.wid, r.y),
-                                   std::make_pair(r.x, r.y + r.hei), std::make_pair(r.x + r.wid, r.y + r.hei),
-                                   std::make_pair(r.x + r.wid / 2, r.y + r.hei / 2)})
+        for (const auto &corner :
+             {std::make_pair(r.x, r.y), std::make_pair(r.x + r.wid, r.y), std::make_pair(r.x, r.y + r.hei),
+              std::make_pair(r.x + r.wid, r.y + r.hei), std::make_pair(r.x + r.wid / 2, r.y + r.hei / 2)})
             if (corner.first < 640 && corner.second < 480)
                 points.push_back({corner.first, corner.second, landsOn(corner.first, corner.second)});
     for (int x = 0; x < 640; x += 40)
@@ -201,7 +200,7 @@ TEST_F(ConverterViewTest, ClicksLandOnTheLastWidgetUnderThePoint)
         panel->TakeLastClicked();
         panel->Click(p.x, p.y);
         const Tavik::Widget *clicked = panel->GetLastClicked();
-        const Tavik::Widget *expected = p.expected > 0    ? panel->widgets[size_t(p.expected - 1)].get()
+        const Tavik::Widget *expected = p.expected > 0   ? panel->widgets[size_t(p.expected - 1)].get()
                                         : p.expected < 0 ? panel->statusLine
                                                          : nullptr;
         EXPECT_EQ(clicked, expected) << "click at (" << p.x << ", " << p.y << "), expected widget " << p.expected;
