@@ -278,6 +278,29 @@ void KuBackEndRequestClipboardText(KuWindowHandle, int source, std::uint64_t id)
     StartWaiting();
 }
 
+namespace {
+
+Bool IsClipboardAnswer(Display *, XEvent *event, XPointer)
+{
+    return (event->type == SelectionNotify && event->xselection.requestor == clip.requestor) ||
+           (event->type == PropertyNotify && event->xproperty.window == clip.requestor);
+}
+
+}  // namespace
+
+bool KuX11TakeClipboardAnswers()
+{
+    if (!clip.requestor)
+        return false;
+    bool taken = false;
+    XEvent event;
+    while (XCheckIfEvent(x11.display, &event, IsClipboardAnswer, nullptr)) {
+        KuX11OnClipboardEvent(event);
+        taken = true;
+    }
+    return taken;
+}
+
 bool KuX11OnClipboardEvent(XEvent &event)
 {
     switch (event.type) {

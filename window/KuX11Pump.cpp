@@ -2,7 +2,8 @@
 // back end's own queue (KuX11Events.cpp turns them into messages) and taken
 // from it one message at a time; translation and dispatch as on Win32. An X
 // event is read only when that queue is empty, so input the framework holds
-// back waits on the connection.
+// back waits on the connection; only the answers to the framework's own
+// clipboard requests are taken from behind it.
 #include "KuBackEnd.h"
 #include "KuEmulatedWin32.h"
 #include "KuSimpleWindowInternal.h"
@@ -34,6 +35,15 @@ bool ConnectionQuiet()
 
 }  // namespace
 
+bool KuX11FrontHeld()
+{
+    if (x11.posted.empty())
+        return false;
+    // Current while it is looked at, as in the pump.
+    x11.current = x11.posted.front();
+    return !KuMessageFitsQueues(x11.current.message);
+}
+
 bool KuBackEndPeekMessage(KuMessage &message, bool (*fits)(const KuMessage &))
 {
     if (!x11.display || !x11.windowExists)
@@ -53,7 +63,10 @@ bool KuBackEndPeekMessage(KuMessage &message, bool (*fits)(const KuMessage &))
         x11.current = x11.posted.front();
         if (fits && !fits(x11.current.message)) {
             // Held: the message stays first in the back end's queue and the
-            // events behind it stay unread on the connection.
+            // events behind it stay unread on the connection, all but the
+            // answers to clipboard requests, which the application may be
+            // waiting for before it reads anything.
+            KuX11TakeClipboardAnswers();
             x11.pointer.queriedThisPump = false;
             return false;
         }

@@ -138,6 +138,14 @@ void KuX11OnEvent(XEvent &event);
 // Selection answers for clipboard requests (KuX11Clipboard.cpp): true when
 // the event was one.
 bool KuX11OnClipboardEvent(XEvent &event);
+// Takes the answers to the framework's own selection requests out of the
+// events read or waiting on the connection, leaving every other event where
+// it is: held-back input never holds up a paste that it waits behind. True
+// when one was taken.
+bool KuX11TakeClipboardAnswers();
+// True when the back end's first queued message waits for room in a full
+// input queue: the pump hands it out only once the application has read.
+bool KuX11FrontHeld();
 // Every press and release is a key message, as on Win32; typed says whether
 // its characters are still to come from the key (not when the input method
 // has taken the press).

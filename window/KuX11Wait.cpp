@@ -15,7 +15,7 @@ KuX11Backend &x11 = kuX11;
 // opening that the next pump makes.
 bool MessageWithoutReading()
 {
-    if (!x11.posted.empty())
+    if (!x11.posted.empty() && !KuX11FrontHeld())
         return true;
     return KuX11PaintDue() || KuX11InputMethodDue() || KuX11HeldKeysDueIn() == 0;
 }
@@ -32,12 +32,20 @@ bool KuBackEndWaitMessage(int milliseconds)
     }
     if (MessageWithoutReading())
         return true;
-    // The requests still buffered (the frame just presented among them) go
-    // out before the wait, and events that a round trip has already read
-    // into the library's queues count as arrived: the socket no longer shows
-    // them.
-    if (XEventsQueued(x11.display, QueuedAfterFlush) > 0)
+    if (!x11.posted.empty()) {
+        // Input waits for room that only the application can make: what can
+        // come meanwhile is a clipboard answer, taken here when a round trip
+        // has already read it (the socket no longer shows it), else from the
+        // socket; the events held behind stay queued in the library.
+        if (KuX11TakeClipboardAnswers())
+            return true;
+    } else if (XEventsQueued(x11.display, QueuedAfterFlush) > 0) {
+        // The requests still buffered (the frame just presented among them)
+        // go out before the wait, and events that a round trip has already
+        // read into the library's queues count as arrived: the socket no
+        // longer shows them.
         return true;
+    }
     pollfd connection{ConnectionNumber(x11.display), POLLIN, 0};
     const std::uint32_t start = KuBackEndTickCount();
     for (;;) {

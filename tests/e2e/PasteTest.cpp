@@ -14,7 +14,12 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <ctime>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,7 +48,13 @@ enum class Owner {
     // PRIMARY twice; then it answers those requests first (late), and the
     // second PRIMARY request once the requestor has taken the late answers.
     ClipboardLate,
+    // The first request is answered a second after it came, every later one
+    // at once.
+    FirstLate,
 };
+
+// How long Owner::FirstLate keeps its first answer.
+constexpr int kFirstLateMs = 1000;
 
 // The owner's loop, in a child process with a connection of its own.
 [[noreturn]] void Serve(const std::string &clipboardText, const std::string &primaryText, Owner how, int readyFd)
@@ -106,11 +117,33 @@ enum class Owner {
             XFlush(d);
         }
     };
+    bool firstAsked = false;
+    timespec firstAt{};
     for (;;) {
+        if (how == Owner::FirstLate && !held.empty()) {
+            // The first answer goes out when its time has come, or as soon as
+            // nothing else is there to read.
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            const long waited = (now.tv_sec - firstAt.tv_sec) * 1000 + (now.tv_nsec - firstAt.tv_nsec) / 1000000;
+            pollfd connection{ConnectionNumber(d), POLLIN, 0};
+            if (waited >= kFirstLateMs || (XPending(d) == 0 && poll(&connection, 1, int(kFirstLateMs - waited)) == 0)) {
+                answerRequest(held.front());
+                held.clear();
+            }
+            if (XPending(d) == 0)
+                continue;
+        }
         XEvent e;
         XNextEvent(d, &e);
         if (e.type == SelectionRequest) {
             const XSelectionRequestEvent &r = e.xselectionrequest;
+            if (how == Owner::FirstLate && !firstAsked) {
+                firstAsked = true;
+                clock_gettime(CLOCK_MONOTONIC, &firstAt);
+                held.push_back(r);
+                continue;
+            }
             if (how == Owner::ClipboardLate && r.selection == clipboard) {
                 held.push_back(r);
                 continue;
@@ -250,6 +283,57 @@ TEST(PasteTest, ALongTextIsTypedWhole)
     ASSERT_TRUE(program->Type("ki"));
     EXPECT_TRUE(Shows(
         *program, View(Repeat("ka ", count) + "ki ", std::vector<std::string>(32, "T"), Repeat("カ", count) + "キ")));
+}
+
+// CPU time the process has used so far, in clock ticks (user and system).
+long CpuTicks(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command's name, which is in parentheses.
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15)
+            stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+// A paste whose answer is slow, then a burst of pastes at full speed, far
+// more key codes than the key queue holds: every paste is typed, the
+// program waits for the slow answer asleep instead of spinning, and ESC
+// after the burst is answered at once.
+TEST(PasteTest, ABurstOfPastesBehindASlowAnswerIsTypedWhole)
+{
+    const int bursts[] = {140, 300};
+    for (const int count : bursts) {
+        SCOPED_TRACE(std::to_string(count) + " Ctrl+V after the slow one");
+        SelectionOwner owner("ka", "", Owner::FirstLate);
+        ASSERT_TRUE(owner.Ready());
+        auto program = std::make_unique<ZentakuSession>();
+        ASSERT_TRUE(program->Open());
+        ASSERT_TRUE(Shows(*program, {}));
+        const long ticksBefore = ZentakuUnderWine() ? 0 : CpuTicks(program->Pid());
+        ASSERT_TRUE(Xdo("key --delay 0 --repeat " + std::to_string(count + 1) + " ctrl+v"));
+        ASSERT_TRUE(program->Type("ki"));
+        EXPECT_TRUE(Shows(*program, View(Repeat("ka ", count + 1) + "ki ", std::vector<std::string>(32, "T"),
+                                         Repeat("カ", count + 1) + "キ")));
+        if (!ZentakuUnderWine()) {
+            // A second of waiting for the slow answer; a program spinning
+            // through it would have used about as much CPU time.
+            const long used = CpuTicks(program->Pid()) - ticksBefore;
+            EXPECT_LT(used, sysconf(_SC_CLK_TCK) * kFirstLateMs / 1000 / 2) << "clock ticks used";
+        }
+        const auto escAt = std::chrono::steady_clock::now();
+        ASSERT_TRUE(program->Key("Escape"));
+        EXPECT_EQ(program->WaitExit(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - escAt, std::chrono::seconds(1));
+    }
 }
 
 // An empty clipboard: the paste types nothing and the keys after it still

@@ -68,6 +68,9 @@ public:
     // differ (the last picture goes to a file named in the text).
     std::string WaitForView(const PanelView &view);
 
+    // The program's process (under Wine, the process Wine started it in).
+    int Pid() const { return pid_; }
+
     // Sends a signal to the program (SIGSTOP and SIGCONT stall and resume it).
     bool Signal(int signal);
 
