@@ -45,8 +45,8 @@ TEST(ConverterViewWindowTest, OpensOnTheConverterPanelAndWorksAsItSays)
     ASSERT_TRUE(program.Click(100, 410));  // the US box
     ASSERT_TRUE(Shows(program, View("", "ka n ji ", {"T", "Y", "D", "["}, true)));
     ASSERT_TRUE(program.Key("F2"));
-    EXPECT_TRUE(Shows(program, View("", "ka n ji ", {"T", "Y", "D", "["}, true,
-                                    "typing 4 keys in 3 s: click into the emulator")));
+    EXPECT_TRUE(Shows(
+        program, View("", "ka n ji ", {"T", "Y", "D", "["}, true, "typing 4 keys in 3 s: click into the emulator")));
     // ESC ends the send, not the program.
     ASSERT_TRUE(program.Key("Escape"));
     EXPECT_TRUE(Shows(program, View("", "ka n ji ", {"T", "Y", "D", "["}, true, "cancelled: nothing sent")));

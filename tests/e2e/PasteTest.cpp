@@ -235,7 +235,7 @@ PanelView View(const std::string &committed, std::vector<std::string> keystrokes
 }
 
 // Romaji and kana mixed, with blanks and line breaks that the paste skips,
-// typed after "ka" and followed by "ki".
+// typed after "ka" and followed by "ki", in either view.
 TEST(PasteTest, EachWayToPasteTypesItsSelectionInItsPlace)
 {
     const std::string clipboard = "にゃん gyouza\n、";
@@ -254,19 +254,27 @@ TEST(PasteTest, EachWayToPasteTypesItsSelectionInItsPlace)
     };
     SelectionOwner owner(clipboard, primary);
     ASSERT_TRUE(owner.Ready());
-    auto program = std::make_unique<ZentakuSession>(std::vector<std::string>{"--kana-view"});
-    ASSERT_TRUE(program->Open());
-    ASSERT_TRUE(Shows(*program, {}));
-    // The pointer over the window, away from every widget, for the click.
-    ASSERT_TRUE(program->Click(320, 460, 1));
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(program->Key("Return"));
-        ASSERT_TRUE(program->Type("ka"));
-        ASSERT_TRUE(Xdo(c.keys));
-        ASSERT_TRUE(program->Type("ki"));
-        const bool primary = c.primary && !ZentakuUnderWine();
-        EXPECT_TRUE(Shows(*program, primary ? pastedPrimary : pastedClipboard));
+    // In both views; the pointer over the window, away from every widget,
+    // for the middle click.
+    const struct {
+        std::vector<std::string> arguments;
+        int awayX, awayY;
+    } views[] = {{{}, 636, 475}, {{"--kana-view"}, 320, 460}};
+    for (const auto &v : views) {
+        SCOPED_TRACE(v.arguments.empty() ? "converter view" : "kana view");
+        auto program = std::make_unique<ZentakuSession>(v.arguments);
+        ASSERT_TRUE(program->Open());
+        ASSERT_TRUE(Shows(*program, {}));
+        ASSERT_TRUE(program->Click(v.awayX, v.awayY, 1));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(program->Key("Return"));
+            ASSERT_TRUE(program->Type("ka"));
+            ASSERT_TRUE(Xdo(c.keys));
+            ASSERT_TRUE(program->Type("ki"));
+            const bool primary = c.primary && !ZentakuUnderWine();
+            EXPECT_TRUE(Shows(*program, primary ? pastedPrimary : pastedClipboard));
+        }
     }
 }
 
