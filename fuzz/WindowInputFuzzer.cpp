@@ -152,38 +152,43 @@ FUZZ_NO_COVERAGE void CheckQueues(const Model &model)
     FUZZ_CHECK(s.touchCount >= 0 && s.touchCount <= KU_TOUCH_POINT_CAPACITY,
                "touch count " + std::to_string(s.touchCount));
 
-    FUZZ_CHECK(std::size_t(s.keyCount) == model.keys.size(),
-               "keys queued " + std::to_string(s.keyCount) + ", expected " + std::to_string(model.keys.size()));
+    const std::vector<KuInputRecord> keys = KuQueuedInputs(KUINPUT_KEY);
+    const std::vector<KuInputRecord> chars = KuQueuedInputs(KUINPUT_CHAR);
+    const std::vector<KuInputRecord> mouse = KuQueuedInputs(KUINPUT_MOUSE);
+    FUZZ_CHECK(std::size_t(s.keyCount) == keys.size() && std::size_t(s.charCount) == chars.size() &&
+                   std::size_t(s.mouseCount) == mouse.size(),
+               "the counts per kind differ from the records queued");
+    FUZZ_CHECK(keys.size() == model.keys.size(),
+               "keys queued " + std::to_string(keys.size()) + ", expected " + std::to_string(model.keys.size()));
     for (std::size_t i = 0; i < model.keys.size(); ++i)
-        FUZZ_CHECK(s.keyQueue[i] == model.keys[i], "key " + std::to_string(i) + " is " + std::to_string(s.keyQueue[i]) +
-                                                       ", expected " + std::to_string(model.keys[i]));
-    FUZZ_CHECK(std::size_t(s.charCount) == model.chars.size(),
-               "chars queued " + std::to_string(s.charCount) + ", expected " + std::to_string(model.chars.size()));
+        FUZZ_CHECK(keys[i].code == model.keys[i], "key " + std::to_string(i) + " is " + std::to_string(keys[i].code) +
+                                                      ", expected " + std::to_string(model.keys[i]));
+    FUZZ_CHECK(chars.size() == model.chars.size(),
+               "chars queued " + std::to_string(chars.size()) + ", expected " + std::to_string(model.chars.size()));
     for (std::size_t i = 0; i < model.chars.size(); ++i)
-        FUZZ_CHECK(s.charQueue[i] == model.chars[i], "char " + std::to_string(i) + " is " +
-                                                         std::to_string(s.charQueue[i]) + ", expected " +
-                                                         std::to_string(model.chars[i]));
-    FUZZ_CHECK(std::size_t(s.mouseCount) == model.mouse.size(),
-               "mouse events " + std::to_string(s.mouseCount) + ", expected " + std::to_string(model.mouse.size()));
+        FUZZ_CHECK(chars[i].code == model.chars[i], "char " + std::to_string(i) + " is " +
+                                                        std::to_string(chars[i].code) + ", expected " +
+                                                        std::to_string(model.chars[i]));
+    FUZZ_CHECK(mouse.size() == model.mouse.size(),
+               "mouse events " + std::to_string(mouse.size()) + ", expected " + std::to_string(model.mouse.size()));
     for (std::size_t i = 0; i < model.mouse.size(); ++i)
-        FUZZ_CHECK(SameMouse(s.mouseQueue[i], model.mouse[i]), "mouse " + std::to_string(i) + " is " +
-                                                                   Show(s.mouseQueue[i]) + ", expected " +
-                                                                   Show(model.mouse[i]));
+        FUZZ_CHECK(SameMouse(mouse[i].mouse, model.mouse[i]),
+                   "mouse " + std::to_string(i) + " is " + Show(mouse[i].mouse) + ", expected " + Show(model.mouse[i]));
 
-    // Arrival numbers rise within each queue and are never shared between
-    // queues, so KuNextInputKind always names exactly one oldest entry.
+    // Arrival numbers rise within each kind and are never shared between
+    // kinds, so KuNextInputKind always names exactly one oldest entry.
     std::vector<std::uint64_t> arrivals;
-    const auto collect = [&](const std::uint64_t *arrival, int count, const char *queue) {
-        for (int i = 0; i < count; ++i) {
-            FUZZ_CHECK(arrival[i] < s.nextArrival, std::string(queue) + " entry from the future");
-            FUZZ_CHECK(i == 0 || arrival[i - 1] < arrival[i],
+    const auto collect = [&](const std::vector<KuInputRecord> &records, const char *queue) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            FUZZ_CHECK(records[i].arrival < s.nextArrival, std::string(queue) + " entry from the future");
+            FUZZ_CHECK(i == 0 || records[i - 1].arrival < records[i].arrival,
                        std::string(queue) + " arrivals out of order at " + std::to_string(i));
-            arrivals.push_back(arrival[i]);
+            arrivals.push_back(records[i].arrival);
         }
     };
-    collect(s.keyArrival, s.keyCount, "key");
-    collect(s.charArrival, s.charCount, "char");
-    collect(s.mouseArrival, s.mouseCount, "mouse");
+    collect(keys, "key");
+    collect(chars, "char");
+    collect(mouse, "mouse");
     std::sort(arrivals.begin(), arrivals.end());
     FUZZ_CHECK(std::adjacent_find(arrivals.begin(), arrivals.end()) == arrivals.end(),
                "two entries share an arrival number");
@@ -199,15 +204,15 @@ FUZZ_NO_COVERAGE void CheckQueues(const Model &model)
         oldest = KuNextInputKind();
     } else {
         std::uint64_t first = 0;
-        const auto consider = [&](const std::uint64_t *arrival, int count, int kind) {
-            if (count > 0 && (oldest == KUINPUT_NONE || arrival[0] < first)) {
+        const auto consider = [&](const std::vector<KuInputRecord> &records, int kind) {
+            if (!records.empty() && (oldest == KUINPUT_NONE || records[0].arrival < first)) {
                 oldest = kind;
-                first = arrival[0];
+                first = records[0].arrival;
             }
         };
-        consider(s.keyArrival, s.keyCount, KUINPUT_KEY);
-        consider(s.charArrival, s.charCount, KUINPUT_CHAR);
-        consider(s.mouseArrival, s.mouseCount, KUINPUT_MOUSE);
+        consider(keys, KUINPUT_KEY);
+        consider(chars, KUINPUT_CHAR);
+        consider(mouse, KUINPUT_MOUSE);
     }
     FUZZ_CHECK(oldest == model.OldestKind(),
                "oldest input kind " + std::to_string(oldest) + ", expected " + std::to_string(model.OldestKind()));
@@ -297,7 +302,8 @@ void ResetForInput()
         opened = true;
     }
     KuFrameworkState &s = KuState();
-    s.keyCount = s.charCount = s.mouseCount = s.touchCount = 0;
+    KuClearInputQueue();
+    s.touchCount = 0;
     s.keyQueueRead = s.charQueueRead = s.mouseQueueRead = false;
     s.redrawRequested = 0;
     KuScriptClearMessages();

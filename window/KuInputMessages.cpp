@@ -108,7 +108,7 @@ void OnMouse(unsigned message, KuWParam wParam, KuLParam lParam)
     e.x = std::int32_t(KuLowWord(lParam));
     e.y = std::int32_t(KuHighWord(lParam));
     if (e.type == KUMOUSE_MOVE && s.mouseCount > 0) {
-        KuMouseEvent &last = s.mouseQueue[s.mouseCount - 1];
+        KuMouseEvent &last = *KuNewestMouseEvent();
         if (last.type == KUMOUSE_MOVE && last.lButton == e.lButton && last.mButton == e.mButton &&
             last.rButton == e.rButton && last.shift == e.shift && last.ctrl == e.ctrl) {
             // Consecutive moves collapse into the latest position; the

@@ -4,56 +4,107 @@
 
 namespace {
 
-// Removes the entry at index 0 and moves the rest, with their arrival
-// numbers, one place towards it.
-template <typename T>
-T TakeOldest(T *queue, std::uint64_t *arrival, int &count)
+KuInputRecord &RecordAt(KuFrameworkState &s, int index)
 {
-    T oldest = queue[0];
-    for (int i = 1; i < count; ++i) {
-        queue[i - 1] = queue[i];
-        arrival[i - 1] = arrival[i];
-    }
-    --count;
-    return oldest;
+    return s.inputRecords[(s.inputFirst + index) % KU_INPUT_QUEUE_CAPACITY];
 }
 
-template <typename T>
-void Append(T *queue, std::uint64_t *arrival, int &count, int capacity, const T &entry)
+int &CountOf(KuFrameworkState &s, int kind)
+{
+    return kind == KUINPUT_KEY ? s.keyCount : kind == KUINPUT_CHAR ? s.charCount : s.mouseCount;
+}
+
+// Appends a record of its kind with the next arrival number; dropped when
+// that kind already holds capacity records (the queued ones stay).
+KuInputRecord *Append(int kind, int capacity)
 {
     KuFrameworkState &s = KuState();
+    int &count = CountOf(s, kind);
     if (count >= capacity)
-        return;  // dropped: the queued entries stay
-    queue[count] = entry;
-    arrival[count] = s.nextArrival++;
+        return nullptr;
+    KuInputRecord &r = RecordAt(s, s.inputSize);
+    r = KuInputRecord();
+    r.kind = kind;
+    r.arrival = s.nextArrival++;
+    ++s.inputSize;
     ++count;
+    return &r;
+}
+
+// Takes the oldest record of a kind into `taken`; false when none is queued.
+// The oldest record of all leaves from the front; one behind records of
+// other kinds leaves a gap that the records before it close.
+bool TakeOldest(int kind, KuInputRecord &taken)
+{
+    KuFrameworkState &s = KuState();
+    int &count = CountOf(s, kind);
+    if (count == 0)
+        return false;
+    int at = 0;
+    while (RecordAt(s, at).kind != kind)
+        ++at;
+    taken = RecordAt(s, at);
+    for (int i = at; i > 0; --i)
+        RecordAt(s, i) = RecordAt(s, i - 1);
+    s.inputFirst = (s.inputFirst + 1) % KU_INPUT_QUEUE_CAPACITY;
+    --s.inputSize;
+    --count;
+    return true;
 }
 
 }  // namespace
 
 void KuAppendKey(std::int32_t keyCode)
 {
-    KuFrameworkState &s = KuState();
-    if (s.keyCount < KU_KEY_QUEUE_CAPACITY) {
+    if (KuInputRecord *r = Append(KUINPUT_KEY, KU_KEY_QUEUE_CAPACITY)) {
+        r->code = keyCode;
         // The key state follows the message being handled: the modifiers
         // as they were at this press, whatever happens before it is read.
-        s.keyModifiers[s.keyCount] = std::uint8_t((KuBackEndKeyDown(KU_VK_SHIFT) ? KUMOD_SHIFT : 0) |
-                                                  (KuBackEndKeyDown(KU_VK_CONTROL) ? KUMOD_CTRL : 0) |
-                                                  (KuBackEndKeyDown(KU_VK_MENU) ? KUMOD_ALT : 0));
+        r->modifiers = std::uint8_t((KuBackEndKeyDown(KU_VK_SHIFT) ? KUMOD_SHIFT : 0) |
+                                    (KuBackEndKeyDown(KU_VK_CONTROL) ? KUMOD_CTRL : 0) |
+                                    (KuBackEndKeyDown(KU_VK_MENU) ? KUMOD_ALT : 0));
     }
-    Append(s.keyQueue, s.keyArrival, s.keyCount, KU_KEY_QUEUE_CAPACITY, keyCode);
 }
 
 void KuAppendChar(std::int32_t charCode)
 {
-    KuFrameworkState &s = KuState();
-    Append(s.charQueue, s.charArrival, s.charCount, KU_CHAR_QUEUE_CAPACITY, charCode);
+    if (KuInputRecord *r = Append(KUINPUT_CHAR, KU_CHAR_QUEUE_CAPACITY))
+        r->code = charCode;
 }
 
 void KuAppendMouseEvent(const KuMouseEvent &event)
 {
+    if (KuInputRecord *r = Append(KUINPUT_MOUSE, KU_MOUSE_QUEUE_CAPACITY))
+        r->mouse = event;
+}
+
+KuMouseEvent *KuNewestMouseEvent()
+{
     KuFrameworkState &s = KuState();
-    Append(s.mouseQueue, s.mouseArrival, s.mouseCount, KU_MOUSE_QUEUE_CAPACITY, event);
+    if (s.mouseCount == 0)
+        return nullptr;
+    int at = s.inputSize - 1;
+    while (RecordAt(s, at).kind != KUINPUT_MOUSE)
+        --at;
+    return &RecordAt(s, at).mouse;
+}
+
+std::vector<KuInputRecord> KuQueuedInputs(int kind)
+{
+    KuFrameworkState &s = KuState();
+    std::vector<KuInputRecord> records;
+    for (int i = 0; i < s.inputSize; ++i) {
+        if (RecordAt(s, i).kind == kind)
+            records.push_back(RecordAt(s, i));
+    }
+    return records;
+}
+
+void KuClearInputQueue()
+{
+    KuFrameworkState &s = KuState();
+    s.inputFirst = s.inputSize = 0;
+    s.keyCount = s.charCount = s.mouseCount = 0;
 }
 
 void KuProcessMessages()
@@ -86,14 +137,13 @@ int KuNextKey()
 {
     KuFrameworkState &s = KuState();
     s.keyQueueRead = true;
-    if (s.keyCount == 0) {
+    KuInputRecord r;
+    if (!TakeOldest(KUINPUT_KEY, r)) {
         s.lastKeyModifiers = 0;
         return KUKEY_NULL;
     }
-    s.lastKeyModifiers = s.keyModifiers[0];
-    for (int i = 1; i < s.keyCount; ++i)
-        s.keyModifiers[i - 1] = s.keyModifiers[i];
-    return TakeOldest(s.keyQueue, s.keyArrival, s.keyCount);
+    s.lastKeyModifiers = r.modifiers;
+    return r.code;
 }
 
 int KuLastKeyModifiers()
@@ -105,17 +155,17 @@ int KuNextChar()
 {
     KuFrameworkState &s = KuState();
     s.charQueueRead = true;
-    if (s.charCount == 0)
-        return 0;
-    return TakeOldest(s.charQueue, s.charArrival, s.charCount);
+    KuInputRecord r;
+    return TakeOldest(KUINPUT_CHAR, r) ? r.code : 0;
 }
 
 int KuNextMouseEvent(int &lButton, int &mButton, int &rButton, int &x, int &y)
 {
     KuFrameworkState &s = KuState();
     s.mouseQueueRead = true;
-    if (s.mouseCount > 0) {
-        const KuMouseEvent e = TakeOldest(s.mouseQueue, s.mouseArrival, s.mouseCount);
+    KuInputRecord r;
+    if (TakeOldest(KUINPUT_MOUSE, r)) {
+        const KuMouseEvent &e = r.mouse;
         lButton = e.lButton;
         mButton = e.mButton;
         rButton = e.rButton;
@@ -143,18 +193,7 @@ int KuNextInputKind()
     s.keyQueueRead = s.charQueueRead = s.mouseQueueRead = true;
     if (!s.clipboardRequests.empty())
         return s.clipboardRequests.front().answered ? KUINPUT_CLIPBOARD : KUINPUT_NONE;
-    int kind = KUINPUT_NONE;
-    std::uint64_t first = 0;
-    const auto consider = [&](int count, const std::uint64_t *arrival, int queueKind) {
-        if (count > 0 && (kind == KUINPUT_NONE || arrival[0] < first)) {
-            kind = queueKind;
-            first = arrival[0];
-        }
-    };
-    consider(s.keyCount, s.keyArrival, KUINPUT_KEY);
-    consider(s.mouseCount, s.mouseArrival, KUINPUT_MOUSE);
-    consider(s.charCount, s.charArrival, KUINPUT_CHAR);
-    return kind;
+    return s.inputSize > 0 ? RecordAt(s, 0).kind : KUINPUT_NONE;
 }
 
 int KuTakeRedrawRequest()

@@ -17,7 +17,6 @@ int KuEventsPending()
     const KuFrameworkState &s = KuState();
     // Entries behind a clipboard request wait for its answer, which comes
     // as a message: until then there is nothing to do but wait.
-    const bool queued = !s.clipboardRequests.empty() ? !KuClipboardAnswerAwaited()
-                                                     : (s.keyCount > 0 || s.charCount > 0 || s.mouseCount > 0);
+    const bool queued = !s.clipboardRequests.empty() ? !KuClipboardAnswerAwaited() : s.inputSize > 0;
     return (queued || s.redrawRequested != 0) ? 1 : 0;
 }

@@ -37,6 +37,17 @@ struct KuClipboardRequest {
     std::int64_t askedAt = 0;  // KuClockMilliseconds
 };
 
+// One queued input: a key code (with the modifiers held at its press), a
+// character or a mouse event.
+struct KuInputRecord {
+    std::int32_t kind = KUINPUT_NONE;  // KUINPUT_KEY, KUINPUT_CHAR or KUINPUT_MOUSE
+    std::uint64_t arrival = 0;         // from one counter across the kinds
+    std::int32_t code = 0;             // key code or character
+    std::uint8_t modifiers = 0;        // keys: KUMOD_ bits at the press
+    KuMouseEvent mouse;
+};
+constexpr int KU_INPUT_QUEUE_CAPACITY = KU_KEY_QUEUE_CAPACITY + KU_CHAR_QUEUE_CAPACITY + KU_MOUSE_QUEUE_CAPACITY;
+
 struct KuFrameworkState {
     // The window and its context.
     KuWindowHandle mainWindow = nullptr;
@@ -55,21 +66,20 @@ struct KuFrameworkState {
     std::int64_t lapPrevious = 0;
     bool lapFirstCall = true;
 
-    // Input queues: oldest entry at index 0. Every entry of the key, mouse
-    // and character queues carries its arrival number, drawn from one counter
-    // across the three, so the application can take them in the order they
-    // were typed (KuNextInputKind).
-    std::int32_t keyQueue[KU_KEY_QUEUE_CAPACITY] = {};
-    std::uint64_t keyArrival[KU_KEY_QUEUE_CAPACITY] = {};
-    std::uint8_t keyModifiers[KU_KEY_QUEUE_CAPACITY] = {};  // KUMOD_ bits at the press
+    // Input queue: one first-in-first-out queue of records, oldest first,
+    // each the key code, character or mouse event one message appended, with
+    // its kind and arrival number (KuInputRecord). The records live in a ring
+    // of inputRecords from inputFirst on; the counts per kind bound each kind
+    // to its capacity, so the ring never overflows. The oldest record is the
+    // next one KuNextInputKind names; KuNextKey, KuNextChar and
+    // KuNextMouseEvent take the oldest of their kind.
+    KuInputRecord inputRecords[KU_INPUT_QUEUE_CAPACITY] = {};
+    int inputFirst = 0;
+    int inputSize = 0;
     int keyCount = 0;
-    int lastKeyModifiers = 0;
-    std::int32_t charQueue[KU_CHAR_QUEUE_CAPACITY] = {};
-    std::uint64_t charArrival[KU_CHAR_QUEUE_CAPACITY] = {};
     int charCount = 0;
-    KuMouseEvent mouseQueue[KU_MOUSE_QUEUE_CAPACITY] = {};
-    std::uint64_t mouseArrival[KU_MOUSE_QUEUE_CAPACITY] = {};
     int mouseCount = 0;
+    int lastKeyModifiers = 0;
     std::uint64_t nextArrival = 0;
     // Whether the application reads each queue: set by its first KuNextKey,
     // KuNextChar or KuNextMouseEvent, all three by KuNextInputKind. Only a
@@ -127,6 +137,14 @@ bool KuMessageFitsQueues(const KuMessage &message);
 void KuAppendKey(std::int32_t keyCode);
 void KuAppendChar(std::int32_t charCode);
 void KuAppendMouseEvent(const KuMouseEvent &event);
+// The newest queued mouse event, which a move may be folded into; null when
+// none is queued.
+KuMouseEvent *KuNewestMouseEvent();
+// The queued records of a kind (KUINPUT_KEY, KUINPUT_CHAR, KUINPUT_MOUSE),
+// oldest first; for the tests and the fuzzer.
+std::vector<KuInputRecord> KuQueuedInputs(int kind);
+// Empties the input queue.
+void KuClearInputQueue();
 
 // The contacts stored by the latest touch message.
 int KuTouchPointCount();

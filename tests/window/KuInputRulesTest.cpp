@@ -247,7 +247,7 @@ TEST_F(MouseTest, ButtonMessagesBecomeEventsWithTheirBits)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(Send(c.message, c.keys, Point(10, 20)), 1);
-        const KuMouseEvent &queued = KuState().mouseQueue[0];
+        const KuMouseEvent queued = KuQueuedInputs(KUINPUT_MOUSE).at(0).mouse;
         EXPECT_EQ(queued.shift, c.shift) << c.message;
         EXPECT_EQ(queued.ctrl, c.ctrl) << c.message;
         EXPECT_EQ(DrainMouse(), std::vector<Taken>{c.expected});
