@@ -5,6 +5,9 @@
 // Every timed frame ends with glFinish, so the GPU's work is inside the time.
 //
 //
+// BM_PanelRedraw redraws the panel as it opens, in the converter view;
+// BM_PanelRedrawView/V/S each view with and without a status line.
+//
 // BM_PanelRedrawTyped/N redraws a panel into which N characters of romaji
 // were typed: the cost of a frame late in a long session against early in
 // one (the committed line grows with every chunk; only its first few dozen
@@ -87,6 +90,25 @@ BENCHMARK(BM_PanelKeystroke)
     ->Arg(HISTORY_CHUNKS[1])
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+// The redraw of each view (0: the converter view, 1: the kana view), with
+// the status line empty (0) or saying something (1): the converter view
+// draws its status line in a font of its own, which costs the font
+// renderer two switches of its atlas per frame.
+void BM_PanelRedrawView(benchmark::State &state)
+{
+    ConverterPanel &panel = *benchPanel;
+    SetConverterView(panel, state.range(0) ? ConverterView::Kana : ConverterView::Converter);
+    SetStatusLine(panel, state.range(1) ? "typing 33 keys in 3 s: click into the emulator" : "");
+    for (auto _ : state) {
+        panel.needRedraw = true;
+        RedrawConverterWindow(panel);
+        glFinish();
+    }
+    SetConverterView(panel, ConverterView::Converter);
+    SetStatusLine(panel, "");
+}
+BENCHMARK(BM_PanelRedrawView)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ClearAndPresent(benchmark::State &state)
 {
