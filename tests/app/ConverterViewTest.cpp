@@ -227,4 +227,26 @@ TEST_F(ConverterViewTest, F3SwitchesTheViewAndKeepsTheConverterState)
     ExpectLayout({"k", "ka n ji ", {"T", "Y", "D", "@"}}, "back in the converter view");
 }
 
+// What is said on the status line reaches both views: the converter view's
+// strip holds one line of the 8 x 12 font (77 characters after the 8-pixel
+// inset of a 624-pixel line), cut with "..."; the kana view wraps the whole
+// text at a blank. Switching fits the same text again.
+TEST_F(ConverterViewTest, TheStatusLineFitsWhatIsSaidToEachView)
+{
+    const std::string shortText = "typing 4 keys in 3 s: click into the emulator";
+    const std::string longText =
+        "clipboard text of 100 MB is over 1 MB: nothing pasted, and a good deal more words after it";
+    SetStatusLine(*panel, shortText);
+    EXPECT_EQ(panel->statusLine->text, shortText);
+    SetStatusLine(*panel, longText);
+    EXPECT_EQ(panel->statusLine->text, longText.substr(0, 74) + "...");
+    Key(KU_VK_F1 + 2);  // F3
+    EXPECT_EQ(panel->statusLine->text,
+              "clipboard text of 100 MB is over 1 MB:\nnothing pasted, and a good deal more\nwords after it");
+    Key(KU_VK_F1 + 2);
+    EXPECT_EQ(panel->statusLine->text, longText.substr(0, 74) + "...");
+    SetStatusLine(*panel, "");
+    EXPECT_EQ(panel->statusLine->text, "");
+}
+
 }  // namespace
