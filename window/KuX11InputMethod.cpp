@@ -17,26 +17,43 @@ namespace {
 
 KuX11Backend &x11 = kuX11;
 
-// A key event the input method took, and when.
-struct TakenKey {
-    XKeyEvent event{};
-    std::uint32_t since = 0;
-};
-
 // The input method's state besides the handles in KuX11Backend.
 //
 // A server's input method (ibus, fcitx) takes every key event and gives
 // back those it does not use as events of their own, with the key code
 // and time of the one they stand for; what it uses comes out as
 // committed text, or not at all (a dead key, ESC ending a composition).
-// Xlib's built-in method gives nothing back. Each key message is queued
-// once, in the order the keys came: a key taken by a server's method waits
-// until the method gives it back (then it is queued with its characters),
-// commits text or takes a later key (it is queued without characters), or
-// until kHoldMs have passed without an answer.
+// It answers in the order it took the keys, but on its own time: in a
+// burst it can be thousands of keys behind the server. Xlib's built-in
+// method gives nothing back.
+//
+// Every key event, taken by the method or not, is queued once and in the
+// order the server delivered it. So the back end keeps a line of what it
+// read, oldest first: a taken key waits in it for its answer, and whatever
+// came behind it (a key the method let through, pointer events) waits
+// behind it. A key given back answers for itself (queued with its
+// characters) and for the taken keys before it, which the method used
+// (queued without characters). Committed text belongs to keys the method
+// has taken without answering yet: it goes before the next key the method
+// gives back. Only when the method has said nothing for a while (HoldMs)
+// while it holds keys are they queued without characters; their
+// characters follow when the method gives them back after all.
+struct Entry {
+    enum Kind {
+        Taken,      // a key the method took, not answered yet
+        Used,       // a taken key the method used: queued without characters
+        GivenBack,  // a taken key the method gave back: queued with its characters
+        Event,      // anything else, handled as it came
+    } kind;
+    XEvent event;
+};
+
 struct InputMethodState {
-    std::deque<TakenKey> held;       // taken, not queued yet, oldest first
-    std::deque<TakenKey> queued;     // taken, queued without characters, may still come back
+    std::deque<Entry> line;          // read, not queued yet, oldest first
+    std::size_t taken = 0;           // the Taken entries in the line
+    std::deque<XEvent> commits;      // committed text waiting for its place in the line
+    std::deque<XKeyEvent> answered;  // queued without characters, may still come back
+    std::uint32_t lastAnswer = 0;    // when the method last answered, or the first waiting key was taken
     bool givesBack = false;          // the method is a server's
     bool builtIn = false;            // the open method is Xlib's, in place of the user's
     bool watchingForServer = false;  // the instantiate callback is registered
@@ -44,10 +61,20 @@ struct InputMethodState {
 
 InputMethodState state;
 
-constexpr std::uint32_t kHoldMs = 200;
-// At most this many queued keys are remembered: a method that uses keys
-// without giving them back leaves its entries behind, and the oldest go.
-constexpr std::size_t kQueuedLimit = 64;
+// How long the method may stay silent while it holds keys: 200 ms, and
+// longer the more it holds. A method far behind in a burst takes its time
+// before its next answer (fcitx5 reads the whole backlog first: 230 ms for
+// 6,500 keys on an idle machine), while a key it uses without a word (a
+// dead key, ESC ending a composition) is most often alone.
+std::uint32_t HoldMs()
+{
+    return 200 + std::uint32_t(state.taken / 4);
+}
+// At most this many keys queued without characters are remembered: a
+// method that uses keys without giving them back leaves its entries
+// behind, and the oldest go. A burst the method is far behind on when its
+// time is up leaves thousands.
+constexpr std::size_t kAnsweredLimit = 8192;
 
 // A given-back key is the taken one with the same kind, key code and
 // server time. The modifier bits are not compared: a method may give a key
@@ -57,40 +84,109 @@ bool SameKey(const XKeyEvent &a, const XKeyEvent &b)
     return a.type == b.type && a.keycode == b.keycode && a.time == b.time;
 }
 
-// Queues the key messages of the first `count` held keys, without characters.
-void QueueHeld(std::size_t count)
+void Remember(const XKeyEvent &key)
 {
-    for (; count > 0 && !state.held.empty(); --count) {
-        TakenKey &k = state.held.front();
-        KuX11OnKey(k.event, k.event.type == KeyPress, false);
-        if (state.queued.size() >= kQueuedLimit)
-            state.queued.pop_front();
-        state.queued.push_back(k);
-        state.held.pop_front();
+    if (state.answered.size() >= kAnsweredLimit)
+        state.answered.pop_front();
+    state.answered.push_back(key);
+}
+
+// Queues the entries at the front of the line that need no answer any more.
+void QueueReady()
+{
+    while (!state.line.empty() && state.line.front().kind != Entry::Taken) {
+        Entry &e = state.line.front();
+        switch (e.kind) {
+        case Entry::Used:
+            KuX11OnKey(e.event.xkey, e.event.type == KeyPress, false);
+            if (state.givesBack)
+                Remember(e.event.xkey);
+            break;
+        case Entry::GivenBack: KuX11OnKey(e.event.xkey, e.event.type == KeyPress, true); break;
+        default: KuX11OnEvent(e.event); break;
+        }
+        state.line.pop_front();
     }
 }
 
-// A key the method gave back: true when it is one it took. A held one is
-// queued now with its characters, after the held keys older than it (used
-// by the method); for a queued one its characters follow.
+// The taken keys before `end` were used by the method; committed text
+// waiting for its place goes there.
+void Settle(std::deque<Entry>::iterator end)
+{
+    for (auto e = state.line.begin(); e != end; ++e) {
+        if (e->kind == Entry::Taken) {
+            e->kind = Entry::Used;
+            --state.taken;
+        }
+    }
+    for (XEvent &commit : state.commits) {
+        end = state.line.insert(end, Entry{Entry::Event, commit});
+        ++end;
+    }
+    state.commits.clear();
+}
+
+// Everything in the line is queued now, taken keys without characters.
+void QueueAll()
+{
+    Settle(state.line.end());
+    QueueReady();
+}
+
+// A key the method gave back: true when it is one it took. A waiting one
+// is queued in its turn with its characters; for one queued already its
+// characters follow now.
 bool OnGivenBack(XKeyEvent &event)
 {
-    const auto held =
-        std::find_if(state.held.begin(), state.held.end(), [&](const TakenKey &k) { return SameKey(k.event, event); });
-    if (held != state.held.end()) {
-        QueueHeld(std::size_t(held - state.held.begin()));
-        state.held.pop_front();
-        KuX11OnKey(event, event.type == KeyPress, true);
+    const auto waiting = std::find_if(state.line.begin(), state.line.end(), [&](const Entry &e) {
+        return e.kind == Entry::Taken && SameKey(e.event.xkey, event);
+    });
+    if (waiting != state.line.end()) {
+        const std::size_t at = std::size_t(waiting - state.line.begin()) + state.commits.size();
+        Settle(waiting);
+        Entry &e = state.line[at];
+        e.kind = Entry::GivenBack;
+        e.event.xkey = event;
+        --state.taken;
+        state.lastAnswer = KuBackEndTickCount();
+        QueueReady();
         return true;
     }
-    const auto queued = std::find_if(state.queued.begin(), state.queued.end(),
-                                     [&](const TakenKey &k) { return SameKey(k.event, event); });
-    if (queued == state.queued.end())
+    const auto queued = std::find_if(state.answered.begin(), state.answered.end(),
+                                     [&](const XKeyEvent &k) { return SameKey(k, event); });
+    if (queued == state.answered.end())
         return false;
-    state.queued.erase(state.queued.begin(), queued + 1);
+    state.answered.erase(state.answered.begin(), queued + 1);
+    state.lastAnswer = KuBackEndTickCount();
     if (event.type == KeyPress)
         KuX11OnGivenBackPress(event);
     return true;
+}
+
+// Takes its place in the line behind what waits there, or is handled now.
+void Enqueue(const XEvent &event)
+{
+    if (state.line.empty()) {
+        XEvent copy = event;
+        KuX11OnEvent(copy);
+        return;
+    }
+    state.line.push_back(Entry{Entry::Event, event});
+}
+
+// An event that types or points: it waits behind taken keys. Others
+// (focus, size, selections, touch, whose data must be read at once) are
+// handled as they come.
+bool KeepsItsPlace(const XEvent &event)
+{
+    switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify: return true;
+    default: return false;
+    }
 }
 
 // Whether the locale's modifiers name a server's method ("@im=ibus"), not
@@ -118,7 +214,7 @@ void OnInputMethodDestroyed(XIM im, XPointer, XPointer)
     x11.inputMethod = nullptr;
     x11.window.inputContext = nullptr;
     x11.inputMethodOpened = false;
-    state.queued.clear();  // nothing comes back any more
+    state.answered.clear();  // nothing comes back any more
 }
 
 // The user's input method has (again) a server: the next pump opens it in
@@ -138,8 +234,8 @@ void CloseInputMethod()
     if (x11.inputMethod)
         XCloseIM(x11.inputMethod);
     x11.inputMethod = nullptr;
-    QueueHeld(state.held.size());
-    state.queued.clear();
+    QueueAll();
+    state.answered.clear();
     state.builtIn = false;
     state.givesBack = false;
 }
@@ -215,36 +311,41 @@ void KuX11TakeEvent(XEvent &event)
         // as on Win32 whatever becomes of the characters.
         if (!key)
             return;
-        if (x11.window.inputContext && state.givesBack) {
-            state.held.push_back(TakenKey{original.xkey, KuBackEndTickCount()});
-        } else {
-            state.held.push_back(TakenKey{original.xkey, 0});
-            QueueHeld(state.held.size());
-        }
+        if (state.taken == 0)
+            state.lastAnswer = KuBackEndTickCount();
+        state.line.push_back(Entry{Entry::Taken, original});
+        ++state.taken;
+        if (!x11.window.inputContext || !state.givesBack)
+            QueueAll();  // Xlib's own method answers at once or never
         return;
     }
     if (key && OnGivenBack(event.xkey)) {
         state.givesBack = true;  // a server's method, whatever the modifiers said
         return;
     }
-    // Anything else that types (a key the method let through, committed
-    // text) comes after the keys taken before it.
-    if (event.type == KeyPress || event.type == KeyRelease)
-        QueueHeld(state.held.size());
-    KuX11OnEvent(event);
+    if (event.type == KeyPress && event.xkey.keycode == 0 && state.taken > 0) {
+        // Committed text, from keys the method has not answered yet.
+        state.commits.push_back(event);
+        state.lastAnswer = KuBackEndTickCount();
+        return;
+    }
+    if (KeepsItsPlace(event))
+        Enqueue(event);
+    else
+        KuX11OnEvent(event);
 }
 
 void KuX11QueueHeldKeys()
 {
-    const std::uint32_t now = KuBackEndTickCount();
-    while (!state.held.empty() && now - state.held.front().since >= kHoldMs)
-        QueueHeld(1);
+    if (state.taken > 0 && KuBackEndTickCount() - state.lastAnswer >= HoldMs())
+        QueueAll();
 }
 
 int KuX11HeldKeysDueIn()
 {
-    if (state.held.empty())
+    if (state.taken == 0)
         return -1;
-    const std::uint32_t waited = KuBackEndTickCount() - state.held.front().since;
-    return waited >= kHoldMs ? 0 : int(kHoldMs - waited);
+    const std::uint32_t silent = KuBackEndTickCount() - state.lastAnswer;
+    const std::uint32_t hold = HoldMs();
+    return silent >= hold ? 0 : int(hold - silent);
 }

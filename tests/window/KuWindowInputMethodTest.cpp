@@ -1,6 +1,7 @@
 // The X11 back end with a real input method, as on most Linux desktops:
 // ibus and fcitx5 with their XIM front ends on a private Xvfb. Keys typed
-// through them reach the queues as they do without one, each press once;
+// through them reach the queues as they do without one, each press once and
+// in order, also in a burst the method falls far behind on;
 // the program outlives the input method's server and takes it up again
 // when it comes back; an input method that cannot be opened leaves Xlib's
 // built-in one, which composes dead keys.
@@ -138,6 +139,80 @@ TEST_P(EachInputMethodTest, EveryPressAndCharacterArrivesOnce)
     for (const std::string &line : probe->Lines())
         escapes += line.compare(0, 7, "key 38 ") == 0;
     EXPECT_EQ(escapes, 1);
+}
+
+// A burst at full speed, far more than the queues hold, then ENTER, BS and
+// "sa": the method takes every key and gives most back long after the
+// server delivered it, later keys taken meanwhile. Every key code and every
+// character still comes out once and in the order typed, whatever the
+// method holds, exactly as without an input method.
+const std::string kBurstWords = "kanjiShinbunKYAtsuHe";
+
+std::vector<std::string> KeysOfTyping(const std::string &text)
+{
+    std::vector<std::string> keys;
+    for (char c : text) {
+        const bool capital = c >= 'A' && c <= 'Z';
+        if (capital)
+            keys.push_back(kShift);
+        const char letter = capital ? c : char(c - 'a' + 'A');
+        const std::string name(1, letter);
+        keys.push_back(KeyLine(12 + (letter - 'A'), name.c_str()));
+    }
+    return keys;
+}
+
+// Where two long sequences part: the index, and a few entries of each from there.
+std::string Parting(const std::vector<std::string> &actual, const std::vector<std::string> &expected)
+{
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    if (at == actual.size() && at == expected.size())
+        return "";
+    const auto from = [at](const std::vector<std::string> &v) {
+        std::string text;
+        for (std::size_t i = at; i < v.size() && i < at + 8; ++i)
+            text += " [" + v[i] + "]";
+        return text;
+    };
+    return "of " + std::to_string(expected.size()) + " expected, " + std::to_string(actual.size()) +
+           " came; from entry " + std::to_string(at) + ": came" + from(actual) + ", expected" + from(expected);
+}
+
+void ExpectBurstInOrder(ProbeSession &probe)
+{
+    std::string burst;
+    for (int i = 0; i < 150; ++i)
+        burst += kBurstWords;  // 3,000 characters
+    ASSERT_TRUE(Xdo("type --delay 0 " + burst));
+    ASSERT_TRUE(Xdo("key --delay 0 Return BackSpace s a"));
+    std::vector<std::string> expectedKeys = KeysOfTyping(burst);
+    expectedKeys.insert(expectedKeys.end(), {KeyLine(57, "ENTER"), kBs, KeyLine(30, "S"), KeyLine(12, "A")});
+    std::vector<std::string> expectedChars;
+    for (char c : burst + "\r\bsa")
+        expectedChars.push_back("char " + std::to_string(int(c)));
+    // The probe reports what one pump queued as its key codes, then its
+    // characters: each of the two sequences is compared whole.
+    std::vector<std::string> keys, chars;
+    for (const std::string &line : WithoutKeyState(probe.UntilMarker()))
+        (line.compare(0, 4, "key ") == 0 ? keys : chars).push_back(line);
+    EXPECT_EQ(Parting(keys, expectedKeys), "");
+    EXPECT_EQ(Parting(chars, expectedChars), "");
+    EXPECT_EQ(probe.UntilMarker(), std::vector<std::string>());
+}
+
+TEST_P(EachInputMethodTest, BurstKeepsItsOrder)
+{
+    OpenWith(GetParam());
+    ExpectBurstInOrder(*probe);
+}
+
+TEST_F(InputMethodTest, BurstKeepsItsOrderWithoutAnInputMethod)
+{
+    setenv("XMODIFIERS", "@im=none", 1);
+    Open({"--wait", "60000"});
+    ExpectBurstInOrder(*probe);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, EachInputMethodTest, ::testing::Values(Kind::Ibus, Kind::Fcitx5),
