@@ -12,6 +12,7 @@
 #include "RomajiConverter.h"
 #include "ProbeSession.h"
 #include "XTestTyping.h"
+#include "FloodSession.h"
 #include "ZentakuSession.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,6 @@
 namespace {
 
 constexpr int kQueueCapacity = 256;
-// Points inside the "US Keyboard" and the "JA Keyboard" box.
-constexpr int kUsBoxX = 160, kJaBoxX = 480, kBoxY = 357;
-
 // Romaji that commit, that stay pending ("chi", digits, the mixed "Ka"), that
 // keep their last character ("kk"), the n that waits for its follower, and
 // capitals, each typed with its own Shift press: a key code without a
@@ -159,67 +157,6 @@ std::string WaitForViewPatiently(ZentakuSession &program, const PanelView &view)
     return differences;
 }
 
-// The end marker of a flood: a click on the "US Keyboard" box, sent after
-// everything else. Until the program has taken the whole flood the JA box is
-// checked, whatever the text shows, so the first picture with the US box
-// checked is the one after the last entry, and it must be the expected one.
-std::string WaitForMarkedView(ZentakuSession &program, const PanelView &view, std::chrono::seconds limit)
-{
-    const Picture expected = DrawPanelPicture(view, kConverterCredit);
-    const auto marked = [&expected](const Picture &actual) {
-        for (const ScreenRegion &region : PanelRegions()) {
-            if (region.name != "US Keyboard box" && region.name != "JA Keyboard box")
-                continue;
-            for (int y = region.top; y < region.bottom; ++y)
-                for (int x = region.left; x < region.right; ++x)
-                    if (PixelAt(actual, x, y) != PixelAt(expected, x, y))
-                        return false;
-        }
-        return true;
-    };
-    const auto end = std::chrono::steady_clock::now() + limit;
-    WindowDrawn drawn(program.TopWindow());
-    if (!drawn.Watching())
-        return "the X server reports no drawing (no DAMAGE extension)";
-    for (bool look = true; look; look = drawn.Wait(end)) {
-        const Picture actual = program.Grab();
-        if (marked(actual)) {
-            const std::string differences = DescribeDifferences(actual, expected);
-            if (differences.empty())
-                return "";
-            const std::string path = ::testing::TempDir() + "zentaku-flood-" + std::to_string(getpid()) + ".ppm";
-            WritePpm(actual, path);
-            return differences + "(screen saved to " + path + ")";
-        }
-    }
-    return "the end marker did not appear within " + std::to_string(limit.count()) + " s";
-}
-
-std::vector<UserAction> WithMarker(std::vector<UserAction> actions)
-{
-    actions.push_back({UserAction::kUsKeyboard});
-    return actions;
-}
-
-// About size characters of words that commit, picked by a fixed generator
-// from seed, with capitals typed and taken back with as many BackSpaces after
-// about every third word: each capital is a Shift key code without a
-// character, and the BackSpaces reopen nothing, so the text keeps committing.
-std::string CommittingStream(std::size_t size, std::uint32_t seed)
-{
-    const std::vector<std::string> words = {"kanji", "shinbun", "kyouto", "tsu", "kka", "ja",
-                                            "fu",    "he",      "mu",     "kya", "ryo", "wo"};
-    const std::vector<std::string> takenBack = {"K\b", "KA\b\b", "Ts\b\b", "N\b"};
-    std::string text;
-    while (text.size() < size) {
-        seed = seed * 1664525u + 1013904223u;
-        text += words[(seed >> 16) % words.size()];
-        if ((seed >> 8) % 3 == 0)
-            text += takenBack[(seed >> 4) % takenBack.size()];
-    }
-    return text;
-}
-
 // The characters the converter holds: its committed chunks and its pending input.
 std::size_t HeldCharacters(const RomajiConverter &converter)
 {
@@ -256,38 +193,6 @@ std::vector<UserAction> UnwoundFlood(std::size_t characters, std::uint32_t seed)
         actions.push_back({UserAction::kBackspace});
     }
     return actions;
-}
-
-std::unique_ptr<ZentakuSession> StartProgram()
-{
-    auto program = std::make_unique<ZentakuSession>(std::vector<std::string>{"--kana-view"});
-    if (!program->Open()) {
-        ADD_FAILURE() << "no converter window";
-        return nullptr;
-    }
-    const std::string differences = program->WaitForView({});
-    if (!differences.empty()) {
-        ADD_FAILURE() << "first picture:\n" << differences;
-        return nullptr;
-    }
-    return program;
-}
-
-// The server's own key repeat off: on a loaded machine xdotool (or the X
-// server) can be held up for longer than the repeat delay between a key's
-// press and its release, and the server would then type that key again,
-// adding characters the tests did not send.
-bool TurnOffKeyRepeat()
-{
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    XAutoRepeatOff(display);
-    XSync(display, False);
-    XKeyboardState state{};
-    XGetKeyboardControl(display, &state);
-    XCloseDisplay(display);
-    return state.global_auto_repeat == AutoRepeatModeOff;
 }
 
 class FloodTest : public ::testing::Test {
