@@ -337,13 +337,25 @@ void KuX11TakeEvent(XEvent &event)
 
 void KuX11QueueHeldKeys()
 {
-    if (state.taken > 0 && KuBackEndTickCount() - state.lastAnswer >= HoldMs())
+    if (state.taken == 0)
+        return;
+    const std::uint32_t now = KuBackEndTickCount();
+    if (!x11.posted.empty()) {
+        // Messages wait in the back end's queue, so this pump reads nothing:
+        // the method's answers may be among the events left unread. Its
+        // silence counts from when the connection is read again.
+        state.lastAnswer = now;
+        return;
+    }
+    if (now - state.lastAnswer >= HoldMs())
         QueueAll();
 }
 
 int KuX11HeldKeysDueIn()
 {
-    if (state.taken == 0)
+    // While input waits for room in the queues, nothing more is read: the
+    // method's silence cannot be told until the application has read.
+    if (state.taken == 0 || KuX11FrontHeld())
         return -1;
     const std::uint32_t silent = KuBackEndTickCount() - state.lastAnswer;
     const std::uint32_t hold = HoldMs();

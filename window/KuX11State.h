@@ -162,9 +162,11 @@ void KuX11TakeEvent(XEvent &event);
 // A key press that the input method took (its key message is queued) and
 // gave back unused: its characters are queued now.
 void KuX11OnGivenBackPress(XKeyEvent &event);
-// Queues the keys the input method has held without an answer for too long.
+// Queues the keys the input method holds once it has been silent for too
+// long while the connection was read.
 void KuX11QueueHeldKeys();
-// Milliseconds until a held key is due (0: now), -1 while none is held.
+// Milliseconds until a held key is due (0: now), -1 while none is held or
+// while input waits for room in the queues.
 int KuX11HeldKeysDueIn();
 // Asks the server where the pointer is and which buttons are down.
 void KuX11QueryPointer();
