@@ -424,8 +424,70 @@ void HandleMouseEvent(ConverterPanel &panel)
 
 }  // namespace
 
+namespace {
+
+// Characters of a paste typed per iteration: a few milliseconds' work, so
+// that the window draws and reads its messages while a long one is typed.
+constexpr size_t PASTE_SLICE_CHARACTERS = 8192;
+
+// A size in the units the status line gives it: MB of 2^20 bytes, rounded
+// up, with one decimal below 10 unless it is a whole number.
+std::string Megabytes(std::uint64_t bytes)
+{
+    if (bytes % (std::uint64_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
+    const std::uint64_t tenths = (bytes * 10 + (std::uint64_t(1) << 20) - 1) >> 20;
+    if (tenths >= 100)
+        return std::to_string((tenths + 9) / 10) + " MB";
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+}
+
+void TakePaste(ConverterPanel &panel)
+{
+    std::uint64_t refusedBytes = 0;
+    const std::string text = KuNextClipboardText(refusedBytes);
+    if (refusedBytes > 0) {
+        SetStatusLine(panel, RefusedPasteStatus(refusedBytes));
+        return;
+    }
+    panel.pasteCodes = CodesOfText(text);
+    panel.pasteTyped = 0;
+}
+
+void TypePasteSlice(ConverterPanel &panel)
+{
+    const size_t end = std::min(panel.pasteCodes.size(), panel.pasteTyped + PASTE_SLICE_CHARACTERS);
+    panel.kanaInput.TypeText(panel.converter,
+                             std::vector<int32_t>(panel.pasteCodes.begin() + std::ptrdiff_t(panel.pasteTyped),
+                                                  panel.pasteCodes.begin() + std::ptrdiff_t(end)));
+    panel.pasteTyped = end;
+    if (end == panel.pasteCodes.size()) {
+        panel.pasteCodes = std::vector<int32_t>();
+        panel.pasteTyped = 0;
+    }
+}
+
+}  // namespace
+
+std::string RefusedPasteStatus(std::uint64_t bytes)
+{
+    return "clipboard text of " + Megabytes(bytes) + " is over " + Megabytes(KU_CLIPBOARD_TEXT_LIMIT) +
+           ": nothing pasted";
+}
+
+bool PasteBeingTyped(const ConverterPanel &panel)
+{
+    return !panel.pasteCodes.empty();
+}
+
 void ProcessFrameInput(ConverterPanel &panel)
 {
+    // A paste is typed a slice per iteration, in its place: what came after
+    // it waits until it is typed whole.
+    if (PasteBeingTyped(panel)) {
+        TypePasteSlice(panel);
+        return;
+    }
     // Entries are taken in the order they arrived across the queues, at
     // most one of each kind: the walk stops at the first entry of a kind
     // already taken, which waits for the next iteration. Taking the queues
@@ -439,7 +501,13 @@ void ProcessFrameInput(ConverterPanel &panel)
         case KUINPUT_KEY: HandleKey(panel, KuNextKey()); break;
         case KUINPUT_MOUSE: HandleMouseEvent(panel); break;
         case KUINPUT_CHAR: panel.kanaInput.Type(panel.converter, KuNextChar()); break;
-        case KUINPUT_CLIPBOARD: panel.kanaInput.TypeText(panel.converter, CodesOfText(KuNextClipboardText())); break;
+        case KUINPUT_CLIPBOARD:
+            TakePaste(panel);
+            if (PasteBeingTyped(panel)) {
+                TypePasteSlice(panel);
+                return;  // the rest of the paste comes before anything after it
+            }
+            break;
         }
     }
 }

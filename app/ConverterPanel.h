@@ -7,6 +7,7 @@
 #include "Tavik.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct ConverterPanel : public Tavik::Panel {
     // is kept in step with the chunks.
     std::vector<size_t> committedKanaEnds;
     KanaInput kanaInput;  // typed and pasted characters on their way to the converter
+    // A paste being typed, a slice per iteration, and how much of it is.
+    std::vector<int32_t> pasteCodes;
+    size_t pasteTyped = 0;
     // The text of every keystroke slot, exactly as the converter wrote it.
     // The converter view shows them as they are; the kana view, once the
     // last slot is written, shows each with its key's kana, as many grid
@@ -96,8 +100,16 @@ std::string WrapStatus(const std::string &text, size_t columns);
 // character and one paste, taken and handled in the order they arrived, each
 // click with the reaction of the widget it lands on. Ctrl+V and Shift+Insert
 // paste the clipboard, the middle button the primary selection; a paste is
-// typed whole, each character as if typed. F3 switches the view.
+// typed each character as if typed, a slice of it per iteration, and what
+// came after it is taken once it is typed whole. A paste refused for its
+// size types nothing and says so on the status line. F3 switches the view.
 void ProcessFrameInput(ConverterPanel &panel);
+
+// True while a paste is being typed: the main loop has work without input.
+bool PasteBeingTyped(const ConverterPanel &panel);
+
+// The status line of a paste refused for its size (`bytes` of text).
+std::string RefusedPasteStatus(std::uint64_t bytes);
 
 // The kana that the first `count` keystrokes (counted as the converter's
 // keystroke slots count them) type on the FM-7, in JIS X 0201; "" for a

@@ -79,7 +79,7 @@ int main(int argc, char **argv)
         // redraw; otherwise it stays pending for the next iteration. Neither
         // is looked at while input waits and the last frame is recent: the
         // redraw stays due and comes with a later iteration.
-        const bool frameDue = KuNextInputKind() == KUINPUT_NONE ||
+        const bool frameDue = (KuNextInputKind() == KUINPUT_NONE && !PasteBeingTyped(*panel)) ||
                               KuClockMilliseconds() - lastFrame >= BACKLOG_FRAME_INTERVAL_MILLISECONDS;
         if (frameDue && (panel->needRedraw || KuTakeRedrawRequest())) {
             RedrawConverterWindow(*panel);
@@ -92,10 +92,11 @@ int main(int argc, char **argv)
             }
         }
         // Work left over runs at once: a queued key, mouse event or
-        // character (one of each per iteration), a redraw still due or a
-        // repaint request kept for the next iteration. Only an idle program
-        // sleeps, until the window has a message.
-        if (!panel->exitRequested && !panel->needRedraw && !KuEventsPending() && sendDueMs != 0)
+        // character (one of each per iteration), the rest of a paste, a
+        // redraw still due or a repaint request kept for the next iteration.
+        // Only an idle program sleeps, until the window has a message.
+        if (!panel->exitRequested && !panel->needRedraw && !PasteBeingTyped(*panel) && !KuEventsPending() &&
+            sendDueMs != 0)
             KuWaitForMessages(sendDueMs < 0 ? IDLE_WAIT_CEILING_MILLISECONDS
                                             : std::min(sendDueMs, IDLE_WAIT_CEILING_MILLISECONDS));
     }

@@ -17,12 +17,13 @@ void KuRequestClipboardText(int source)
         KuAnswerClipboardRequest(request.id, "");
 }
 
-void KuAnswerClipboardRequest(std::uint64_t id, const std::string &utf8)
+void KuAnswerClipboardRequest(std::uint64_t id, const std::string &utf8, std::uint64_t refusedBytes)
 {
     for (KuClipboardRequest &request : KuState().clipboardRequests) {
         if (request.id == id && !request.answered) {
             request.answered = true;
-            request.text = utf8;
+            request.text = refusedBytes > 0 ? std::string() : utf8;
+            request.refusedBytes = refusedBytes;
             return;
         }
     }
@@ -49,12 +50,20 @@ bool KuClipboardAnswerAwaited()
     return !s.clipboardRequests.empty() && !s.clipboardRequests.front().answered;
 }
 
-std::string KuNextClipboardText()
+std::string KuNextClipboardText(std::uint64_t &refusedBytes)
 {
     KuFrameworkState &s = KuState();
+    refusedBytes = 0;
     if (s.clipboardRequests.empty() || !s.clipboardRequests.front().answered)
         return "";
     std::string text = std::move(s.clipboardRequests.front().text);
+    refusedBytes = s.clipboardRequests.front().refusedBytes;
     s.clipboardRequests.pop_front();
     return text;
+}
+
+std::string KuNextClipboardText()
+{
+    std::uint64_t refusedBytes = 0;
+    return KuNextClipboardText(refusedBytes);
 }

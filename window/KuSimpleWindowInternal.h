@@ -33,8 +33,9 @@ struct KuTouchPoint {
 struct KuClipboardRequest {
     std::uint64_t id = 0;
     bool answered = false;
-    std::string text;          // UTF-8
-    std::int64_t askedAt = 0;  // KuClockMilliseconds
+    std::string text;                // UTF-8
+    std::uint64_t refusedBytes = 0;  // the text's size when it was over KU_CLIPBOARD_TEXT_LIMIT
+    std::int64_t askedAt = 0;        // KuClockMilliseconds
 };
 
 // One queued input: a key code (with the modifiers held at its press), a
@@ -152,8 +153,9 @@ KuTouchPoint KuTouchPointAt(int index);
 
 // The back end's answer to clipboard request `id` (KuBackEndRequestClipboardText):
 // the text as UTF-8, "" when there is none. An answer to a request that has
-// timed out is dropped.
-void KuAnswerClipboardRequest(std::uint64_t id, const std::string &utf8);
+// timed out is dropped. A text over KU_CLIPBOARD_TEXT_LIMIT is answered ""
+// with its size (as far as it is known) in refusedBytes.
+void KuAnswerClipboardRequest(std::uint64_t id, const std::string &utf8, std::uint64_t refusedBytes = 0);
 // Answers, without text, a request that has waited longer than
 // KU_CLIPBOARD_ANSWER_MILLISECONDS.
 void KuExpireClipboardRequests();

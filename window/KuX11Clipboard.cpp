@@ -9,12 +9,19 @@
 // at once, and an answer that comes after the framework has given up on its
 // request is never taken for a later one. A request given up on keeps its
 // property until its late answer comes or for KU_CLIPBOARD_RETIRED_MS more.
+//
+// A text over KU_CLIPBOARD_TEXT_LIMIT is refused as soon as its size shows:
+// a property is read no further than the limit, and an incremental transfer
+// is stopped by leaving its piece unread. Its property is then abandoned for
+// a fresh one, so that the owner, still waiting for the piece to be taken,
+// never writes into a property given to another request.
 #include "KuBackEnd.h"
 #include "KuSimpleWindowInternal.h"
 #include "KuX11State.h"
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <deque>
@@ -36,8 +43,10 @@ struct Transfer {
     bool asString = false;  // the second try, for owners without UTF8_STRING
     bool incremental = false;
     bool latin1 = false;
-    bool givenUp = false;  // answered empty by the framework's deadline
+    bool givenUp = false;         // answered empty by the framework's deadline
+    std::uint64_t announced = 0;  // the size an incremental transfer gave
     std::string bytes;
+    std::uint64_t utf8Size = 0;  // the size of `bytes` once it is UTF-8
 };
 
 struct Slot {
@@ -52,6 +61,7 @@ struct ClipboardState {
     Atom incr = 0;
     Slot slots[KU_CLIPBOARD_PROPERTIES];
     std::deque<Transfer> waiting;  // for a free property, oldest first
+    int propertiesMade = 0;        // names given out, for fresh ones
 };
 
 ClipboardState clip;
@@ -78,6 +88,7 @@ bool EnsureRequestor()
     XInternAtoms(x11.display, list, KU_CLIPBOARD_PROPERTIES, False, atoms);
     for (int i = 0; i < KU_CLIPBOARD_PROPERTIES; ++i)
         clip.slots[i].property = atoms[i];
+    clip.propertiesMade = KU_CLIPBOARD_PROPERTIES;
     return clip.requestor != 0;
 }
 
@@ -170,23 +181,100 @@ void Finish(Slot &slot, bool withText)
     StartWaiting();
 }
 
-// Reads and deletes the property: its type, and its bytes appended to `out`.
-Atom TakeProperty(Atom property, std::string &out)
+// The size a text of `bytes` has once it is UTF-8: Latin-1 beyond ASCII
+// takes two bytes a character.
+std::uint64_t Utf8Size(const std::string &bytes, bool latin1)
 {
+    std::uint64_t size = bytes.size();
+    if (latin1)
+        for (unsigned char c : bytes)
+            size += c >= 0x80 ? 1 : 0;
+    return size;
+}
+
+// A text over the limit: answered without text, with its size as far as it
+// is known. An incremental transfer is stopped: its property, holding the
+// piece the owner waits to see taken, is left as it is, and the request's
+// place gets a fresh property.
+void Refuse(Slot &slot, std::uint64_t size)
+{
+    Transfer &t = slot.transfer;
+    if (!t.givenUp)
+        KuAnswerClipboardRequest(t.id, std::string(), std::max<std::uint64_t>(size, t.announced));
+    if (t.incremental) {
+        char name[32];
+        std::snprintf(name, sizeof name, "KU_CLIPBOARD_TEXT_%d", clip.propertiesMade++);
+        slot.property = XInternAtom(x11.display, name, False);
+        slot.used = false;
+        slot.transfer = Transfer();
+        x11.connectionUsed = true;
+    } else {
+        Release(slot);
+    }
+    StartWaiting();
+}
+
+struct PropertyRead {
     Atom type = None;
+    std::uint64_t size = 0;  // all the property's bytes, read or not
+};
+
+// Reads the property, but no more than `room` bytes of text (appended to
+// `out`), and deletes it once it is read in full; a longer one is left
+// whole, and the size it gives tells the caller. An INCR property's value,
+// the size the owner announces, goes to `announced`.
+PropertyRead TakeProperty(Atom property, std::string &out, std::uint64_t room, std::uint64_t &announced)
+{
+    PropertyRead read;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(x11.display, clip.requestor, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type,
+    // In 32-bit units: one more than the room, so that a property that
+    // fits exactly is read, and deleted, in full.
+    const long length = long(std::min<std::uint64_t>(room / 4 + 1, LONG_MAX / 4));
+    x11.connectionUsed = true;
+    if (XGetWindowProperty(x11.display, clip.requestor, property, 0, length, False, AnyPropertyType, &read.type,
                            &format, &count, &after, &data) != Success)
-        return None;
+        return PropertyRead();
+    read.size = std::uint64_t(count) * (format == 8 ? 1 : format / 8) + after;
     if (data) {
-        if (format == 8)
+        if (format == 8 && read.size <= room)
             out.append(reinterpret_cast<const char *>(data), count);
+        if (read.type == clip.incr && format == 32 && count > 0)
+            announced = std::uint64_t(reinterpret_cast<const unsigned long *>(data)[0] & 0xFFFFFFFFul);
         XFree(data);
     }
-    x11.connectionUsed = true;
-    return type;
+    // Deleting an INCR property asks for the first piece: not of a text
+    // announced over the limit.
+    const bool tooLong = format == 8 ? read.size > room : read.type == clip.incr && announced > KU_CLIPBOARD_TEXT_LIMIT;
+    if (after == 0 && !tooLong)
+        XDeleteProperty(x11.display, clip.requestor, property);
+    return read;
+}
+
+// What the transfer may still take.
+std::uint64_t RoomLeft(const Transfer &t)
+{
+    return t.utf8Size >= KU_CLIPBOARD_TEXT_LIMIT ? 0 : KU_CLIPBOARD_TEXT_LIMIT - t.utf8Size;
+}
+
+// Reads the next piece of the transfer into its bytes: false when the text
+// has grown over the limit (the transfer is refused then).
+bool TakePiece(Slot &slot, PropertyRead &read)
+{
+    Transfer &t = slot.transfer;
+    const std::uint64_t room = RoomLeft(t);
+    std::string piece;
+    read = TakeProperty(slot.property, piece, room, t.announced);
+    t.latin1 = read.type == XA_STRING;
+    const std::uint64_t pieceSize = read.size <= room ? Utf8Size(piece, t.latin1) : read.size;
+    if (pieceSize > room) {
+        Refuse(slot, t.utf8Size + pieceSize);
+        return false;
+    }
+    t.bytes += piece;
+    t.utf8Size += pieceSize;
+    return true;
 }
 
 // The request an answer is for: by the property it names; a refusal names
@@ -230,16 +318,23 @@ void OnSelectionNotify(const XSelectionEvent &event)
         }
         return;
     }
-    const Atom type = TakeProperty(slot->property, t.bytes);
-    if (type == clip.incr) {
+    PropertyRead read;
+    if (!TakePiece(*slot, read))
+        return;
+    if (read.type == clip.incr) {
+        t.bytes.clear();
+        t.incremental = true;
+        if (t.announced > KU_CLIPBOARD_TEXT_LIMIT) {
+            // Refused before the first piece: the INCR property stays
+            // undeleted, so that the owner is never asked for one.
+            Refuse(*slot, t.announced);
+            return;
+        }
         // Deleting the property asked for the first piece. A request given
         // up on still takes its pieces, so that the owner is not left
         // waiting and writes no piece into a property given to another.
-        t.bytes.clear();
-        t.incremental = true;
         return;
     }
-    t.latin1 = type == XA_STRING;
     Finish(*slot, true);
 }
 
@@ -250,11 +345,10 @@ void OnPropertyNotify(const XPropertyEvent &event)
     for (Slot &slot : clip.slots) {
         if (!slot.used || slot.property != event.atom || !slot.transfer.incremental)
             continue;
-        Transfer &t = slot.transfer;
-        const size_t before = t.bytes.size();
-        const Atom type = TakeProperty(slot.property, t.bytes);
-        t.latin1 = type == XA_STRING;
-        if (t.bytes.size() == before)
+        const size_t before = slot.transfer.bytes.size();
+        PropertyRead read;
+        // Over the limit, the piece stays unread, which stops the owner.
+        if (TakePiece(slot, read) && slot.transfer.bytes.size() == before)
             Finish(slot, true);  // the empty piece ends the transfer
         return;
     }

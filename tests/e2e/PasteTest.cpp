@@ -51,6 +51,10 @@ enum class Owner {
     // The first request is answered a second after it came, every later one
     // at once.
     FirstLate,
+    // Every text in one property, however long, without INCR.
+    Whole,
+    // INCR pieces of the text, over and over, without end.
+    Endless,
 };
 
 // How long Owner::FirstLate keeps its first answer.
@@ -101,7 +105,8 @@ constexpr int kFirstLateMs = 1000;
                                 reinterpret_cast<const unsigned char *>(text.data()), int(text.size()));
             } else if (!utf8Offered) {
                 answer.property = None;
-            } else if (r.target == utf8 && text.size() > kPieceBytes) {
+            } else if (r.target == utf8 && how != Owner::Whole &&
+                       (text.size() > kPieceBytes || how == Owner::Endless)) {
                 XSelectInput(d, r.requestor, PropertyChangeMask);
                 const long size = long(text.size());
                 XChangeProperty(d, r.requestor, property, incr, 32, PropModeReplace,
@@ -171,6 +176,8 @@ constexpr int kFirstLateMs = 1000;
             // The requestor took the last piece: the next one, and an empty
             // piece after the last.
             Piecewise &t = found->second;
+            if (how == Owner::Endless)
+                t.sent = 0;
             const size_t n = std::min(kPieceBytes, t.text.size() - t.sent);
             XChangeProperty(d, e.xproperty.window, t.property, utf8, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char *>(t.text.data() + t.sent), int(n));
@@ -336,6 +343,64 @@ TEST(PasteTest, ABurstOfPastesBehindASlowAnswerIsTypedWhole)
             // through it would have used about as much CPU time.
             const long used = CpuTicks(program->Pid()) - ticksBefore;
             EXPECT_LT(used, sysconf(_SC_CLK_TCK) * kFirstLateMs / 1000 / 2) << "clock ticks used";
+        }
+        const auto escAt = std::chrono::steady_clock::now();
+        ASSERT_TRUE(program->Key("Escape"));
+        EXPECT_EQ(program->WaitExit(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - escAt, std::chrono::seconds(1));
+    }
+}
+
+// A memory figure of the process from /proc (VmRSS, VmHWM: the peak), in kB.
+long MemoryKb(int pid, const std::string &name)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, name.size() + 1, name + ":") == 0)
+            return std::stol(line.substr(name.size() + 1));
+    return -1;
+}
+
+// Texts over the paste limit of 1 MiB, in pieces or in one property, and a
+// transfer that never ends: each is refused with the status line, in either
+// view, costs the program no memory to speak of, types nothing (the keys
+// after it still come) and leaves ESC working at once.
+TEST(PasteTest, ATextOverTheLimitIsRefusedWithTheStatusLine)
+{
+    const std::string mib = Repeat("kakikukeko", 1 << 17).substr(0, 1 << 20);
+    const struct {
+        const char *what;
+        std::string text;
+        Owner how;
+        bool kanaView;
+        const char *status;
+    } cases[] = {
+        {"100 MB in pieces", Repeat(mib, 100), Owner::Prompt, false,
+         "clipboard text of 100 MB is over 1 MB: nothing pasted"},
+        {"100 MB in pieces, kana view", Repeat(mib, 100), Owner::Prompt, true,
+         "clipboard text of 100 MB is over 1 MB:\nnothing pasted"},
+        {"2 MB in one property", Repeat(mib, 2), Owner::Whole, false,
+         "clipboard text of 2 MB is over 1 MB: nothing pasted"},
+        // Refused once 1 MiB and the piece that goes over it have come.
+        {"pieces without end", Repeat("ka", kPieceBytes / 2), Owner::Endless, false,
+         "clipboard text of 1.1 MB is over 1 MB: nothing pasted"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectionOwner owner(c.text, "", c.how);
+        ASSERT_TRUE(owner.Ready());
+        auto program = std::make_unique<ZentakuSession>(c.kanaView ? std::vector<std::string>{"--kana-view"}
+                                                                   : std::vector<std::string>{});
+        ASSERT_TRUE(program->Open());
+        ASSERT_TRUE(Shows(*program, {}));
+        const long residentBefore = ZentakuUnderWine() ? 0 : MemoryKb(program->Pid(), "VmRSS");
+        ASSERT_TRUE(program->Key("ctrl+v"));
+        ASSERT_TRUE(program->Type("ki"));
+        PanelView refused = View("ki ", {"G"});
+        refused.sendStatus = c.status;
+        EXPECT_TRUE(Shows(*program, refused));
+        if (!ZentakuUnderWine()) {
+            EXPECT_LT(MemoryKb(program->Pid(), "VmHWM") - residentBefore, 100 * 1024) << "kB more at the peak";
         }
         const auto escAt = std::chrono::steady_clock::now();
         ASSERT_TRUE(program->Key("Escape"));

@@ -143,6 +143,11 @@ enum KuClipboardSource {
 // How long a clipboard request waits for the text before it counts as
 // answered without any.
 constexpr int KU_CLIPBOARD_ANSWER_MILLISECONDS = 2000;
+// The longest text a clipboard request takes, in bytes of UTF-8 (1 MiB,
+// more than any program typed into an FM-7): a longer text is refused, its
+// transfer stopped as soon as its size shows, and the request answered
+// without text (KuNextClipboardText's refusedBytes).
+constexpr std::uint64_t KU_CLIPBOARD_TEXT_LIMIT = std::uint64_t(1) << 20;
 // Asks the platform for the text on the clipboard (or the primary
 // selection). Its answer is the next input entry: KuNextInputKind names
 // KUINPUT_CLIPBOARD once the text has arrived, and names nothing until then,
@@ -153,3 +158,7 @@ void KuRequestClipboardText(int source);
 // clipboard held no text, its owner did not answer in time, or no answer
 // waits.
 std::string KuNextClipboardText();
+// The same, with the size in bytes of a text refused for being longer than
+// KU_CLIPBOARD_TEXT_LIMIT in refusedBytes (at least the bytes that came
+// before its transfer was stopped), 0 when the answer was not refused.
+std::string KuNextClipboardText(std::uint64_t &refusedBytes);
