@@ -52,9 +52,16 @@ void KuFatal(KuWindowHandle owner, const char *text, const char *caption)
     // On the console too, where the diagnostic lines go: with the caption
     // the box shows, the platform's default one when none is given.
     std::fprintf(stderr, "%s: %s\n", caption ? caption : KU_DEFAULT_BOX_CAPTION, text);
+    if (!state.failureCause.empty())
+        std::fprintf(stderr, "%s: %s\n", state.applicationName.c_str(), state.failureCause.c_str());
     std::fflush(stderr);
     KuBackEndMessageBox(owner, text, caption);
     KuExit(1);
+}
+
+void KuNoteFailureCause(const std::string &cause)
+{
+    state.failureCause = cause;
 }
 
 void KuExit(int code)

@@ -11,12 +11,31 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 const char *const kClassName = "KuSimpleWindow_MainWindowClass";
 const char *const kDefaultTitle = "Main Window";
 const char *const kIconName = "MAINICON";
+
+// A pixel format as a person reads it: "RGBA, 24 colour bits, 32 depth bits,
+// 1 stencil bit, double-buffered, for a window, OpenGL".
+std::string DescribeFormat(const KuPixelFormatDescriptor &f)
+{
+    const auto bits = [](int n, const char *what) {
+        return std::to_string(n) + " " + what + (n == 1 ? " bit" : " bits");
+    };
+    std::string text = f.iPixelType == KU_PFD_TYPE_RGBA ? "RGBA" : "colour index";
+    text += ", " + bits(f.cColorBits, "colour") + ", " + bits(f.cDepthBits, "depth") + ", " +
+            bits(f.cStencilBits, "stencil");
+    text += (f.dwFlags & KU_PFD_DOUBLEBUFFER) ? ", double-buffered" : ", single-buffered";
+    if (f.dwFlags & KU_PFD_DRAW_TO_WINDOW)
+        text += ", for a window";
+    if (f.dwFlags & KU_PFD_SUPPORT_OPENGL)
+        text += ", OpenGL";
+    return text;
+}
 
 }  // namespace
 
@@ -36,8 +55,10 @@ void KuCreateMainWindow(int x, int y, int width, int height, int useDoubleBuffer
 void KuCreateMainWindowFromOptions(const KuWindowOptions &options)
 {
     KuFrameworkState &s = KuState();
-    if (s.mainWindow)
+    if (s.mainWindow) {
+        KuNoteFailureCause("the program opens its window a second time; it has one window");
         KuFatal(s.mainWindow, "Error! Window already exists.", "Error!");
+    }
 
     if (KuBackEndRegisterClass(kClassName, KU_CLASS_STYLE, kIconName)) {
         // WM_CREATE, which arrives during creation, reads this.
@@ -56,8 +77,12 @@ void KuCreateMainWindowFromOptions(const KuWindowOptions &options)
         // The frame's top-left corner goes to (x, y), not to the enlarged corner.
         s.mainWindow = KuBackEndCreateWindow(kClassName, s.applicationName.c_str(), title, style, options.x, options.y,
                                              outerWidth, outerHeight);
-        if (!s.mainWindow)
+        if (!s.mainWindow) {
+            // The back end noted its own cause; this one stands when it did not.
+            if (s.failureCause.empty())
+                KuNoteFailureCause("the platform refused to create the window");
             KuFatal(nullptr, "Error! Could not open a window.", "Error!");
+        }
 
         KuBackEndRegisterTouch(s.mainWindow, KU_TWF_WANTPALM);
 
@@ -104,8 +129,12 @@ void QvSetPixelFormat(KuDeviceContext dc)
     request.iLayerType = KU_PFD_MAIN_PLANE;
 
     const int format = KuBackEndChoosePixelFormat(dc, request);
-    if (format == 0 || !KuBackEndSetPixelFormat(dc, format, request))
+    if (format == 0 || !KuBackEndSetPixelFormat(dc, format, request)) {
+        KuNoteFailureCause(format == 0 ? "no pixel format near the one asked for: " + DescribeFormat(request)
+                                       : "pixel format " + std::to_string(format) + ", the nearest to " +
+                                             DescribeFormat(request) + ", could not be set");
         KuFatal(nullptr, "Error In QvSetPixelFormat.", nullptr);
+    }
 
     KuPixelFormatDescriptor granted;
     KuBackEndDescribePixelFormat(dc, format, granted);
@@ -179,6 +208,11 @@ void KuRequireGl20(KuDeviceContext dc)
     }
     if (major >= 2)
         return;
+    const char *renderer = version ? reinterpret_cast<const char *>(glGetString(GL_RENDERER)) : nullptr;
+    KuNoteFailureCause(version ? std::string("the OpenGL context offers version \"") + version + "\"" +
+                                     (renderer ? std::string(", renderer \"") + renderer + "\"" : std::string())
+                               : std::string("the OpenGL context gives no version; its pixel format is Windows' "
+                                             "generic one, which offers OpenGL 1.1"));
     char text[160];
     std::snprintf(text, sizeof text,
                   "This program needs OpenGL 2.0; this computer's graphics driver offers %ld.%ld. Install the "
@@ -214,8 +248,10 @@ void KuSwapBuffers()
     KuFrameworkState &s = KuState();
     if (s.hooks.onPresent && s.hooks.onPresent(s.hooks.userData))
         return;
-    if (!s.doubleBuffered)
+    if (!s.doubleBuffered) {
+        KuNoteFailureCause("the window was opened single-buffered, so there is no back buffer to present");
         KuFatal(nullptr, "Error! KuSwapBuffers used in the single-buffered mode.", "Error!");
+    }
     glFlush();
     KuBackEndSwapBuffers(KuBackEndCurrentDC());
 }

@@ -241,8 +241,10 @@ void KuBackEndAdjustWindowRect(int &left, int &top, int &right, int &bottom, std
 KuWindowHandle KuBackEndCreateWindow(const char *className, const char *applicationName, const char *title,
                                      std::uint32_t style, int x, int y, int outerWidth, int outerHeight)
 {
-    if (S().createFails)
+    if (S().createFails) {
+        KuNoteFailureCause("the script fails the window's creation");
         return nullptr;
+    }
     Script &s = S();
     s.record.created = {className, applicationName, title, style, x, y, outerWidth, outerHeight};
     s.windowX = x;

@@ -58,6 +58,8 @@ struct KuFrameworkState {
     int doubleBuffered = 0;
     KuHooks hooks;
     std::string applicationName = KU_DEFAULT_APPLICATION_NAME;
+    // Why the failure about to be reported happened (KuNoteFailureCause).
+    std::string failureCause;
 
     // KuClockMilliseconds and KuLapMilliseconds.
     std::int64_t clockLastTick = 0;
@@ -100,8 +102,12 @@ struct KuFrameworkState {
 KuFrameworkState &KuState();
 
 // Shows a modal box, its caption and text also on standard error, and ends
-// the process with exit code 1.
+// the process with exit code 1. The cause noted before it, if any, follows
+// on standard error as "<application name>: <cause>".
 [[noreturn]] void KuFatal(KuWindowHandle owner, const char *text, const char *caption);
+// Notes why the operation under way fails (`cannot open display ":0"`), for
+// the fatal failure that follows; a later note replaces an earlier one.
+void KuNoteFailureCause(const std::string &cause);
 // Ends the process: standard output flushed, the exit steps run.
 [[noreturn]] void KuExit(int code);
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <direct.h>
+#include <string>
 
 static_assert(sizeof(KuPixelFormatDescriptor) == sizeof(PIXELFORMATDESCRIPTOR),
               "our descriptor is laid out as the platform's");
@@ -24,6 +25,19 @@ MSG lastMessage;  // the message taken last, for translation and dispatch
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return LRESULT(KuWindowProc(window, message, KuWParam(wParam), KuLParam(lParam)));
+}
+
+// The system's text for GetLastError's code, with the code.
+std::string LastErrorText()
+{
+    const DWORD code = GetLastError();
+    char text[256] = "";
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                        text, sizeof text, nullptr);
+    std::string message(text, length);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
+        message.pop_back();
+    return (message.empty() ? std::string("error") : message) + " (" + std::to_string(code) + ")";
 }
 
 HWND Hwnd(KuWindowHandle window)
@@ -88,8 +102,11 @@ void KuBackEndAdjustWindowRect(int &left, int &top, int &right, int &bottom, std
 KuWindowHandle KuBackEndCreateWindow(const char *className, const char *, const char *title, std::uint32_t style, int x,
                                      int y, int outerWidth, int outerHeight)
 {
-    return CreateWindowExA(0, className, title, style, x, y, outerWidth, outerHeight, nullptr, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
+    HWND window = CreateWindowExA(0, className, title, style, x, y, outerWidth, outerHeight, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    if (!window)
+        KuNoteFailureCause("CreateWindowEx failed: " + LastErrorText());
+    return window;
 }
 
 void KuBackEndRegisterTouch(KuWindowHandle window, unsigned flags)

@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <string>
 
 KuX11Backend kuX11;
 
@@ -39,8 +41,12 @@ bool OpenDisplay()
     if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0)
         std::setlocale(LC_CTYPE, "");  // the input method needs the user's character set
     x11.display = XOpenDisplay(nullptr);
-    if (!x11.display)
+    if (!x11.display) {
+        const char *name = std::getenv("DISPLAY");
+        KuNoteFailureCause(name && *name ? std::string("cannot open display \"") + name + "\""
+                                         : std::string("DISPLAY is not set"));
         return false;
+    }
     XSetErrorHandler(IgnoreXError);
     XSetIOErrorHandler(KuX11ConnectionLost);
     x11.screen = DefaultScreen(x11.display);
@@ -299,8 +305,13 @@ void KuBackEndAdjustWindowRect(int &, int &, int &, int &, std::uint32_t)
 KuWindowHandle KuBackEndCreateWindow(const char *, const char *applicationName, const char *title, std::uint32_t style,
                                      int px, int py, int outerWidth, int outerHeight)
 {
-    if (x11.windowExists || !OpenDisplay() || outerWidth <= 0 || outerHeight <= 0)
+    if (x11.windowExists || !OpenDisplay())
         return nullptr;
+    if (outerWidth <= 0 || outerHeight <= 0) {
+        KuNoteFailureCause("the window's size, " + std::to_string(outerWidth) + " x " + std::to_string(outerHeight) +
+                           " pixels, is not a size");
+        return nullptr;
+    }
     KuX11Window &w = x11.window;
     w = KuX11Window();
     w.x = px;

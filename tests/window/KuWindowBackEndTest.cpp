@@ -312,17 +312,34 @@ TEST_F(BackEndTest, MaximisedModesFillTheScreen)
     }
 }
 
-TEST_F(BackEndTest, NoXServerIsTheOpeningFailure)
+TEST_F(BackEndTest, NoXServerIsTheOpeningFailureWithItsCause)
 {
     if (ProbeUnderWine())
         GTEST_SKIP() << "Wine itself needs the X server";
+    struct Case {
+        const char *display;  // null: DISPLAY not set
+        const char *cause;
+    };
+    const Case cases[] = {
+        {":9999", "kusimplewindow: cannot open display \":9999\""},  // nobody serves it
+        {nullptr, "kusimplewindow: DISPLAY is not set"},
+    };
     const std::string saved = std::getenv("DISPLAY");
-    setenv("DISPLAY", ":9999", 1);  // nobody serves it
-    probe.reset(new ProbeSession({}));
-    setenv("DISPLAY", saved.c_str(), 1);
-    EXPECT_EQ(probe->WaitExit(), 1);
-    EXPECT_NE(std::find(probe->Lines().begin(), probe->Lines().end(), "Error!: Error! Could not open a window."),
-              probe->Lines().end());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.display ? c.display : "no DISPLAY");
+        if (c.display)
+            setenv("DISPLAY", c.display, 1);
+        else
+            unsetenv("DISPLAY");
+        probe.reset(new ProbeSession({}));
+        setenv("DISPLAY", saved.c_str(), 1);
+        EXPECT_EQ(probe->WaitExit(), 1);
+        const std::vector<std::string> &lines = probe->Lines();
+        const auto box = std::find(lines.begin(), lines.end(), "Error!: Error! Could not open a window.");
+        ASSERT_NE(box, lines.end());
+        ASSERT_NE(box + 1, lines.end());
+        EXPECT_EQ(*(box + 1), c.cause);
+    }
 }
 
 TEST_F(BackEndTest, KeysQueueTheirCodesAndCharacters)

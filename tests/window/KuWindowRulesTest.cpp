@@ -209,6 +209,8 @@ TEST_F(FatalTest, EveryDetectedFailureShowsItsBoxAndExitsWithOne)
         const char *name;
         void (*run)();
         const char *box;
+        // The line that names the cause, before the box.
+        const char *cause;
     };
     const Case cases[] = {
         {"second window",
@@ -216,51 +218,62 @@ TEST_F(FatalTest, EveryDetectedFailureShowsItsBoxAndExitsWithOne)
              KuCreateMainWindow(0, 0, 640, 480, 1);
              KuCreateMainWindow(0, 0, 320, 240, 1);
          },
-         "owner=window caption=Error! text=Error! Window already exists\\."},
+         "owner=window caption=Error! text=Error! Window already exists\\.",
+         "kusimplewindow: the program opens its window a second time; it has one window"},
         {"creation fails",
          [] {
              KuScriptSetCreateWindowFails(true);
              KuCreateMainWindow(0, 0, 640, 480, 1);
          },
-         "owner=none caption=Error! text=Error! Could not open a window\\."},
+         "owner=none caption=Error! text=Error! Could not open a window\\.",
+         "kusimplewindow: the script fails the window's creation"},
         {"no pixel format",
          [] {
              KuScriptSetPixelFormats({});
              KuCreateMainWindow(0, 0, 640, 480, 1);
          },
-         "owner=none caption=\\(default\\) text=Error In QvSetPixelFormat\\."},
+         "owner=none caption=\\(default\\) text=Error In QvSetPixelFormat\\.",
+         "kusimplewindow: no pixel format near the one asked for: RGBA, 24 colour bits, 32 depth bits, 1 stencil bit, "
+         "double-buffered, for a window, OpenGL"},
         {"pixel format cannot be set",
          [] {
              KuScriptSetSetPixelFormatFails(true);
              KuCreateMainWindow(0, 0, 640, 480, 1);
          },
-         "owner=none caption=\\(default\\) text=Error In QvSetPixelFormat\\."},
+         "owner=none caption=\\(default\\) text=Error In QvSetPixelFormat\\.",
+         "kusimplewindow: pixel format 1, the nearest to RGBA, 24 colour bits, 32 depth bits, 1 stencil bit, "
+         "double-buffered, for a window, OpenGL, could not be set"},
         {"swap single-buffered",
          [] {
              KuCreateMainWindow(0, 0, 640, 480, 0);
              KuSwapBuffers();
          },
-         "owner=none caption=Error! text=Error! KuSwapBuffers used in the single-buffered mode\\."},
+         "owner=none caption=Error! text=Error! KuSwapBuffers used in the single-buffered mode\\.",
+         "kusimplewindow: the window was opened single-buffered, so there is no back buffer to present"},
         {"the driver offers OpenGL 1.1",
          [] {
              KuScriptSetGlVersion("1.1.0");
              KuCreateMainWindow(0, 0, 640, 480, 1);
          },
          "owner=none caption=Error! text=This program needs OpenGL 2\\.0; this computer's graphics driver offers "
-         "1\\.1\\. Install the graphics card's driver\\."},
+         "1\\.1\\. Install the graphics card's driver\\.",
+         "kusimplewindow: the OpenGL context offers version \"1\\.1\\.0\""},
         {"a 1.4 context of a later driver",
          [] {
              KuScriptSetGlVersion("1.4 (2.1 Mesa 10.1.3)");
              KuCreateMainWindow(0, 0, 640, 480, 1);
          },
-         "text=This program needs OpenGL 2\\.0; this computer's graphics driver offers 1\\.4\\."},
+         "text=This program needs OpenGL 2\\.0; this computer's graphics driver offers 1\\.4\\.",
+         "kusimplewindow: the OpenGL context offers version \"1\\.4 \\(2\\.1 Mesa 10\\.1\\.3\\)\""},
         {"Windows' generic format, no version to read",
          [] {
              KuScriptSetPixelFormats({GenericFormat(false)});
              KuScriptSetGlVersion(nullptr);
              KuCreateMainWindow(0, 0, 640, 480, 1);
          },
-         "text=This program needs OpenGL 2\\.0; this computer's graphics driver offers 1\\.1\\."},
+         "text=This program needs OpenGL 2\\.0; this computer's graphics driver offers 1\\.1\\.",
+         "kusimplewindow: the OpenGL context gives no version; its pixel format is Windows' generic one, which "
+         "offers OpenGL 1\\.1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,7 +282,7 @@ TEST_F(FatalTest, EveryDetectedFailureShowsItsBoxAndExitsWithOne)
                 c.run();
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(1), c.box);
+            ::testing::ExitedWithCode(1), std::string(c.cause) + "\n(.|\n)*" + c.box);
     }
 }
 
