@@ -500,7 +500,12 @@ void ProcessFrameInput(ConverterPanel &panel)
         switch (kind) {
         case KUINPUT_KEY: HandleKey(panel, KuNextKey()); break;
         case KUINPUT_MOUSE: HandleMouseEvent(panel); break;
-        case KUINPUT_CHAR: panel.kanaInput.Type(panel.converter, KuNextChar()); break;
+        case KUINPUT_CHAR:
+            // The same kana input as an input method's text, whichever way
+            // the character came.
+            if (const int32_t code = panel.typedCharacters.Take(KuNextChar()))
+                panel.kanaInput.Type(panel.converter, code);
+            break;
         case KUINPUT_CLIPBOARD:
             TakePaste(panel);
             if (PasteBeingTyped(panel)) {

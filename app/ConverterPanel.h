@@ -2,6 +2,7 @@
 // whose display slots are bound to the panel's text widgets.
 #pragma once
 
+#include "CodePageCharacters.h"
 #include "KanaInput.h"
 #include "RomajiConverter.h"
 #include "Tavik.h"
@@ -56,7 +57,8 @@ struct ConverterPanel : public Tavik::Panel {
     // Where each committed chunk's kana ends in the kana line's text, which
     // is kept in step with the chunks.
     std::vector<size_t> committedKanaEnds;
-    KanaInput kanaInput;  // typed and pasted characters on their way to the converter
+    CodePageCharacters typedCharacters;  // the character queue's codes as characters
+    KanaInput kanaInput;                 // typed and pasted characters on their way to the converter
     // A paste being typed, a slice per iteration, and how much of it is.
     std::vector<int32_t> pasteCodes;
     size_t pasteTyped = 0;

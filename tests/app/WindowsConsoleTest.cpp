@@ -14,10 +14,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RunProgram.h"
+#include "WineLocales.h"
 
 namespace {
 
@@ -119,32 +121,14 @@ protected:
         hostExe_ = Env("ZENTAKU_CONSOLE_HOST_EXE");
         if (keysExe_.empty() || hostExe_.empty())
             GTEST_SKIP() << "ZENTAKU_KEYS_EXE and ZENTAKU_CONSOLE_HOST_EXE name the Windows build";
-        char name[] = "/tmp/zentaku-locales-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        locales_ = name;
-        for (const char *locale : {"en_US", "ja_JP"}) {
-            const std::string make =
-                "localedef -i " + std::string(locale) + " -f UTF-8 " + locales_ + "/" + locale + ".UTF-8";
-            ASSERT_EQ(std::system(make.c_str()), 0) << make;
-        }
-        setenv("LOCPATH", locales_.c_str(), 1);
+        locales_ = std::make_unique<WineLocales>();
+        ASSERT_EQ(locales_->Error(), "");
     }
 
-    void TearDown() override
-    {
-        unsetenv("LOCPATH");
-        unsetenv("LC_ALL");
-        std::system("wineserver -k >/dev/null 2>&1");
-        if (!locales_.empty())
-            std::system(("rm -rf " + locales_).c_str());
-    }
+    void TearDown() override { locales_.reset(); }
 
     // The Wine session runs in this locale from here on.
-    void UseLocale(const char *locale)
-    {
-        std::system("wineserver -k >/dev/null 2>&1");
-        setenv("LC_ALL", locale, 1);
-    }
+    void UseLocale(const char *locale) { locales_->Use(locale); }
 
     ProgramResult Wine(const std::vector<std::string> &args, const std::string &input = "")
     {
@@ -153,7 +137,8 @@ protected:
         return RunProgram("/usr/bin/env", all, input);
     }
 
-    std::string keysExe_, hostExe_, locales_;
+    std::string keysExe_, hostExe_;
+    std::unique_ptr<WineLocales> locales_;
 };
 
 TEST_F(WindowsConsole, KanaInAndOutInEachCodePage)
@@ -167,7 +152,7 @@ TEST_F(WindowsConsole, KanaInAndOutInEachCodePage)
         {"console input, output to the console", Source::Console, true},
         {"console input, output to a file", Source::Console, false},
     };
-    const std::string inputFile = locales_ + "/input.txt", outputFile = locales_ + "/output.txt";
+    const std::string inputFile = locales_->Folder() + "/input.txt", outputFile = locales_->Folder() + "/output.txt";
     std::ofstream(inputFile, std::ios::binary) << INPUT << "\n";
     for (const CodePage &cp : codePages) {
         UseLocale(cp.locale);
