@@ -22,6 +22,7 @@ struct KeysOptions {
     bool chunks = false;
     bool kana = false;
     bool help = false;
+    bool version = false;
     bool send = false;
     bool timingGiven = false;
     SendTiming timing;

@@ -79,3 +79,54 @@ std::string Utf8OfUtf16(const std::u16string &text)
     converter.Finish(out);
     return out;
 }
+
+bool Utf16BytesToUtf8::Fault(unsigned long long unitStart)
+{
+    faultLine_ = line_;
+    faultByte_ = unitStart + 1;
+    return false;
+}
+
+bool Utf16BytesToUtf8::Convert(const char *bytes, size_t count, std::string &out)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const int byte = uint8_t(bytes[i]);
+        ++inLine_;
+        if (pendingByte_ < 0) {
+            pendingByte_ = byte;
+            continue;
+        }
+        const char16_t u = bigEndian_ ? char16_t(pendingByte_ << 8 | byte) : char16_t(byte << 8 | pendingByte_);
+        pendingByte_ = -1;
+        const unsigned long long start = inLine_ - 2;
+        if (high_ != 0) {
+            if (!IsLow(u))
+                return Fault(highStart_);
+            out += EncodeUtf8(0x10000 + ((int32_t(high_) - 0xD800) << 10) + (int32_t(u) - 0xDC00));
+            high_ = 0;
+            continue;
+        }
+        if (IsHigh(u)) {
+            high_ = u;
+            highStart_ = start;
+            continue;
+        }
+        if (IsLow(u))
+            return Fault(start);
+        out += EncodeUtf8(u);
+        if (u == u'\n') {
+            ++line_;
+            inLine_ = 0;
+        }
+    }
+    return true;
+}
+
+bool Utf16BytesToUtf8::Finish()
+{
+    if (high_ != 0)
+        return Fault(highStart_);
+    if (pendingByte_ >= 0)
+        return Fault(inLine_ - 1);
+    return true;
+}

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -21,11 +22,19 @@
 #include "ConsoleText.h"
 #include "KeysSend.h"
 #include "KeysTyper.h"
+#include "Utf16.h"
 #include "Utf8.h"
 
 namespace {
 
 constexpr int32_t BYTE_ORDER_MARK = 0xFEFF;
+
+// On Windows /? asks for the help, as it does of Windows' own commands.
+#ifdef _WIN32
+constexpr bool WINDOWS_HELP = true;
+#else
+constexpr bool WINDOWS_HELP = false;
+#endif
 
 const char USAGE[] = "usage: zentaku-keys [--layout ja|us] [--chunks] [--kana] [ROMAJI ...]\n"
                      "       zentaku-keys --send [--layout ja|us] [--wait SECONDS] [--key-delay MS] [ROMAJI ...]\n"
@@ -42,7 +51,8 @@ const char USAGE[] = "usage: zentaku-keys [--layout ja|us] [--chunks] [--kana] [
                      "                   keyboard focus (the emulator's); nothing else is pressed\n"
                      "  --wait SECONDS   with --send: time to click into that window first (3)\n"
                      "  --key-delay MS   with --send: pause after each key press and release (30)\n"
-                     "  --help           show this help\n"
+                     "  --help           show this help (on Windows also /?)\n"
+                     "  --version        show the version\n"
                      "  --               all further arguments are ROMAJI, even if they begin with -\n"
                      "Output: one line per input, the keys of all its keystrokes separated by tabs.\n"
                      "Romaji ends where an input method commits it: a lone n at the end of an\n"
@@ -52,7 +62,9 @@ const char USAGE[] = "usage: zentaku-keys [--layout ja|us] [--chunks] [--kana] [
                      "a time and typing goes on after it.\n"
                      "Exit status: 0 done, 1 an input was left pending, held text that spells no\n"
                      "romaji or a character the FM-7 cannot type, or a key to send does not exist,\n"
-                     "2 bad usage, invalid UTF-8, unreadable input or no way to send keys.\n";
+                     "2 bad usage, invalid UTF-8 or UTF-16, unreadable input or no way to send\n"
+                     "keys, 130 --send interrupted by Ctrl-C.\n"
+                     "Input beginning with a UTF-16 byte-order mark is read as UTF-16.\n";
 
 int UsageError(const std::string &message)
 {
@@ -61,6 +73,95 @@ int UsageError(const std::string &message)
     ConsoleTextPut(stderr, USAGE);
     return 2;
 }
+
+// Input that is not text: its one line, and where to find the usage, which
+// would only push that line off the screen.
+int InputError(const std::string &message)
+{
+    Message(message);
+    FlushMessages();
+    ConsoleTextPut(stderr, "try --help\n");
+    return 2;
+}
+
+// Standard input as UTF-8 text: the bytes as they are, or, when they begin
+// with a UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian),
+// converted from UTF-16.
+class StandardInput {
+public:
+    enum : long { END = 0, READ_ERROR = -1, NOT_UTF16 = -2 };
+
+    // The next piece of text in `data`: its length, END, READ_ERROR (errno
+    // set) or NOT_UTF16 (where: FaultLine, FaultByte), which comes after the
+    // text before the fault.
+    long Next(const char *&data)
+    {
+        if (fault_) {
+            fault_ = false;
+            return NOT_UTF16;
+        }
+        long n = Read(raw_, sizeof raw_);
+        if (!started_) {
+            started_ = true;
+            // A mark's first byte is no UTF-8 lead, so only then is a second
+            // byte waited for: a terminal's empty line is answered at once.
+            while (n == 1 && (uint8_t(raw_[0]) == 0xFF || uint8_t(raw_[0]) == 0xFE)) {
+                const long more = Read(raw_ + 1, sizeof raw_ - 1);
+                if (more <= 0)
+                    break;
+                n += more;
+            }
+            if (n >= 2 && ((uint8_t(raw_[0]) == 0xFF && uint8_t(raw_[1]) == 0xFE) ||
+                           (uint8_t(raw_[0]) == 0xFE && uint8_t(raw_[1]) == 0xFF))) {
+                // The mark comes through as U+FEFF, which the text's
+                // reading drops as it does UTF-8's mark.
+                utf16_.reset(new Utf16BytesToUtf8(uint8_t(raw_[0]) == 0xFE));
+            }
+        }
+        if (n <= 0 || !utf16_) {
+            data = raw_;
+            if (n == 0 && utf16_ && !utf16_->Finish())
+                return NOT_UTF16;
+            return n;
+        }
+        return Converted(n, data);
+    }
+
+    long long FaultLine() const { return utf16_ ? utf16_->FaultLine() : 0; }
+    unsigned long long FaultByte() const { return utf16_ ? utf16_->FaultByte() : 0; }
+
+private:
+    static long Read(char *buffer, size_t size)
+    {
+        for (;;) {
+            const long n = ConsoleTextRead(buffer, size);
+            if (n >= 0 || errno != EINTR)
+                return n;
+        }
+    }
+
+    long Converted(long n, const char *&data)
+    {
+        text_.clear();
+        fault_ = !utf16_->Convert(raw_, size_t(n), text_);
+        if (text_.empty() && fault_) {
+            fault_ = false;
+            return NOT_UTF16;
+        }
+        data = text_.data();
+        // Never END for a piece that converted to nothing (a cut pair).
+        if (text_.empty())
+            return Next(data);
+        return long(text_.size());
+    }
+
+    static char raw_[1 << 16];
+    bool started_ = false, fault_ = false;
+    std::unique_ptr<Utf16BytesToUtf8> utf16_;
+    std::string text_;
+};
+
+char StandardInput::raw_[1 << 16];
 
 bool ParseNumber(const std::string &text, double low, double high, bool integer, double &value)
 {
@@ -102,12 +203,14 @@ std::string ParseArguments(int argc, char **argv, KeysOptions &options)
         };
         std::string error;
         // A lone "-" is the long-vowel romaji, not an option.
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+        if (optionsEnded || ((arg.size() < 2 || arg[0] != '-') && !(WINDOWS_HELP && arg == "/?"))) {
             options.inputs.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--help") {
+        } else if (arg == "--help" || (WINDOWS_HELP && arg == "/?")) {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--chunks") {
             options.chunks = true;
         } else if (arg == "--kana") {
@@ -147,7 +250,8 @@ std::string ParseArguments(int argc, char **argv, KeysOptions &options)
 // Returns the exit status so far (0, 1) or 2 for an input error.
 int TypeStandardInput(InputTyper &typer, bool &allCommitted)
 {
-    static char block[1 << 16];
+    StandardInput input;
+    const char *block = nullptr;
     Utf8Decoder decoder;
     MessageText line;
     long long lineNumber = 1;
@@ -161,9 +265,13 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
     for (;;) {
         // A plain read returns what is there, so that a terminal's line is
         // answered before the next one is typed.
-        const long n = ConsoleTextRead(block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const long n = input.Next(block);
+        if (n == StandardInput::NOT_UTF16) {
+            typer.Abandon();
+            return InputError("line " + std::to_string(input.FaultLine()) +
+                              " of standard input is not valid UTF-16 (at byte " + std::to_string(input.FaultByte()) +
+                              ")");
+        }
         if (n < 0) {
             const int error = errno;
             typer.Abandon();
@@ -208,7 +316,7 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
             const Utf8Decoder::Result result = decoder.Feed(uint8_t(c), code);
             if (result == Utf8Decoder::Result::Bad) {
                 typer.Abandon();
-                return UsageError("line " + std::to_string(lineNumber) +
+                return InputError("line " + std::to_string(lineNumber) +
                                   " of standard input is not valid UTF-8 (at byte " + std::to_string(start + 1) + ")");
             }
             ++offset;
@@ -229,7 +337,7 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
     if (lineOpen) {
         if (decoder.InSequence()) {
             typer.Abandon();
-            return UsageError("line " + std::to_string(lineNumber) + " of standard input is not valid UTF-8 (at byte " +
+            return InputError("line " + std::to_string(lineNumber) + " of standard input is not valid UTF-8 (at byte " +
                               std::to_string(start + 1) + ")");
         }
         allCommitted &= typer.End(line);
@@ -247,13 +355,17 @@ int Run(int argc, char **argv)
         ConsoleTextPut(stdout, USAGE);
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
+    if (options.version) {
+        ConsoleTextPut(stdout, "zentaku-keys " ZENTAKU_VERSION "\n");
+        return std::fflush(stdout) == 0 ? 0 : 2;
+    }
 
     // Arguments are checked before any output, so a bad one prints nothing else.
     std::vector<std::vector<int32_t>> argumentCodes(options.inputs.size());
     for (size_t i = 0; i < options.inputs.size(); ++i) {
         size_t bad = 0;
         if (!DecodeUtf8(options.inputs[i], argumentCodes[i], &bad)) {
-            return UsageError("argument \"" + Printable(options.inputs[i], false) + "\" is not valid UTF-8 (at byte " +
+            return InputError("argument \"" + Printable(options.inputs[i], false) + "\" is not valid UTF-8 (at byte " +
                               std::to_string(bad + 1) + ")");
         }
     }

@@ -63,4 +63,73 @@ TEST(Utf16, PiecesConvertAsTheWholeText)
     }
 }
 
+// UTF-16 bytes of either order, cut at every place, convert as the whole;
+// what is not UTF-16 stops the conversion at its line and byte (the mark's
+// two bytes are line 1's first). Expected encodings from the Unicode
+// standard: か U+304B, 😀 U+1F600 (D83D DE00).
+TEST(Utf16, BytesOfEitherOrderConvertOrSayWhereTheyStop)
+{
+    struct Case {
+        const char *what;
+        std::u16string units;  // after the mark
+        std::string utf8;      // of everything before a fault
+        long long faultLine;   // 0: none
+        unsigned long long faultByte;
+    };
+    const Case cases[] = {
+        {"kana and a line feed", u"k\u304B\nx", "\xEF\xBB\xBFk\xE3\x81\x8B\nx", 0, 0},
+        {"a surrogate pair",
+         {u'a', char16_t(0xD83D), char16_t(0xDE00)},
+         "\xEF\xBB\xBF"
+         "a\xF0\x9F\x98\x80",
+         0,
+         0},
+        {"a lone low surrogate on line 2",
+         {u'a', u'\n', u'b', char16_t(0xDE00)},
+         "\xEF\xBB\xBF"
+         "a\nb",
+         2,
+         3},
+        {"a high surrogate before a letter",
+         {u'a', char16_t(0xD83D), u'b'},
+         "\xEF\xBB\xBF"
+         "a",
+         1,
+         5},
+        {"a high surrogate at the end",
+         {u'a', char16_t(0xD83D)},
+         "\xEF\xBB\xBF"
+         "a",
+         1,
+         5},
+    };
+    for (const Case &c : cases) {
+        for (bool bigEndian : {false, true}) {
+            std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+            for (char16_t u : c.units)
+                bytes +=
+                    bigEndian ? std::string{char(u >> 8), char(u & 0xFF)} : std::string{char(u & 0xFF), char(u >> 8)};
+            for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+                SCOPED_TRACE(std::string(c.what) + (bigEndian ? ", big-endian" : ", little-endian") + ", cut at " +
+                             std::to_string(cut));
+                Utf16BytesToUtf8 converter(bigEndian);
+                std::string out;
+                const bool ok = converter.Convert(bytes.data(), cut, out) &&
+                                converter.Convert(bytes.data() + cut, bytes.size() - cut, out) && converter.Finish();
+                EXPECT_EQ(out, c.utf8);
+                EXPECT_EQ(ok, c.faultLine == 0);
+                EXPECT_EQ(converter.FaultLine(), c.faultLine);
+                EXPECT_EQ(converter.FaultByte(), c.faultByte);
+            }
+        }
+    }
+    // An odd byte left at the end: the unit it begins is cut off.
+    Utf16BytesToUtf8 odd(false);
+    std::string out;
+    EXPECT_TRUE(odd.Convert("\xFF\xFEk\0a", 5, out));
+    EXPECT_FALSE(odd.Finish());
+    EXPECT_EQ(odd.FaultLine(), 1);
+    EXPECT_EQ(odd.FaultByte(), 5u);
+}
+
 }  // namespace

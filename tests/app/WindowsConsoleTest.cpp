@@ -204,3 +204,37 @@ TEST_F(WindowsConsole, KanaInAndOutInEachCodePage)
 }
 
 }  // namespace
+
+namespace {
+
+// What a Windows user's tools write: a file in UTF-16LE after its mark
+// (Notepad's "Unicode", PowerShell 5's `>`), redirected into the program or
+// read from the console host's file, converts as its UTF-8 copy; /? is the
+// help, --version one line.
+TEST_F(WindowsConsole, Utf16FilesHelpAndVersion)
+{
+    std::string utf16 = "\xff\xfe";
+    for (char16_t u : std::u16string(u"kanji\u304B\u306A\r\n"))
+        utf16 += {char(u & 0xFF), char(u >> 8)};
+    const std::string inputFile = locales_->Folder() + "/utf16.txt";
+    std::ofstream(inputFile, std::ios::binary) << utf16;
+    for (const char *locale : {"en_US.UTF-8", "ja_JP.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        UseLocale(locale);
+        const ProgramResult piped = Wine({keysExe_, "--kana"}, utf16);
+        EXPECT_EQ(WithoutCarriageReturns(piped.out), KEYS + "\n" + KATAKANA + "\n") << piped.err;
+        EXPECT_EQ(piped.status, 0);
+        const ConsoleRun run = Parse(Wine({hostExe_, "--stdin", "Z:" + inputFile, "--", keysExe_, "--kana"}).out);
+        EXPECT_EQ(run.exit, "0");
+        EXPECT_TRUE(run.Shows(KEYS)) << ::testing::PrintToString(run.screen);
+        EXPECT_TRUE(run.Shows(KATAKANA)) << ::testing::PrintToString(run.screen);
+    }
+    const ProgramResult help = Wine({keysExe_, "/?"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(WithoutCarriageReturns(help.out).rfind("usage: zentaku-keys ", 0), 0u) << help.out;
+    const ProgramResult version = Wine({keysExe_, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(WithoutCarriageReturns(version.out), "zentaku-keys " ZENTAKU_VERSION "\n");
+}
+
+}  // namespace

@@ -85,7 +85,7 @@ TEST(ZentakuKeys, ReadsLinesWithoutArguments)
         {"no input", {}, "", "", 0, {}},
         {"chunks", {"--chunks", "--layout", "us"}, "ji\n", "ji\tD\t[\n\n", 0, {}},
         {"pending line", {}, "ka\nchy\nki\n", "T\n\nG\n", 1, {"\"chy\"", "pending"}},
-        {"invalid UTF-8 stops at its line", {}, "ka\n\xc3\nki\n", "T\n", 2, {"line 2", "UTF-8", USAGE_LINE}},
+        {"invalid UTF-8 stops at its line", {}, "ka\n\xc3\nki\n", "T\n", 2, {"line 2", "UTF-8"}},
     };
     for (const Case &c : cases)
         Check(c);
@@ -206,9 +206,7 @@ TEST(ZentakuKeys, UsageAndErrors)
         {"bad layout", {"--layout", "de", "ka"}, "", "", 2, {"\"de\"", USAGE_LINE}},
         {"bad layout, one argument form", {"--layout=JA"}, "", "", 2, {"\"JA\"", USAGE_LINE}},
         {"layout without value", {"ka", "--layout"}, "", "", 2, {"--layout", USAGE_LINE}},
-        {"invalid UTF-8 argument", {"ka", "k\xff"}, "", "", 2, {"\"k\\xff\"", "UTF-8", "byte 2", USAGE_LINE}},
         {"invalid UTF-8 option", {"--\xfe"}, "", "", 2, {"unknown option \"--\\xfe\"", USAGE_LINE}},
-        {"overlong UTF-8", {"\xc1\xa1"}, "", "", 2, {"UTF-8", USAGE_LINE}},
         {"wait without send", {"--wait", "1", "ka"}, "", "", 2, {"go with --send", USAGE_LINE}},
         {"key delay without send", {"--key-delay=5", "ka"}, "", "", 2, {"go with --send", USAGE_LINE}},
         {"negative wait", {"--send", "--wait", "-1", "ka"}, "", "", 2, {"\"-1\"", USAGE_LINE}},
@@ -219,6 +217,121 @@ TEST(ZentakuKeys, UsageAndErrors)
     };
     for (const Case &c : cases)
         Check(c);
+}
+
+// Input that is not text gets its one line and the way to the help, not the
+// whole usage, which would push that line off the screen.
+TEST(ZentakuKeys, InvalidInputGetsOneLineAndTheWayToTheHelp)
+{
+    const struct {
+        const char *what;
+        std::vector<std::string> args;
+        std::string input;
+        std::string out, err;
+    } cases[] = {
+        {"invalid UTF-8 argument",
+         {"ka", "k\xff"},
+         "",
+         "",
+         "zentaku-keys: argument \"k\\xff\" is not valid UTF-8 (at byte 2)\ntry --help\n"},
+        {"overlong UTF-8",
+         {"\xc1\xa1"},
+         "",
+         "",
+         "zentaku-keys: argument \"\\xc1\\xa1\" is not valid UTF-8 (at byte 1)\ntry --help\n"},
+        {"invalid UTF-8 line",
+         {},
+         "ka\nk\xc3\n",
+         "T\n",
+         "zentaku-keys: line 2 of standard input is not valid UTF-8 (at byte 2)\ntry --help\n"},
+        // UTF-16LE after its mark: "ka", a line feed, then a low surrogate
+        // (00 DC) with no high one before it, at the line's bytes 3 and 4.
+        {"unpaired surrogate in UTF-16",
+         {},
+         std::string("\xff\xfek\0a\0\n\0k\0\0\xdc", 12),
+         "T\n",
+         "zentaku-keys: line 2 of standard input is not valid UTF-16 (at byte 3)\ntry --help\n"},
+        // UTF-16BE: "k", then a high surrogate (D8 3D) followed by "a".
+        {"high surrogate without its low one",
+         {},
+         std::string("\xfe\xff\0k\xd8\x3d\0a", 8),
+         "",
+         "zentaku-keys: line 1 of standard input is not valid UTF-16 (at byte 5)\ntry --help\n"},
+        {"odd byte at the end of UTF-16",
+         {},
+         std::string("\xff\xfek\0a", 5),
+         "",
+         "zentaku-keys: line 1 of standard input is not valid UTF-16 (at byte 5)\ntry --help\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramResult r = RunProgram(ZENTAKU_KEYS_PATH, c.args, c.input);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// What Notepad's "Unicode" and PowerShell 5's `>` write, UTF-16 after a
+// byte-order mark, little- or big-endian, converts as its UTF-8 copy does:
+// kana, a character outside the BMP (a surrogate pair, reported as UTF-8's
+// is), CRLF line ends, and a text longer than any block read, whose units
+// and pairs straddle the blocks' ends.
+TEST(ZentakuKeys, Utf16InputWithByteOrderMarkReadsAsItsUtf8Copy)
+{
+    auto utf16 = [](const std::u16string &text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+        for (char16_t u : text) {
+            const char high = char(u >> 8), low = char(u & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    // Pairs only, so that after the 2-byte mark one straddles every
+    // 64 KiB read; then kana, whose units straddle nothing.
+    std::u16string longText;
+    std::string longUtf8;
+    for (int i = 0; i < 20000; ++i) {
+        longText += u"\U0001F600";
+        longUtf8 += "\xf0\x9f\x98\x80";
+    }
+    for (int i = 0; i < 40000; ++i) {
+        longText += u"\u304B";
+        longUtf8 += "\xe3\x81\x8b";
+    }
+    const struct {
+        const char *what;
+        std::u16string text;
+        std::string utf8;
+    } cases[] = {
+        {"romaji and kana, CRLF", u"kanji\r\n\u304B\u306A\r\nkyouto\r\n",
+         "kanji\r\n\xe3\x81\x8b\xe3\x81\xaa\r\nkyouto\r\n"},
+        {"a character outside the BMP", u"ka\U0001F600ki\n", "ka\xf0\x9f\x98\x80ki\n"},
+        {"no line end", u"kanji", "kanji"},
+        {"longer than a block", longText + u"\n", longUtf8 + "\n"},
+    };
+    for (const auto &c : cases) {
+        for (bool bigEndian : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (bigEndian ? ", big-endian" : ", little-endian"));
+            const ProgramResult want = RunProgram(ZENTAKU_KEYS_PATH, {"--kana"}, c.utf8);
+            const ProgramResult got = RunProgram(ZENTAKU_KEYS_PATH, {"--kana"}, utf16(c.text, bigEndian));
+            EXPECT_EQ(got.status, want.status);
+            EXPECT_EQ(got.out, want.out);
+            EXPECT_EQ(got.err, want.err);
+        }
+    }
+    // The copy's own answer for the first case, written out.
+    EXPECT_EQ(RunProgram(ZENTAKU_KEYS_PATH, {"--kana"}, utf16(cases[0].text, false)).out,
+              "T\tY\tD\t@\n\xe3\x82\xab\xe3\x83\xb3\xe3\x82\xb8\nT\tU\n\xe3\x82\xab\xe3\x83\x8a\n"
+              "G\tShift+9\t4\tS\n\xe3\x82\xad\xe3\x83\xa7\xe3\x82\xa6\xe3\x83\x88\n");
+}
+
+TEST(ZentakuKeys, VersionIsOneLine)
+{
+    const ProgramResult r = RunProgram(ZENTAKU_KEYS_PATH, {"--version"}, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "zentaku-keys " ZENTAKU_VERSION "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 // Standard input is read in blocks: a line longer than any block, with a
