@@ -28,12 +28,13 @@ constexpr int IDLE_WAIT_CEILING_MILLISECONDS = 250;
 constexpr std::int64_t BACKLOG_FRAME_INTERVAL_MILLISECONDS = 16;
 
 const char *const USAGE = "Usage: zentaku [--kana-view]\n"
-                          "       zentaku --help\n"
+                          "       zentaku --help | --version\n"
                           "Type romaji; the window shows the PC keys that type its kana on a Fujitsu FM-7.\n"
                           "\n"
                           "  --kana-view  start in the kana view: each key with its kana, the committed\n"
                           "               text in kana, a SEND button (without it: the converter view)\n"
                           "  --help       print this and exit\n"
+                          "  --version    print the version and exit\n"
                           "\n"
                           "Keys: F3 switches between the two views. F2 types the keys into the window\n"
                           "that has the focus after a 3 s countdown (F2 again or ESC cancels). Ctrl+V,\n"
@@ -48,6 +49,10 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("zentaku " ZENTAKU_VERSION "\n", stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--kana-view") == 0) {

@@ -237,4 +237,36 @@ TEST_F(WindowsConsole, Utf16FilesHelpAndVersion)
     EXPECT_EQ(WithoutCarriageReturns(version.out), "zentaku-keys " ZENTAKU_VERSION "\n");
 }
 
+// zentaku.exe is a Windows program with no console of its own: started from
+// a console with nothing redirected, it writes into that console; with its
+// output redirected, into the file. (Runs when ZENTAKU_EXE names it.)
+TEST_F(WindowsConsole, WindowProgramWritesIntoTheConsoleItWasStartedFrom)
+{
+    const std::string windowExe = Env("ZENTAKU_EXE");
+    if (windowExe.empty())
+        GTEST_SKIP() << "ZENTAKU_EXE names the Windows build's zentaku.exe";
+    const std::string want = "zentaku " ZENTAKU_VERSION;
+    // Given the console's handles, as console-host gives a console program;
+    // and given none, as a shell starts a Windows program: then it attaches
+    // to its parent's console.
+    for (bool handles : {true, false}) {
+        SCOPED_TRACE(handles ? "with the console's handles" : "with no handles");
+        std::vector<std::string> args{hostExe_};
+        if (!handles)
+            args.push_back("--no-handles");
+        args.insert(args.end(), {"--", windowExe, "--version"});
+        const ConsoleRun console = Parse(Wine(args).out);
+        EXPECT_EQ(console.exit, "0");
+        EXPECT_TRUE(console.Shows(Squeezed(want))) << ::testing::PrintToString(console.screen);
+    }
+    const std::string outputFile = locales_->Folder() + "/version.txt";
+    const ConsoleRun redirected =
+        Parse(Wine({hostExe_, "--stdout", "Z:" + outputFile, "--", windowExe, "--version"}).out);
+    EXPECT_EQ(redirected.exit, "0");
+    EXPECT_FALSE(redirected.Shows(Squeezed(want))) << ::testing::PrintToString(redirected.screen);
+    std::ifstream in(outputFile, std::ios::binary);
+    const std::string out{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(WithoutCarriageReturns(out), want + "\n");
+}
+
 }  // namespace

@@ -1,12 +1,14 @@
 // Runs a console program in a console of its own, as a user's console window
 // does, types into that console and reports what the console shows.
 //
-//   console-host [--type TEXT] [--stdin FILE] [--stdout FILE] -- PROGRAM [ARG...]
+//   console-host [--type TEXT] [--stdin FILE] [--stdout FILE] [--no-handles] -- PROGRAM [ARG...]
 //
 // --type puts TEXT into the console's input as key presses (a line feed in it
 // is the Enter key, U+001A is Ctrl+Z); --stdin and --stdout give the program
 // a file instead of the console for that stream. Standard error always goes
-// to the console. Reports on its own standard output, in UTF-8:
+// to the console. --no-handles starts the program with no standard handles
+// and nothing inherited, as a shell starts a Windows (GUI) program, which
+// then has no console unless it attaches to this one. Reports on its own standard output, in UTF-8:
 //   "codepages ANSI OEM CONSOLE-OUTPUT"
 //   "screen" and then every line of the console up to the last that is not blank
 //   "exit N", the program's exit status (or "exit timeout")
@@ -128,9 +130,14 @@ int main()
     int argc = 0;
     wchar_t **argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     std::wstring typed, inPath, outPath, command;
+    bool noHandles = false;
     int i = 1;
     for (; i < argc && std::wstring(argv[i]) != L"--"; ++i) {
         const std::wstring arg = argv[i];
+        if (arg == L"--no-handles") {
+            noHandles = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return Fail(L"no value for " + arg);
         (arg == L"--type" ? typed : arg == L"--stdin" ? inPath : outPath) = argv[++i];
@@ -138,7 +145,8 @@ int main()
     for (++i; i < argc; ++i)
         command += (command.empty() ? L"" : L" ") + Quote(argv[i]);
     if (command.empty())
-        return Fail(L"usage: console-host [--type TEXT] [--stdin FILE] [--stdout FILE] -- PROGRAM [ARG...]");
+        return Fail(
+            L"usage: console-host [--type TEXT] [--stdin FILE] [--stdout FILE] [--no-handles] -- PROGRAM [ARG...]");
 
     // A console of our own, whatever this process was started with.
     FreeConsole();
@@ -159,12 +167,15 @@ int main()
         return Fail(L"cannot open " + (in == INVALID_HANDLE_VALUE ? inPath : outPath));
     STARTUPINFOW si = {};
     si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = in;
-    si.hStdOutput = out;
-    si.hStdError = conOut;
+    if (!noHandles) {
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = in;
+        si.hStdOutput = out;
+        si.hStdError = conOut;
+    }
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, noHandles ? FALSE : TRUE,
+                        noHandles ? DETACHED_PROCESS : 0, nullptr, nullptr, &si, &pi))
         return Fail(L"cannot start " + command);
     // A bound for a program that hangs, far beyond what it takes.
     const bool ended = WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0;

@@ -89,6 +89,10 @@ TEST(ConverterViewWindowTest, HelpAndUnknownArgumentsPrintTheUsage)
     EXPECT_NE(unknown.Err().find("unknown argument \"--kana\""), std::string::npos) << unknown.Err();
     EXPECT_NE(unknown.Err().find("Usage: zentaku"), std::string::npos) << unknown.Err();
     EXPECT_EQ(unknown.Out(), "");
+    // On Windows too, through the parent's pipe: the program has no console.
+    ZentakuSession version({"--version"});
+    EXPECT_EQ(version.WaitExit(), 0);
+    EXPECT_EQ(version.Out(), "zentaku " ZENTAKU_VERSION "\n");
 }
 
 }  // namespace
