@@ -37,9 +37,10 @@ TEST(CodePageTyping, CharactersOfTheCodePageArriveAsTheyAre)
         // hiragana and the half-width katakana alike.
         {"ja_JP.UTF-8", u8"kaきゃｷｬto", View("ka kya kya to ", {"T", "G", "Shift+7", "G", "Shift+7", "S"})},
         // Full-width letters are double-byte characters of 932 too. (Each
-        // case begins with keys of the keyboard: Wine may miss the first
-        // key that xdotool maps for a character.)
-        {"ja_JP.UTF-8", u8"kaｋａｎｊｉ", View("ka ka n ji ", {"T", "T", "Y", "D", "@"})},
+        // case begins and ends with keys of the keyboard, here a blank,
+        // which types nothing: Wine may miss the first key that xdotool maps
+        // for a character, and the last one when the map is undone at once.)
+        {"ja_JP.UTF-8", u8"kaｋａｎｊｉ ", View("ka ka n ji ", {"T", "T", "Y", "D", "@"})},
         // é is a character of 1252; it spells no romaji and is dropped,
         // taking nothing around it with it.
         {"en_US.UTF-8", u8"kaéki", View("ka ki ", {"T", "G"})},
