@@ -1,6 +1,6 @@
 #include "ConverterPanel.h"
 
-#include "Fm7KeyMapData.h"
+#include "Fm7Kana.h"
 #include "Keystrokes.h"
 #include "KuKeyCode.h"
 #include "KuSimpleWindow.h"
@@ -67,19 +67,6 @@ void Place(Tavik::Widget *widget, int x, int y, int wid, int hei)
 DisplaySlot BindTo(Tavik::Text *label)
 {
     return [label](const std::string &text) { label->SetText(text); };
-}
-
-// The kana an FM-7 key types, with or without shift (UTF-8), or "".
-std::string KanaOfStep(const KeyStep &step)
-{
-    for (int i = 0; i < fm7KanaKeyCount; ++i) {
-        const Fm7KanaKey &key = fm7KanaKeys[i];
-        if (key.fm7Key != step.fm7Key)
-            continue;
-        const char *kana = step.shift ? key.shiftedKana : key.kana;
-        return kana ? kana : "";
-    }
-    return "";
 }
 
 // How many grid cells side by side `text` needs to fit.
@@ -195,7 +182,7 @@ std::vector<std::string> KeystrokeKanaTexts(const RomajiConverter &converter, in
                 return kana;
             if (KeystrokeText(converter.keyMap, step).empty())
                 continue;  // no keystroke, as the slots count them
-            kana.push_back(QvGLSLJisX0201FromUtf8(KanaOfStep(step)));
+            kana.push_back(QvGLSLJisX0201FromUtf8(Fm7KanaOfStep(step)));
         }
     }
     return kana;

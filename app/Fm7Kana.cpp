@@ -1,14 +1,14 @@
 #include "Fm7Kana.h"
 
 #include <cstring>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "Fm7KeyMapData.h"
 #include "Utf8.h"
 
 namespace {
-
-constexpr int32_t VOICED_MARK = 0x309B;       // ゛
-constexpr int32_t SEMI_VOICED_MARK = 0x309C;  // ゜
 
 std::vector<int32_t> Codes(const char *utf8)
 {
@@ -62,10 +62,10 @@ int32_t KanaPlainForm(int32_t code)
     case 0x30FC: return code;  // 、。「」・ー
     case 0x3099:
     case 0x309B:
-    case 0xFF9E: return VOICED_MARK;
+    case 0xFF9E: return KANA_VOICED_MARK;
     case 0x309A:
     case 0x309C:
-    case 0xFF9F: return SEMI_VOICED_MARK;
+    case 0xFF9F: return KANA_SEMI_VOICED_MARK;
     default: break;
     }
     if (code >= 0xFF61 && code <= 0xFF9D)
@@ -75,44 +75,45 @@ int32_t KanaPlainForm(int32_t code)
 
 namespace {
 
-// The one FM-7 key that carries `plain`, from the keyboard's kana layout.
-bool KeyOfInLayout(int32_t plain, KeyStep &step)
+// The keyboard's kana layout read once both ways: the key (and shift) of
+// every kana it carries, and the kana of every key. Every lookup of the
+// layout goes through here.
+struct KanaLayout {
+    std::unordered_map<int32_t, KeyStep> keyOfKana;
+    std::map<std::pair<int, bool>, std::string> kanaOfKey;
+};
+
+const KanaLayout &Layout()
 {
-    const std::string utf8 = EncodeUtf8(plain);
-    for (int i = 0; i < fm7KanaKeyCount; ++i) {
-        const Fm7KanaKey &key = fm7KanaKeys[i];
-        if (key.kana != nullptr && utf8 == key.kana) {
-            step = {key.fm7Key, false};
-            return true;
+    static const KanaLayout layout = [] {
+        KanaLayout l;
+        for (int i = 0; i < fm7KanaKeyCount; ++i) {
+            const Fm7KanaKey &key = fm7KanaKeys[i];
+            for (const bool shift : {false, true}) {
+                const char *kana = shift ? key.shiftedKana : key.kana;
+                if (kana == nullptr)
+                    continue;
+                l.kanaOfKey.emplace(std::make_pair(key.fm7Key, shift), kana);
+                const std::vector<int32_t> codes = Codes(kana);
+                // The first key that carries a kana types it.
+                if (codes.size() == 1)
+                    l.keyOfKana.emplace(codes[0], KeyStep{key.fm7Key, shift});
+            }
         }
-        if (key.shiftedKana != nullptr && utf8 == key.shiftedKana) {
-            step = {key.fm7Key, true};
-            return true;
-        }
-    }
-    return false;
+        return l;
+    }();
+    return layout;
 }
 
-// The same, looked up once for every code of the kana block U+3000..U+30FF,
-// where all of the layout's kana are.
+// The one FM-7 key that carries `plain`.
 bool KeyOf(int32_t plain, KeyStep &step)
 {
-    struct Found {
-        KeyStep step;
-        bool carried = false;
-    };
-    static const std::vector<Found> block = [] {
-        std::vector<Found> found(0x100);
-        for (int32_t code = 0; code < 0x100; ++code)
-            found[size_t(code)].carried = KeyOfInLayout(0x3000 + code, found[size_t(code)].step);
-        return found;
-    }();
-    if (plain < 0x3000 || plain > 0x30FF)
-        return KeyOfInLayout(plain, step);
-    const Found &found = block[size_t(plain - 0x3000)];
-    if (found.carried)
-        step = found.step;
-    return found.carried;
+    const auto &keys = Layout().keyOfKana;
+    const auto found = keys.find(plain);
+    if (found == keys.end())
+        return false;
+    step = found->second;
+    return true;
 }
 
 // The plain kana under a voiced or semi-voiced one, with its mark.
@@ -123,7 +124,7 @@ bool Unmarked(int32_t kana, int32_t &plain, int32_t &mark)
             if (table->marked[i] != kana)
                 continue;
             plain = table->plain[i];
-            mark = table == &Voiced() ? VOICED_MARK : SEMI_VOICED_MARK;
+            mark = table == &Voiced() ? KANA_VOICED_MARK : KANA_SEMI_VOICED_MARK;
             return true;
         }
     }
@@ -132,9 +133,16 @@ bool Unmarked(int32_t kana, int32_t &plain, int32_t &mark)
 
 }  // namespace
 
+std::string Fm7KanaOfStep(const KeyStep &step)
+{
+    const auto &kana = Layout().kanaOfKey;
+    const auto found = kana.find(std::make_pair(step.fm7Key, step.shift));
+    return found == kana.end() ? std::string() : found->second;
+}
+
 int32_t KanaWithMark(int32_t plain, int32_t mark)
 {
-    const MarkedKana &table = mark == VOICED_MARK ? Voiced() : SemiVoiced();
+    const MarkedKana &table = mark == KANA_VOICED_MARK ? Voiced() : SemiVoiced();
     for (size_t i = 0; i < table.plain.size(); ++i) {
         if (table.plain[i] == plain)
             return table.marked[i];
@@ -178,7 +186,7 @@ bool Fm7KanaKeySteps(int32_t code, std::vector<KeyStep> &steps)
 bool IsKanaVoicingMark(int32_t code)
 {
     const int32_t plain = KanaPlainForm(code);
-    return plain == VOICED_MARK || plain == SEMI_VOICED_MARK;
+    return plain == KANA_VOICED_MARK || plain == KANA_SEMI_VOICED_MARK;
 }
 
 std::string KatakanaOf(const std::string &text)
@@ -189,7 +197,7 @@ std::string KatakanaOf(const std::string &text)
     std::vector<int32_t> shown;
     for (int32_t code : codes) {
         const int32_t plain = KanaPlainForm(code);
-        if ((plain == VOICED_MARK || plain == SEMI_VOICED_MARK) && !shown.empty()) {
+        if ((plain == KANA_VOICED_MARK || plain == KANA_SEMI_VOICED_MARK) && !shown.empty()) {
             const int32_t marked = KanaWithMark(Hiragana(shown.back()), plain);
             if (marked != 0) {
                 shown.back() = Katakana(marked);

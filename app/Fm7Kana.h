@@ -8,6 +8,10 @@
 
 #include "RomajiTable.h"
 
+// The voicing marks as KanaPlainForm gives every form of them.
+constexpr int32_t KANA_VOICED_MARK = 0x309B;       // ゛
+constexpr int32_t KANA_SEMI_VOICED_MARK = 0x309C;  // ゜
+
 // Appends to `steps` the FM-7 keystrokes that type `code` and returns true
 // when `code` is a kana the FM-7 can type: hiragana, full-width or half-width
 // katakana, the long-vowel mark, 、。「」・ and the voicing marks ゛゜ (also
@@ -15,6 +19,10 @@
 // semi-voiced one its plain kana then ゜. Anything else (ゐ, ヵ, 漢, 'a')
 // returns false and leaves `steps` alone.
 bool Fm7KanaKeySteps(int32_t code, std::vector<KeyStep> &steps);
+
+// The kana (UTF-8) the FM-7 key of `step` types, with or without shift, as
+// the keyboard's kana layout prints it; "" for a key that types no kana.
+std::string Fm7KanaOfStep(const KeyStep &step);
 
 // The hiragana a kana character stands for, as the romaji table writes its
 // kana: katakana and half-width katakana become hiragana, 、。「」・ー stay,

@@ -2,23 +2,20 @@
 
 #include <cstring>
 
+#include "Fm7Kana.h"
 #include "KanaSpelling.h"
 #include "Utf8.h"
 
 namespace {
 
 // A kana arriving as a character ends the romaji pending before it, as an
-// input method commits its text when a kana comes: a lone "n" commits as ん
-// (typed again, the table's "nn"), and any other pending romaji is dropped,
-// so that the kana's spelling starts afresh instead of continuing it ("k"
-// then ア would otherwise give カ, a kana the user never typed).
+// input method commits its text when a kana comes: a lone "n" commits as ん,
+// and any other pending romaji is dropped, so that the kana's spelling
+// starts afresh instead of continuing it ("k" then ア would otherwise give
+// カ, a kana the user never typed).
 void EndPendingRomaji(RomajiConverter &converter)
 {
-    const std::string &pending = converter.inputBuffer();
-    if (pending == "n" || pending == "N")
-        converter.TypeCharacter(int32_t(pending[0]));
-    else if (!pending.empty())
-        converter.ClearInput();
+    converter.EndPending(PendingRest::Drop);
 }
 
 // Types a kana's spelling after ending the romaji pending before it.
@@ -33,7 +30,7 @@ void TypeSpelling(RomajiConverter &converter, const char *romaji)
 
 void KanaInput::Type(RomajiConverter &converter, int32_t code)
 {
-    const int32_t kana = KanaTableForm(code);
+    const int32_t kana = KanaPlainForm(code);
     if (kana == 0) {
         if (RomajiCharacter(code) != 0) {
             lastKana_.clear();
@@ -65,7 +62,7 @@ void KanaInput::TypeText(RomajiConverter &converter, const std::vector<int32_t> 
     // Kana that join the one typed before the text take it back, as Type does.
     size_t i = 0;
     for (; i < codes.size() && !lastKana_.empty(); ++i) {
-        const int32_t kana = KanaTableForm(codes[i]);
+        const int32_t kana = KanaPlainForm(codes[i]);
         if (kana == 0 && RomajiCharacter(codes[i]) == 0)
             continue;  // dropped, and no break of a pair
         if (kana == 0 || JoinedKana(lastKana_, kana).empty())
@@ -87,7 +84,7 @@ void KanaInput::TypeText(RomajiConverter &converter, const std::vector<int32_t> 
         heldTyped = true;
     };
     for (; i < codes.size(); ++i) {
-        const int32_t kana = KanaTableForm(codes[i]);
+        const int32_t kana = KanaPlainForm(codes[i]);
         if (kana == 0) {
             if (RomajiCharacter(codes[i]) != 0) {
                 flush();

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int32_t VOICED_MARK = 0x309B;       // ゛
-constexpr int32_t SEMI_VOICED_MARK = 0x309C;  // ゜
-
 // Ranks the spellings of one kana: the smaller the better.
 struct Rank {
     size_t length;
@@ -63,16 +60,6 @@ const std::map<std::string, const char *> &Spellings()
 
 }  // namespace
 
-int32_t KanaTableForm(int32_t code)
-{
-    return KanaPlainForm(code);
-}
-
-bool IsVoicingMark(int32_t tableForm)
-{
-    return tableForm == VOICED_MARK || tableForm == SEMI_VOICED_MARK;
-}
-
 const char *KanaSpelling(const std::string &kana)
 {
     const auto &spellings = Spellings();
@@ -86,7 +73,7 @@ std::string JoinedKana(const std::string &previous, int32_t next)
     if (!DecodeUtf8(previous, codes) || codes.empty())
         return "";
     std::string joined;
-    if (IsVoicingMark(next)) {
+    if (IsKanaVoicingMark(next)) {
         if (codes.size() != 1)
             return "";
         const int32_t marked = KanaWithMark(codes[0], next);

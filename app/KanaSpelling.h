@@ -6,15 +6,6 @@
 #include <cstdint>
 #include <string>
 
-// The hiragana that a kana character stands for, as the table writes its
-// kana: katakana and half-width katakana become hiragana, 、。「」・ー stay,
-// and every form of the voicing marks (゛゜, half-width, combining) becomes
-// ゛ (U+309B) or ゜ (U+309C). 0 for a character that is no kana.
-int32_t KanaTableForm(int32_t code);
-
-// True for ゛ and ゜ as KanaTableForm gives them.
-bool IsVoicingMark(int32_t tableForm);
-
 // The table's own spelling of `kana` (UTF-8 hiragana, one or two kana as the
 // table's kana column writes them: "きゃ", "ん", "、"), or nullptr when no
 // entry types it. Of the entries that type the same kana, the spelling is
@@ -24,7 +15,7 @@ bool IsVoicingMark(int32_t tableForm);
 const char *KanaSpelling(const std::string &kana);
 
 // What `previous` (one kana, or a pair the table spells as one) and the kana
-// `next` (in table form) become together, when the table spells the result:
+// `next` (as KanaPlainForm gives it, Fm7Kana.h) become together, when the table spells the result:
 // a voicing mark on the kana that takes it (か + ゛ gives が), or a kana and
 // the small kana after it (き + ゃ gives きゃ). "" when they do not join.
 std::string JoinedKana(const std::string &previous, int32_t next);

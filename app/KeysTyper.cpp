@@ -206,8 +206,7 @@ void InputTyper::Type(int32_t code)
     if (code == ' ' || code == '\t' || code == '\r' || code == 0x3000) {
         // A blank is not typed, and romaji goes on across it ("k a" is か),
         // but it ends a lone "n": "hon hon" is ホンホン.
-        const std::string &pending = converter_.inputBuffer();
-        if (pending.size() == 1 && (pending[0] == 'n' || pending[0] == 'N'))
+        if (converter_.PendingIsLoneN())
             EndRomaji();
         return;
     }
@@ -315,15 +314,15 @@ bool InputTyper::End(const MessageText &given, const char *rest, size_t restLeng
 
 void InputTyper::EndRomaji()
 {
-    const std::string &pending = converter_.inputBuffer();
-    if (pending.empty())
+    if (converter_.inputBuffer().empty())
         return;
-    if (pending.size() == 1 && (pending[0] == 'n' || pending[0] == 'N') && nn_) {
-        LoneN(pending[0]);
-    } else {
+    const std::string pending = converter_.inputBuffer();
+    TypedRomaji taken;
+    const PendingEnd end = converter_.EndPending(PendingRest::Drop, &taken);
+    if (end == PendingEnd::LoneN)
+        LoneN(pending[0]);  // the chunk taken is the table's "nn", shown as typed
+    else if (end == PendingEnd::Dropped)
         Problem("\"" + Printable(pending, true) + "\" is left pending (it matches no romaji)");
-    }
-    converter_.ClearInput();
 }
 
 // A lone "n" commits as the table's "nn" (ん), shown as typed.

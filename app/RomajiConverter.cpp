@@ -65,25 +65,33 @@ void RomajiConverter::SelectKeyboard(KeyboardLayout layout)
 
 void RomajiConverter::CommitCheck()
 {
-    // A keep-last entry puts its last character back. That character is
-    // normally the start of the next syllable ("kk" keeps "k"), but after "n"
-    // it can be a whole entry of its own ("n," keeps ",", which types 、), and
-    // then it commits too, or it would block everything typed after it. So a
-    // refresh commits at most two chunks.
-    for (int commits = 0; commits < 2; ++commits) {
-        const RomajiEntry entry = FindRomaji(inputBuffer_);
-        if (entry.romaji[0] == '\0')
-            return;
-        const char last = inputBuffer_.back();
-        committedChunks_.push_back(inputBuffer_);
+    TypedRomaji typed;
+    CommitStep(typed);
+    for (int i = 0; i < typed.count; ++i) {
+        const RomajiEntry &entry = *typed.chunks[i].entry;
+        committedChunks_.push_back(TakenChunkText(typed.chunks[i]));  // as typed: the romaji or its capitals
         chunkEntries_.push_back(entry);
-        committedLineText_ += CommittedChunkText(inputBuffer_, entry);
+        committedLineText_ += CommittedChunkText(committedChunks_.back(), entry);
         committedLineText_ += ' ';
-        inputBuffer_.clear();
-        if (!entry.keepLastChar)
-            return;
-        inputBuffer_.push_back(last);
     }
+}
+
+PendingEnd RomajiConverter::EndPending(PendingRest rest, TypedRomaji *taken)
+{
+    if (inputBuffer_.empty())
+        return PendingEnd::None;
+    if (PendingIsLoneN()) {
+        const char n = inputBuffer_[0];
+        if (taken)
+            *taken = TypeAndTake(n);
+        else
+            TypeCharacter(n);
+        return PendingEnd::LoneN;
+    }
+    if (rest == PendingRest::Refuse)
+        return PendingEnd::Refused;
+    ClearInput();
+    return PendingEnd::Dropped;
 }
 
 void RomajiConverter::Refresh()

@@ -31,6 +31,20 @@ struct TypedRomaji {
     bool stuck = false;
 };
 
+// What EndPending does with pending romaji other than a lone n.
+enum class PendingRest {
+    Drop,    // cleared: what follows starts afresh
+    Refuse,  // left pending: the owner reports it and goes no further
+};
+
+// How EndPending ended the pending romaji.
+enum class PendingEnd {
+    None,     // nothing was pending
+    LoneN,    // a lone n, committed as ん
+    Dropped,  // other romaji, cleared
+    Refused,  // other romaji, left pending
+};
+
 class RomajiConverter {
 public:
     // Starts with the reset key map, no input and no chunks. The owner binds
@@ -66,28 +80,25 @@ public:
     // input costs the same per character from its first chunk to its last.
     TypedRomaji TypeAndTake(char romaji)
     {
-        static const RomajiIndex &index = RomajiTableIndex();
         inputBuffer_.push_back(romaji);
         TypedRomaji typed;
-        // The same commits as CommitCheck: at most two.
-        for (;;) {
-            const int32_t value = index.Value(inputBuffer_.data(), inputBuffer_.size());
-            const int entryIndex = RomajiIndex::EntryOf(value);
-            if (entryIndex < 0 || typed.count == 2) {
-                typed.stuck = value == 0 && !inputBuffer_.empty();
-                return typed;
-            }
-            const RomajiEntry &entry = romajiTable[entryIndex];
-            TakenChunk &chunk = typed.chunks[typed.count++];
-            chunk.entry = &entry;
-            chunk.capitals = (value & RomajiIndex::CAPITALS) != 0;
-            const char last = inputBuffer_.back();
-            inputBuffer_.clear();
-            if (!entry.keepLastChar)
-                return typed;
-            inputBuffer_.push_back(last);
-        }
+        CommitStep(typed);
+        return typed;
     }
+
+    // True when the input buffer holds a lone n (or N), which ends as ん.
+    bool PendingIsLoneN() const
+    {
+        return inputBuffer_.size() == 1 && (inputBuffer_[0] == 'n' || inputBuffer_[0] == 'N');
+    }
+
+    // Ends the romaji pending in the input buffer, for an owner whose text
+    // breaks off there (a kana arrives, an input ends, the text is sent): a
+    // lone n commits as ん, typed again as the table's "nn" (with `taken`,
+    // as TypeAndTake does, handed back there; without, as TypeCharacter
+    // does); anything else is dropped, or with PendingRest::Refuse left
+    // pending for the owner to report. Says which it was.
+    PendingEnd EndPending(PendingRest rest, TypedRomaji *taken = nullptr);
 
     // Empties the input buffer; chunks, key map and slots stay, nothing is
     // written.
@@ -103,6 +114,33 @@ public:
     RomajiDisplaySlots slots;
 
 private:
+    // The commit step of Refresh and TypeAndTake: while the input buffer is
+    // a table entry, takes it out into `typed`, putting back the last
+    // character of a keep-last entry. That character is normally the start
+    // of the next syllable ("kk" keeps "k"), but after "n" it can be a whole
+    // entry of its own ("n," keeps ",", which types 、), and then it commits
+    // too, or it would block everything typed after it: at most two chunks.
+    void CommitStep(TypedRomaji &typed)
+    {
+        static const RomajiIndex &index = RomajiTableIndex();
+        for (;;) {
+            const int32_t value = index.Value(inputBuffer_.data(), inputBuffer_.size());
+            const int entryIndex = RomajiIndex::EntryOf(value);
+            if (entryIndex < 0 || typed.count == 2) {
+                typed.stuck = value == 0 && !inputBuffer_.empty();
+                return;
+            }
+            const RomajiEntry &entry = romajiTable[entryIndex];
+            TakenChunk &chunk = typed.chunks[typed.count++];
+            chunk.entry = &entry;
+            chunk.capitals = (value & RomajiIndex::CAPITALS) != 0;
+            const char last = inputBuffer_.back();
+            inputBuffer_.clear();
+            if (!entry.keepLastChar)
+                return;
+            inputBuffer_.push_back(last);
+        }
+    }
     void Write(const DisplaySlot &slot, const std::string &text) const;
     void CommitCheck();
     void PopChunk();

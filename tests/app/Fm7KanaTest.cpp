@@ -1,6 +1,7 @@
 // Kana typed directly: every kana character against the FM-7's kana layout.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,21 @@ TEST(Fm7Kana, LayoutIsTheKeyboardsKeyByKey)
         }
     }
     EXPECT_EQ(fm7KanaKeyCount, written) << "keys with kana that the keyboard does not have";
+}
+
+// The kana a key step shows: the keyboard's legend of every key, with and
+// without shift, and nothing for a key or a shift without kana.
+TEST(Fm7Kana, EachKeyStepShowsTheKeyboardsLegend)
+{
+    std::map<int, const fm7oracle::KanaKey *> byKey;
+    for (const fm7oracle::KanaKey &k : fm7oracle::Layout())
+        byKey[k.key] = &k;
+    for (int key = 0; key <= 100; ++key) {
+        const auto found = byKey.find(key);
+        EXPECT_EQ(Fm7KanaOfStep({key, false}), found == byKey.end() ? "" : found->second->kana) << "key " << key;
+        EXPECT_EQ(Fm7KanaOfStep({key, true}), found == byKey.end() ? "" : found->second->shifted)
+            << "key " << key << " with shift";
+    }
 }
 
 // Every hiragana and katakana character: typable exactly when the keyboard
