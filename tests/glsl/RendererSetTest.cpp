@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -52,36 +53,124 @@ std::string Line(const char *format, int value)
     return text;
 }
 
-// The location report of the Plain 2D renderer, with the locations the
-// linked program really has.
-std::string Plain2DReport(GLuint program)
+// The locations a program built from these sources has, worked out from
+// the sources alone as the build and the linker give them: uniforms that a
+// shader reads (the linker drops the others, which have -1) are numbered in
+// the order the vertex and then the fragment source declare them, each name
+// once; the attribute "vertex" is bound to 0, "texCoord", "color" and
+// "colorIn" to 1, 2, ... in declaration order, and every other attribute the
+// vertex shader reads takes the lowest location still free, in declaration
+// order.
+struct SourceLocations {
+    std::map<std::string, int> uniforms, attributes;
+};
+
+// The name a declaration line of `keyword` declares ("uniform HIGHP mat4
+// transform;" gives "transform"), or "".
+std::string DeclaredName(const std::string &line, const std::string &keyword)
 {
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first) || first != keyword)
+        return "";
+    std::string word, last;
+    while (words >> word)
+        last = word;
+    return last.size() > 1 && last.back() == ';' ? last.substr(0, last.size() - 1) : "";
+}
+
+// Whether a line other than the declaration names `name` as a whole word.
+bool Reads(const std::vector<std::string> &lines, const std::string &name)
+{
+    const std::regex word("(^|[^A-Za-z0-9_])" + name + "([^A-Za-z0-9_]|$)");
+    for (const std::string &line : lines) {
+        if (DeclaredName(line, "uniform").empty() && DeclaredName(line, "attribute").empty() &&
+            std::regex_search(line, word))
+            return true;
+    }
+    return false;
+}
+
+SourceLocations LocationsFromSources(const char *const *vertex, int vertexCount, const char *const *fragment,
+                                     int fragmentCount)
+{
+    const std::vector<std::string> vs(vertex, vertex + vertexCount), fs(fragment, fragment + fragmentCount);
+    SourceLocations found;
+    int nextUniform = 0;
+    for (const std::vector<std::string> *source : {&vs, &fs}) {
+        for (const std::string &line : *source) {
+            const std::string name = DeclaredName(line, "uniform");
+            if (name.empty() || found.uniforms.count(name))
+                continue;
+            found.uniforms[name] = Reads(vs, name) || Reads(fs, name) ? nextUniform++ : -1;
+        }
+    }
+    std::vector<std::string> unbound;
+    std::set<int> taken;
+    int nextBound = 1;
+    for (const std::string &line : vs) {
+        const std::string name = DeclaredName(line, "attribute");
+        if (name.empty())
+            continue;
+        if (name == "vertex") {
+            found.attributes[name] = 0;
+            taken.insert(0);
+        } else if (name == "texCoord" || name == "color" || name == "colorIn") {
+            found.attributes[name] = nextBound;
+            taken.insert(nextBound++);
+        } else {
+            unbound.push_back(name);
+        }
+    }
+    int free = 0;
+    for (const std::string &name : unbound) {
+        if (!Reads(vs, name)) {
+            found.attributes[name] = -1;
+            continue;
+        }
+        while (taken.count(free))
+            ++free;
+        found.attributes[name] = free;
+        taken.insert(free);
+    }
+    return found;
+}
+
+// A location from the sources' map; -1 for a name the sources do not declare.
+int At(const std::map<std::string, int> &locations, const std::string &name)
+{
+    const auto found = locations.find(name);
+    return found == locations.end() ? -1 : found->second;
+}
+
+// The location report of the Plain 2D renderer.
+std::string Plain2DReport()
+{
+    const SourceLocations l =
+        LocationsFromSources(QvGLSLPlain2DRendererVertexShader, QvGLSLPlain2DRendererVertexShaderLineCount,
+                             QvGLSLPlain2DRendererFragmentShader, QvGLSLPlain2DRendererFragmentShaderLineCount);
     std::string text = "Verify locations\n";
-    text += Line("transformPos: %d\n", glGetUniformLocation(program, "transform"));
-    text += Line("useTexturePos: %d\n", glGetUniformLocation(program, "useTexture"));
-    text += Line("textureIdentPos: %d\n", glGetUniformLocation(program, "textureIdent"));
-    text += Line("vertexPos: %d\n", glGetAttribLocation(program, "vertex"));
-    text += Line("colorInPos: %d\n", glGetAttribLocation(program, "colorIn"));
-    text += Line("pointSizePos: %d\n", glGetAttribLocation(program, "pointSizeIn"));
-    text += Line("texCoordPos: %d\n", glGetAttribLocation(program, "texCoordIn"));
+    text += Line("transformPos: %d\n", At(l.uniforms, "transform"));
+    text += Line("useTexturePos: %d\n", At(l.uniforms, "useTexture"));
+    text += Line("textureIdentPos: %d\n", At(l.uniforms, "textureIdent"));
+    text += Line("vertexPos: %d\n", At(l.attributes, "vertex"));
+    text += Line("colorInPos: %d\n", At(l.attributes, "colorIn"));
+    text += Line("pointSizePos: %d\n", At(l.attributes, "pointSizeIn"));
+    text += Line("texCoordPos: %d\n", At(l.attributes, "texCoordIn"));
     return text;
 }
 
 std::string TextureReport(const QvGLSLTextureRenderer *renderer)
 {
-    const GLuint program = renderer->programIdent;
+    const SourceLocations l =
+        LocationsFromSources(QvGLSLTextureRendererVertexShader, QvGLSLTextureRendererVertexShaderLineCount,
+                             QvGLSLTextureRendererFragmentShader, QvGLSLTextureRendererFragmentShaderLineCount);
     std::string text;
-    text += Line("projectionPos=%d\n", glGetUniformLocation(program, "projection"));
-    text += Line("modelViewPos=%d\n", glGetUniformLocation(program, "modelView"));
-    text += Line("viewportWidPos=%d\n", glGetUniformLocation(program, "viewportWid"));
-    text += Line("viewportHeiPos=%d\n", glGetUniformLocation(program, "viewportHei"));
-    text += Line("texturePos=%d\n", glGetUniformLocation(program, "texture"));
-    text += Line("transformationTypePos=%d\n", glGetUniformLocation(program, "transformationType"));
-    text += Line("viewportOriginPos=%d\n", glGetUniformLocation(program, "viewportOrigin"));
-    text += Line("alphaCutOffPos=%d\n", glGetUniformLocation(program, "alphaCutOff"));
-    text += Line("vertexPos=%d\n", glGetAttribLocation(program, "vertex"));
-    text += Line("offsetPos=%d\n", glGetAttribLocation(program, "offset"));
-    text += Line("texCoordPos=%d\n", glGetAttribLocation(program, "texCoord"));
+    for (const char *name : {"projection", "modelView", "viewportWid", "viewportHei", "texture", "transformationType",
+                             "viewportOrigin", "alphaCutOff"})
+        text += Line((std::string(name) + "Pos=%d\n").c_str(), At(l.uniforms, name));
+    for (const char *name : {"vertex", "offset", "texCoord"})
+        text += Line((std::string(name) + "Pos=%d\n").c_str(), At(l.attributes, name));
     text += Line("Reserve Texture Id=%d\n", (int)renderer->reservedTextureIdent);
     return text;
 }
@@ -114,7 +203,7 @@ std::string BuildSetAndCompareConsole(const std::function<void()> &build)
     for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot) {
         expected += attribLines[slot];
         if (slot == QvGLSLRendererSetPlain2DSlot)
-            expected += Plain2DReport(QvGLSLRendererSetProgram(slot));
+            expected += Plain2DReport();
         if (slot == QvGLSLRendererSetTextureSlot)
             expected += TextureReport(QvGLSLRendererSetTexture());
     }
