@@ -86,6 +86,19 @@ void PlaceInCells(Tavik::Text *label, int cell, int span)
     label->hei = kRowHeight - 1;
 }
 
+// All the keystrokes of the committed chunks, as the slots count them: a
+// step whose key has a label.
+int KeystrokeTotal(const RomajiConverter &converter)
+{
+    int total = 0;
+    for (const RomajiEntry &entry : converter.chunkEntries())
+        for (const KeyStep &step : entry.steps) {
+            const char *label = GetFm7KeyLabel(converter.keyMap, step.fm7Key);
+            total += label != nullptr && label[0] != '\0' ? 1 : 0;
+        }
+    return total;
+}
+
 // The keystroke labels in reading order, row by row through the grid, each
 // in as many cells as it needs; a label that does not fit the rest of its
 // row starts the next one. When the grid cannot hold them all, the labels
@@ -120,8 +133,11 @@ void PlaceKeystrokeLabels(ConverterPanel &panel)
             end = cell;
         }
     };
+    // The slots hold the first keystrokes only: when they are all written,
+    // more may follow them.
+    const int total = count == KEYSTROKE_SLOT_COUNT ? KeystrokeTotal(panel.converter) : count;
     flow(kCells);
-    const bool cut = shown < count;
+    const bool cut = shown < total;
     if (cut)
         flow(kCells - 1);  // one cell kept for the note
     for (int n = 0; n < KEYSTROKE_SLOT_COUNT; ++n) {
@@ -130,16 +146,15 @@ void PlaceKeystrokeLabels(ConverterPanel &panel)
             PlaceInCells(label, start[size_t(n)], span[size_t(n)]);
             label->SetText(texts[size_t(n)]);
             label->hidden = false;
-        } else if (cut && n == shown) {
-            PlaceInCells(label, end, 1);
-            label->SetText("+" + std::to_string(count - shown) + " more");
-            label->hidden = false;
         } else {
             PlaceInCells(label, n, 1);
             label->SetText("");
             label->hidden = true;
         }
     }
+    PlaceInCells(panel.moreNote, end, 1);
+    panel.moreNote->SetText(cut ? "+" + std::to_string(total - shown) + " more" : "");
+    panel.moreNote->hidden = !cut;
     panel.needRedraw = true;
 }
 
@@ -237,6 +252,7 @@ void LayOutConverterView(ConverterPanel &panel)
     Place(panel.exitButton, kPanelRightX, kPanelButtonY, kPanelBoxWid, kPanelRowHei);
     panel.kanaLabel->hidden = true;
     panel.sendButton->hidden = true;
+    panel.moreNote->hidden = true;
     Place(panel.statusLine, kPanelX, kStripY, kWindowWid - 2 * kPanelX, kStripHei);
     panel.statusLine->fontHei = kStripFontHei;
 }
@@ -301,6 +317,7 @@ void BuildConverterPanel(ConverterPanel &panel)
     statusLine->panelNeedRedraw = &panel.needRedraw;
     panel.widgets.push_back(statusLine);
     panel.statusLine = statusLine.get();
+    panel.moreNote = panel.AddText(0, 0, 0, 0, "");
 
     RomajiDisplaySlots &slots = panel.converter.slots;
     slots.echoText = BindTo(panel.echoLabel);

@@ -47,6 +47,7 @@ struct ConverterPanel : public Tavik::Panel {
     Tavik::PushButton *sendButton = nullptr;  // shown in the kana view only
     StatusLine *statusLine = nullptr;         // SEND's countdown, progress and outcome; refusals
     std::string statusText;                   // what the status line says, before it is fitted to the view
+    Tavik::Text *moreNote = nullptr;          // kana view: how many keystrokes the grid leaves out ("+5 more")
     ConverterView view = ConverterView::Converter;
     // SEND: F2 or a click on the button asks to start a send, or to cancel
     // the one under way; while one is (sendActive), ESC cancels it instead
@@ -75,7 +76,7 @@ extern const char *const kConverterCredit;
 
 // Creates the widgets in the converter view's order (title, credit, pending
 // and committed lines, keystroke labels 0 to 31, US and JA box, CLEAR and
-// EXIT; then the kana line, SEND and the status line), places them for the
+// EXIT; then the kana line, SEND, the status line and the kana view's "+N more" note), places them for the
 // converter view, binds the converter's display slots to the text widgets
 // (the kana line follows the committed line: the kana of every committed
 // chunk in the bitmap fonts' JIS X 0201 katakana, a voiced kana in two

@@ -120,6 +120,7 @@ SendJob::SendJob(std::unique_ptr<KeySender> sender, std::vector<SendKeystroke> k
         presses_.push_back(PressOf(k));
     const auto wait = std::chrono::duration_cast<SendClock::duration>(
         std::chrono::duration<double>(timing_.waitSeconds > 0 ? timing_.waitSeconds : 0));
+    countdownLength_ = wait;
     countdownEnd_ = now + wait;
     due_ = now;
 }
@@ -254,6 +255,11 @@ bool SendJob::SendEvent(SendClock::time_point now)
 
 SendClock::time_point SendJob::Step(SendClock::time_point now)
 {
+    if (state_ == SendState::CountingDown && !countdownStarted_) {
+        // The countdown runs from the first step, whenever the job was made.
+        countdownStarted_ = true;
+        countdownEnd_ = now + countdownLength_;
+    }
     if (state_ == SendState::CountingDown) {
         if (now < countdownEnd_) {
             // Wake at each whole second, for the countdown shown.

@@ -58,7 +58,9 @@ class SendJob {
 public:
     // The keystrokes must all have been found by the sender (FindKeys).
     // `ownWindow`, when not 0, is a native handle of the caller's own window:
-    // nothing is typed while that window has the focus.
+    // nothing is typed while that window has the focus. The countdown of
+    // timing.waitSeconds runs from the first Step, not from `now`, so that
+    // the time a caller spends before stepping is not taken from it.
     SendJob(std::unique_ptr<KeySender> sender, std::vector<SendKeystroke> keystrokes, const SendTiming &timing,
             SendClock::time_point now, std::uint64_t ownWindow = 0);
     ~SendJob();
@@ -112,6 +114,8 @@ private:
     std::uint64_t ownWindow_;
     SendState state_ = SendState::CountingDown;
     SendClock::time_point countdownEnd_;
+    SendClock::duration countdownLength_{};
+    bool countdownStarted_ = false;  // by the first step
     SendClock::time_point modifiersDeadline_;
     SendClock::time_point due_;
     std::uint64_t focus_ = 0;

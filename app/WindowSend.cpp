@@ -144,7 +144,7 @@ std::string WindowSend::Outcome() const
 
 int WindowSend::Step(ConverterPanel &panel)
 {
-    const SendClock::time_point now = SendClock::now();
+    SendClock::time_point now = SendClock::now();
     if (!checked_) {
         // Whether keys can be sent here at all (on X11: the libraries and
         // the XTEST extension), said before anyone presses SEND; looked at
@@ -171,6 +171,10 @@ int WindowSend::Step(ConverterPanel &panel)
         Start(panel, now);
         if (!job_)
             return -1;
+        // Building and checking the keystrokes of a long text takes a
+        // while: the countdown, which starts at the job's first step, is
+        // counted from now, when it is first shown.
+        now = SendClock::now();
     }
     if (!job_)
         return -1;

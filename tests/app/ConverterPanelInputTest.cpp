@@ -536,12 +536,27 @@ TEST_F(PanelInputTest, WidgetsDoNotOverlapAndTheLabelsFitTheirCells)
             shown.push_back(label->text);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), fm7oracle::LabelWithKana("T", true));
-    const std::string note = shown.back();
     shown.erase(shown.begin());
-    shown.pop_back();
     EXPECT_EQ(shown, std::vector<std::string>(shown.size(), mu));
-    EXPECT_EQ(note, "+" + std::to_string(31 - shown.size()) + " more");
+    EXPECT_FALSE(panel->moreNote->hidden);
+    EXPECT_EQ(panel->moreNote->text, "+" + std::to_string(31 - shown.size()) + " more");
     EXPECT_FALSE(shown.empty());
+
+    // More keystrokes than the 32 slots hold, each in one cell: the 32 are
+    // shown and the 33rd cell counts the rest.
+    for (const int times : {33, 40}) {
+        SetUp();
+        for (int i = 0; i < times; ++i)
+            for (char c : std::string("ka"))
+                panel->converter.TypeCharacter(c);
+        check(std::to_string(times) + " ka");
+        int visible = 0;
+        for (const Tavik::Text *label : panel->keystrokeLabels)
+            visible += label->hidden ? 0 : 1;
+        EXPECT_EQ(visible, 32) << times << " ka";
+        EXPECT_FALSE(panel->moreNote->hidden) << times << " ka";
+        EXPECT_EQ(panel->moreNote->text, "+" + std::to_string(times - 32) + " more");
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,7 +87,7 @@ TEST_F(ConverterWindowTest, TypedRomajiShowsTheKeystrokesInTheirSlots)
     for (int i = 0; i < 10; ++i)
         thirtyTwo.insert(thirtyTwo.end(), {"D", "@", "Shift+7"});
     thirtyTwo.insert(thirtyTwo.end(), {"D", "@"});
-    const Case cases[] = {
+    Case cases[] = {
         {"kanji", View("", "ka n ji ", {"T", "Y", "D", "@"})},
         {"shinbun", View("n", "shi n bu ", {"D", "Y", "2", "@"})},
         {"kya", View("", "kya ", {"G", "Shift+7"})},
@@ -97,10 +98,11 @@ TEST_F(ConverterWindowTest, TypedRomajiShowsTheKeystrokesInTheirSlots)
         {"nyan", View("n", "nya ", {"I", "Shift+7"})},
         {"gyouza", View("", "gyo u za ", {"G", "@", "Shift+9", "4", "X", "@"})},
         {"n,dha", View("", "n , dha ", {"Y", "Shift+,", "W", "@", "Shift+7"})},
-        // 33 keystrokes: the slots fill column by column, the 33rd is not shown.
-        // The kana line shows all eleven ジャ.
+        // 33 keystrokes: the 32 slots are shown, and the 33rd cell says
+        // that one is left out. The kana line shows all eleven ジャ.
         {Repeat("ja", 11), View("", Repeat("ja ", 11), thirtyTwo, false, Repeat("ジャ", 11))},
     };
+    cases[std::size(cases) - 1].view.keystrokeTotal = 33;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         ASSERT_TRUE(program->Key("Return"));

@@ -29,6 +29,9 @@
 
 namespace {
 
+// The most text a paste takes: 1 MiB.
+constexpr size_t KU_PASTE_LIMIT_BYTES = size_t(1) << 20;
+
 // Texts longer than this go in pieces of this size.
 constexpr size_t kPieceBytes = 1000;
 
@@ -296,8 +299,9 @@ TEST(PasteTest, ALongTextIsTypedWhole)
     ASSERT_TRUE(Shows(*program, {}));
     ASSERT_TRUE(program->Key("ctrl+v"));
     ASSERT_TRUE(program->Type("ki"));
-    EXPECT_TRUE(Shows(
-        *program, View(Repeat("ka ", count) + "ki ", std::vector<std::string>(32, "T"), Repeat("カ", count) + "キ")));
+    PanelView typed = View(Repeat("ka ", count) + "ki ", std::vector<std::string>(32, "T"), Repeat("カ", count) + "キ");
+    typed.keystrokeTotal = count + 1;
+    EXPECT_TRUE(Shows(*program, typed));
 }
 
 // CPU time the process has used so far, in clock ticks (user and system).
@@ -407,6 +411,38 @@ TEST(PasteTest, ATextOverTheLimitIsRefusedWithTheStatusLine)
         EXPECT_EQ(program->WaitExit(), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - escAt, std::chrono::seconds(1));
     }
+}
+
+// A paste of 1 MiB, then SEND: the countdown shows each of its three
+// seconds in full, however long the keystrokes of the paste took to build.
+TEST(PasteTest, SendAfterAPasteAtTheLimitCountsDownInFull)
+{
+    // ja = じゃ: D, the key right of P ("@" on the JA keyboard) and Shift+7,
+    // three keystrokes for two bytes.
+    const int times = int(KU_PASTE_LIMIT_BYTES / 2);
+    const std::string keys = std::to_string(3 * times) + " keys";
+    SelectionOwner owner(Repeat("ja", times), "");
+    ASSERT_TRUE(owner.Ready());
+    auto program = std::make_unique<ZentakuSession>();
+    ASSERT_TRUE(program->Open());
+    ASSERT_TRUE(Shows(*program, {}));
+    std::vector<std::string> shown;
+    for (int i = 0; i < 10; ++i)
+        shown.insert(shown.end(), {"D", "@", "Shift+7"});
+    shown.insert(shown.end(), {"D", "@"});
+    // The window shows the start of the committed line, and the count of
+    // keys says that all of them came.
+    PanelView view = View(Repeat("ja ", 100), shown);
+    ASSERT_TRUE(program->Key("ctrl+v"));
+    ASSERT_TRUE(program->Key("F2"));
+    for (const char *left : {"3", "2", "1"}) {
+        SCOPED_TRACE(std::string(left) + " s left");
+        view.sendStatus = "typing " + keys + " in " + left + " s: click into the emulator";
+        ASSERT_TRUE(Shows(*program, view));
+    }
+    // Nobody clicked into another window: the send ends refused.
+    view.sendStatus = "the focus is on Zentaku: nothing sent";
+    EXPECT_TRUE(Shows(*program, view));
 }
 
 // An empty clipboard: the paste types nothing and the keys after it still

@@ -35,6 +35,7 @@ PanelView ElevenJa(const std::string &status)
         view.keystrokes.insert(view.keystrokes.end(), {"D", "@", "Shift+7"});
     view.keystrokes.insert(view.keystrokes.end(), {"D", "@"});
     view.kana = Repeat("ジャ", kJaTimes);
+    view.keystrokeTotal = 3 * kJaTimes;
     view.sendStatus = status;
     return view;
 }

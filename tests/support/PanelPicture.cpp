@@ -3,6 +3,7 @@
 #include "Fm7KanaOracle.h"
 #include "QvBitmapFont.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -58,8 +59,9 @@ struct PlacedLabel {
 // character); a label too long for the rest of its row starts the next. When
 // the grid cannot hold them all, the last cell it can still give after the
 // labels that fit says how many are left out: "+3 more".
-std::vector<PlacedLabel> PlaceLabels(const std::vector<std::string> &labels)
+std::vector<PlacedLabel> PlaceLabels(const std::vector<std::string> &labels, size_t total)
 {
+    total = std::max(total, labels.size());
     const auto flow = [&](int limit, std::vector<PlacedLabel> &placed) {
         placed.clear();
         int cell = 0, end = 0;
@@ -79,9 +81,9 @@ std::vector<PlacedLabel> PlaceLabels(const std::vector<std::string> &labels)
     };
     std::vector<PlacedLabel> placed;
     flow(kColumns * kRows, placed);
-    if (placed.size() < labels.size()) {
+    if (placed.size() < total) {
         const int end = flow(kColumns * kRows - 1, placed);
-        placed.push_back({"+" + std::to_string(labels.size() - placed.size()) + " more", CellRect(end, 1)});
+        placed.push_back({"+" + std::to_string(total - placed.size()) + " more", CellRect(end, 1)});
     }
     return placed;
 }
@@ -185,7 +187,7 @@ Picture DrawPanelPicture(const PanelView &view, const std::string &credit)
         if (view.kana.empty())
             kana += fm7oracle::JisX0201Of(fm7oracle::KanaOfKeystroke(label, view.usKeyboard));
     }
-    for (const PlacedLabel &label : PlaceLabels(labels))
+    for (const PlacedLabel &label : PlaceLabels(labels, view.keystrokeTotal))
         DrawLabel(picture, label.rect, label.text);
     DrawLabel(picture, {kLineX, kKanaY, kLineWid, kLineHei}, kana);
     DrawFramed(picture, kUsBox, "US Keyboard", view.usKeyboard);

@@ -30,7 +30,10 @@ struct PanelView {
     std::string echo;                     // the pending input
     std::string committed;                // the committed chunks
     std::vector<std::string> keystrokes;  // PC key labels, slots 0 up; missing slots are empty
-    bool usKeyboard = false;              // which of the two boxes is checked
+    // All the keystrokes committed, when more than the slots hold (the kana
+    // view says how many it leaves out); 0: as many as `keystrokes`.
+    size_t keystrokeTotal = 0;
+    bool usKeyboard = false;  // which of the two boxes is checked
     // The committed text in katakana (UTF-8, as a user reads it); when
     // empty, the kana the shown keystrokes type, which is the same for up
     // to 32 keystrokes.
