@@ -9,6 +9,11 @@ functions, types and targets (`KuProcessMessages`, `Tavik::Panel`,
 by its name when it is given alone) and each name must occur in a source
 file; a file moved or a function renamed without the map fails here.
 Backticked text that is neither (commands, labels, `x11`) is not looked at.
+
+The section "Where each rule lives" is an index, one rule a row: | rule |
+`function` | `file` |. There each function (or several, with commas) must be
+defined in the file the row names, not just be named somewhere: a rule moved
+to another file without the index fails here.
 """
 import os
 import re
@@ -26,6 +31,65 @@ def tree_files(src):
         dirs[:] = [d for d in dirs if d not in SKIPPED_FOLDERS and not os.path.exists(os.path.join(root, d, "CMakeCache.txt"))]
         found += [os.path.relpath(os.path.join(root, n), src) for n in names]
     return found
+
+
+INDEX_TITLE = "## Where each rule lives"
+
+
+def defines(text, name):
+    """Whether `text` (a C++ file) defines function `name` (Class::Name or a
+    plain name): a line that gives it a return type or a class qualifier and
+    does not end as a declaration or a call does."""
+    short = re.escape(name.split("::")[-1])
+    owner = re.escape(name.split("::")[-2]) + "::" if "::" in name else ""
+    # A member defined in its class's body goes without the qualifier.
+    if owner and re.search(r"\b(class|struct)\s+%s\b" % owner[:-2], text):
+        owner = "(?:%s)?" % owner
+    head = re.compile(r"^\s*(?!return\b|else\b|if\b|while\b|for\b|case\b|delete\b|new\b)"
+                      r"(?:(?:[\w:<>,*&]+\s+)+[*&]?(?:\w+::)*|(?:\w+::)+)%s%s\s*\(" % (owner, short))
+    lines = text.splitlines()
+    for i, line in enumerate(lines):
+        if not head.search(line):
+            continue
+        # The parameter list's end, and what follows it: a body, not ";".
+        rest = " ".join(lines[i:i + 12])
+        depth = 0
+        for j, c in enumerate(rest[rest.index("(", head.search(line).end() - 1):]):
+            depth += c == "("
+            depth -= c == ")"
+            if depth == 0:
+                tail = rest[rest.index("(", head.search(line).end() - 1) + j + 1:].lstrip()
+                if not tail.startswith(";") and not tail.startswith(","):
+                    return True
+                break
+    return False
+
+
+def index_faults(src, text):
+    """The rows of the rule index whose functions are not defined where they say."""
+    if INDEX_TITLE not in text:
+        return ["has no section \"%s\"" % INDEX_TITLE[3:]], 0
+    section = text.split(INDEX_TITLE, 1)[1].split("\n## ", 1)[0]
+    faults = []
+    rows = 0
+    for line in section.splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) != 3 or not cells[2].startswith("`"):
+            continue
+        rows += 1
+        path = cells[2].strip("`")
+        full = os.path.join(src, path)
+        if not os.path.isfile(full):
+            faults.append("index row \"%s\" names %s, which is not a file" % (cells[0], path))
+            continue
+        with open(full, encoding="utf-8", errors="replace") as f:
+            code = f.read()
+        for name in re.findall(r"`([^`]+)`", cells[1]):
+            if not defines(code, name):
+                faults.append("index row \"%s\": %s is not defined in %s" % (cells[0], name, path))
+    if rows == 0:
+        faults.append("the rule index has no rows")
+    return faults, rows
 
 
 def main():
@@ -64,9 +128,11 @@ def main():
                 checked += 1
                 if part.split("::")[-1] not in words:
                     faults.append("names %s, which no source file has" % part)
+    more, rows = index_faults(src, text)
+    faults += more
     for fault in faults:
         print("FAIL: docs/ARCHITECTURE.md " + fault)
-    print("%d names of docs/ARCHITECTURE.md checked, %d faults" % (checked, len(faults)))
+    print("%d names of docs/ARCHITECTURE.md checked, %d rows of its rule index, %d faults" % (checked, rows, len(faults)))
     sys.exit(1 if faults else 0)
 
 
