@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Keystrokes.h"
 #include "KuSimpleWindow.h"
@@ -11,6 +12,18 @@ namespace {
 // How long after a send ends for the focus coming back a SEND press is
 // taken as the click that brought it (read a pump or two later).
 constexpr int RETURN_CLICK_MILLISECONDS = 500;
+
+// The send under way, for the word at exit: a process that ends inside the
+// framework (the X server lost, the window closed) while it types says how
+// far it came, as zentaku-keys --send does.
+const SendJob *sendUnderWay = nullptr;
+
+void SayHowFarTheSendCame()
+{
+    if (sendUnderWay && !sendUnderWay->Finished())
+        std::fprintf(stderr, "zentaku: the send ended with the program after %zu of %zu keystrokes\n",
+                     sendUnderWay->Typed(), sendUnderWay->Total());
+}
 
 // The timing of zentaku-keys --send's defaults.
 SendTiming WindowTiming()
@@ -63,7 +76,11 @@ std::vector<SendKeystroke> CommittedKeystrokes(const RomajiConverter &converter,
 }
 
 WindowSend::WindowSend() = default;
-WindowSend::~WindowSend() = default;
+WindowSend::~WindowSend()
+{
+    if (sendUnderWay == job_.get())
+        sendUnderWay = nullptr;
+}
 
 void WindowSend::Show(ConverterPanel &panel, const std::string &text)
 {
@@ -119,6 +136,9 @@ void WindowSend::Start(ConverterPanel &panel, SendClock::time_point now)
     job_.reset(new SendJob(std::move(sender), std::move(keystrokes), WindowTiming(), now, KuNativeWindow()));
     job_->SetCancelWord("cancelled");
     panel.sendActive = true;
+    static const bool registered = std::atexit(SayHowFarTheSendCame) == 0;
+    (void)registered;
+    sendUnderWay = job_.get();
 }
 
 std::string WindowSend::Outcome() const
@@ -196,6 +216,7 @@ int WindowSend::Step(ConverterPanel &panel)
         if (job_->FocusReturned())
             returnPressUntil_ = now + std::chrono::milliseconds(RETURN_CLICK_MILLISECONDS);
         Show(panel, Outcome());
+        sendUnderWay = nullptr;
         job_.reset();
         panel.sendActive = false;
         return -1;

@@ -38,8 +38,7 @@ private:
 TEST(SendJobTest, TheCountdownRunsFromTheFirstStep)
 {
     const SendClock::time_point made{};
-    const std::chrono::seconds delays[] = {std::chrono::seconds(0), std::chrono::seconds(2),
-                                           std::chrono::seconds(7)};
+    const std::chrono::seconds delays[] = {std::chrono::seconds(0), std::chrono::seconds(2), std::chrono::seconds(7)};
     for (const auto delay : delays) {
         SCOPED_TRACE(std::to_string(delay.count()) + " s before the first step");
         int presses = 0;

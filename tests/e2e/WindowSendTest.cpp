@@ -358,6 +358,42 @@ TEST(WindowSendRefusals, WhatCannotBeSentIsRefusedWithTheReason)
     }
 }
 
+// The X server goes away while the window types into another: the program
+// ends as any X program does, and says how many keystrokes it had sent.
+TEST(WindowSendRefusals, ALostServerStillTellsHowFarTheSendCame)
+{
+    if (ZentakuUnderWine())
+        GTEST_SKIP() << "Wine's windows do not end with an X server of the test's own";
+    const std::string display = std::getenv("DISPLAY");
+    std::string number;
+    pid_t server = StartXvfb({}, number);
+    ASSERT_GT(server, 0) << "no Xvfb";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    {
+        ProbeSession probe({"--x", "700", "--y", "100", "--width", "300", "--height", "200"});
+        const unsigned long probeWindow = probe.FindWindow("KuProbe");
+        ASSERT_NE(probeWindow, 0u);
+        ASSERT_NE(probe.WaitLine("ready"), "");
+        ZentakuSession program({"--kana-view"});
+        ASSERT_TRUE(program.Open());
+        ASSERT_TRUE(program.Type(Repeat("ka", 100)));
+        ASSERT_TRUE(program.Key("F2"));
+        const std::string window = std::to_string(probeWindow);
+        ASSERT_TRUE(Xdo("mousemove --window " + window + " 150 100 click 1") && Xdo("windowfocus --sync " + window));
+        ASSERT_NE(probe.WaitLine("key "), "") << program.Err();
+        StopXvfb(server);
+        server = -1;
+        EXPECT_EQ(program.WaitExit(), 1);
+        const long typed = CountAfter(program.Err(), "ended with the program after ");
+        EXPECT_GE(typed, 1) << program.Err();
+        EXPECT_LT(typed, 100) << program.Err();
+        EXPECT_NE(program.Err().find(" of 100 keystrokes"), std::string::npos) << program.Err();
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    if (server > 0)
+        StopXvfb(server);
+}
+
 // On an X server without the XTEST extension the status line says so as
 // soon as the window is up, before anyone presses SEND (which could not be
 // pressed here anyway: xdotool needs XTEST too).
