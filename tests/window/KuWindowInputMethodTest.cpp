@@ -12,11 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -206,6 +210,51 @@ TEST_P(EachInputMethodTest, BurstKeepsItsOrder)
 {
     OpenWith(GetParam());
     ExpectBurstInOrder(*probe);
+}
+
+// Text the method commits in the middle of a burst (a dead key and e make
+// e-acute) belongs where its keys were typed: before the keys that came
+// after them, which the method is still working through when it commits.
+// fcitx5 sends the text before it answers for the next key. ibus does not
+// keep that order itself: its text can come after the next key it gives
+// back, and the back end cannot tell where it belongs.
+TEST_F(InputMethodTest, CommittedTextKeepsItsPlaceInABurstThroughFcitx5)
+{
+    OpenWith(Kind::Fcitx5);
+    // US International: the apostrophe key is a dead acute of its own (a
+    // dead key xdotool put on a spare key code at full speed would reach
+    // the method before the new key mapping does). Set once the method is
+    // up: ibus sets its engine's layout when it turns the engine on.
+    ASSERT_TRUE(SetLayout("us -variant intl"));
+    // No capitals: fcitx5 sometimes composes a capital acute when a Shift
+    // went up shortly before the dead key.
+    const std::string word = "kanjishi";
+    std::string script;
+    std::vector<std::string> expectedKeys, expectedChars;
+    for (int i = 0; i < 60; ++i) {
+        script += "type --delay 0 " + word + "\nkey --delay 0 dead_acute e\n";
+        for (const std::string &key : KeysOfTyping(word))
+            expectedKeys.push_back(key);
+        expectedKeys.push_back(KeyLine(79, "SINGLEQUOTE"));
+        expectedKeys.push_back(KeyLine(16, "E"));
+        for (char c : word)
+            expectedChars.push_back("char " + std::to_string(int(c)));
+        expectedChars.push_back("char 233");
+    }
+    script += "key --delay 0 Return\n";
+    expectedKeys.push_back(KeyLine(57, "ENTER"));
+    expectedChars.push_back("char 13");
+    const std::string path = ::testing::TempDir() + "zentaku-im-burst-" + std::to_string(getpid()) + ".xdo";
+    std::ofstream(path) << script;
+    const bool typed = Xdo(path);
+    std::remove(path.c_str());
+    ASSERT_TRUE(typed);
+    std::vector<std::string> keys, chars;
+    for (const std::string &line : WithoutKeyState(probe->UntilMarker()))
+        (line.compare(0, 4, "key ") == 0 ? keys : chars).push_back(line);
+    EXPECT_EQ(Parting(keys, expectedKeys), "");
+    EXPECT_EQ(Parting(chars, expectedChars), "");
+    EXPECT_EQ(probe->UntilMarker(), std::vector<std::string>());
 }
 
 TEST_F(InputMethodTest, BurstKeepsItsOrderWithoutAnInputMethod)
