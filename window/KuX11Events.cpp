@@ -110,6 +110,27 @@ void KuX11OnGivenBackPress(XKeyEvent &event)
     }
 }
 
+std::vector<std::uint16_t> KuX11CommittedText(XKeyEvent &event)
+{
+    if (!x11.window.inputContext)
+        return {};
+    KeySym keysym = NoSymbol;
+    return KuX11InputContextText(x11.window.inputContext, event, keysym);
+}
+
+void KuX11OnCommittedText(const std::vector<std::uint16_t> &units)
+{
+    if (units.empty())
+        return;
+    KuX11Pending p;
+    p.message.window = &x11.window;
+    p.message.message = KU_WM_IME_COMPOSITION;
+    p.message.wParam = units[0];
+    p.message.lParam = KU_GCS_RESULTSTR;
+    p.imeResult = units;
+    x11.posted.push_back(p);
+}
+
 void KuX11PointerSeen(int px, int py, unsigned state)
 {
     x11.pointer.x = px;
@@ -123,20 +144,7 @@ namespace {
 // Committed input-method text arrives as a key press without a key code.
 void OnInputMethodCommit(XKeyEvent &event)
 {
-    KuX11Window &w = x11.window;
-    if (!w.inputContext)
-        return;
-    KeySym keysym = NoSymbol;
-    const std::vector<std::uint16_t> units = KuX11InputContextText(w.inputContext, event, keysym);
-    if (units.empty())
-        return;
-    KuX11Pending p;
-    p.message.window = &w;
-    p.message.message = KU_WM_IME_COMPOSITION;
-    p.message.wParam = units[0];
-    p.message.lParam = KU_GCS_RESULTSTR;
-    p.imeResult = units;
-    x11.posted.push_back(p);
+    KuX11OnCommittedText(KuX11CommittedText(event));
 }
 
 // Without capture, Win32 sends a window pointer events only while the pointer

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,15 +45,17 @@ struct Entry {
         Used,       // a taken key the method used: queued without characters
         GivenBack,  // a taken key the method gave back: queued with its characters
         Event,      // anything else, handled as it came
+        Text,       // text the method committed
     } kind;
     XEvent event;
+    std::vector<std::uint16_t> text{};
 };
 
 struct InputMethodState {
-    std::deque<Entry> line;          // read, not queued yet, oldest first
-    std::size_t taken = 0;           // the Taken entries in the line
-    std::deque<XEvent> commits;      // committed text waiting for its place in the line
-    std::deque<XKeyEvent> answered;  // queued without characters, may still come back
+    std::deque<Entry> line;                          // read, not queued yet, oldest first
+    std::size_t taken = 0;                           // the Taken entries in the line
+    std::deque<std::vector<std::uint16_t>> commits;  // committed text waiting for its place in the line
+    std::deque<XKeyEvent> answered;                  // queued without characters, may still come back
     std::uint32_t lastAnswer = 0;    // when the method last answered, or the first waiting key was taken
     bool givesBack = false;          // the method is a server's
     bool builtIn = false;            // the open method is Xlib's, in place of the user's
@@ -103,6 +106,7 @@ void QueueReady()
                 Remember(e.event.xkey);
             break;
         case Entry::GivenBack: KuX11OnKey(e.event.xkey, e.event.type == KeyPress, true); break;
+        case Entry::Text: KuX11OnCommittedText(e.text); break;
         default: KuX11OnEvent(e.event); break;
         }
         state.line.pop_front();
@@ -119,8 +123,8 @@ void Settle(std::deque<Entry>::iterator end)
             --state.taken;
         }
     }
-    for (XEvent &commit : state.commits) {
-        end = state.line.insert(end, Entry{Entry::Event, commit});
+    for (std::vector<std::uint16_t> &text : state.commits) {
+        end = state.line.insert(end, Entry{Entry::Text, XEvent{}, std::move(text)});
         ++end;
     }
     state.commits.clear();
@@ -325,7 +329,7 @@ void KuX11TakeEvent(XEvent &event)
     }
     if (event.type == KeyPress && event.xkey.keycode == 0 && state.taken > 0) {
         // Committed text, from keys the method has not answered yet.
-        state.commits.push_back(event);
+        state.commits.push_back(KuX11CommittedText(event.xkey));
         state.lastAnswer = KuBackEndTickCount();
         return;
     }

@@ -150,6 +150,13 @@ bool KuX11FrontHeld();
 // its characters are still to come from the key (not when the input method
 // has taken the press).
 void KuX11OnKey(XKeyEvent &event, bool press, bool typed);
+// The text an input method committed, read from its key press without a
+// key code. Read as the press is taken, as Xlib expects: it hands a
+// commit's text to the lookup of the press it has just delivered, not to
+// one kept for later behind other commits.
+std::vector<std::uint16_t> KuX11CommittedText(XKeyEvent &event);
+// Committed text as WM_IME_COMPOSITION with its result (nothing when empty).
+void KuX11OnCommittedText(const std::vector<std::uint16_t> &units);
 // Where an event on the window saw the pointer and its buttons.
 void KuX11PointerSeen(int x, int y, unsigned state);
 // Opens the input method and the window's input context: after the first
