@@ -17,6 +17,7 @@
 // After GoogleTest, whose headers use names that Xlib defines as macros
 // (None, Bool).
 #include "WindowDrawn.h"
+#include "XDisplay.h"
 
 #include <chrono>
 #include <string>
@@ -66,8 +67,8 @@ TEST(FirstFrameTest, ShowsTheWholePanel)
     EXPECT_EQ(QvGLSLRendererSetProgram(QvGLSLRendererSetSlotCount), 0u)
         << "the renderers the panel does not draw with come after the first frame";
 
-    Display *display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    XDisplay display;
+    ASSERT_NE(display.get(), nullptr);
     const Picture expected = DrawConverterViewPicture(PanelView{}, kConverterCredit);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::string differences = "nothing was drawn in the window";
@@ -87,7 +88,6 @@ TEST(FirstFrameTest, ShowsTheWholePanel)
             EXPECT_EQ(MissingFrame(actual, *f.first, f.second), "");
         }
     }
-    XCloseDisplay(display);
 
     CompleteConverterRenderers();
     for (int slot = 1; slot <= QvGLSLRendererSetSlotCount; ++slot)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KeysSendSupport.h"
+#include "XDisplay.h"
 
 namespace {
 
@@ -85,9 +86,9 @@ TEST_F(SendTest, CapsLockOnIsWarnedAbout)
 
 TEST_F(SendTest, NoFocusedWindowSendsNothing)
 {
-    Display *display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const Window root = DefaultRootWindow(display);
+    XDisplay display;
+    ASSERT_NE(display.get(), nullptr);
+    const Window root = DefaultRootWindow(display.get());
     struct Case {
         const char *name;
         Window focus;
@@ -106,7 +107,6 @@ TEST_F(SendTest, NoFocusedWindowSendsNothing)
         ASSERT_TRUE(RefocusProbe());
         EXPECT_EQ(Received(probe->UntilMarker()), std::vector<std::string>{});
     }
-    XCloseDisplay(display);
 }
 
 // The focus moves to another window once five keystrokes have arrived: the

@@ -2,6 +2,7 @@
 // and compared pixel by pixel with the converter's layout table drawn in the
 // program's own font; F3 to the kana view and back; the command line.
 #include "ZentakuSession.h"
+#include "ViewShown.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,6 @@ PanelView View(const std::string &echo, const std::string &committed, std::vecto
     view.usKeyboard = us;
     view.sendStatus = status;
     return view;
-}
-
-::testing::AssertionResult Shows(ZentakuSession &program, const PanelView &view)
-{
-    const std::string differences = program.WaitForView(view);
-    if (differences.empty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the screen differs:\n" << differences;
 }
 
 // Typing, the US box, SEND's countdown and its cancel by ESC, ENTER and the

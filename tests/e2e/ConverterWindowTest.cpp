@@ -2,6 +2,8 @@
 // clicks on the boxes and buttons, and what the screen shows afterwards,
 // compared pixel by pixel with the texts drawn in the program's own font.
 #include "ZentakuSession.h"
+#include "XDisplay.h"
+#include "ViewShown.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +40,6 @@ PanelView View(const std::string &echo, const std::string &committed, std::vecto
     view.usKeyboard = us;
     view.kana = kana;
     return view;
-}
-
-// Waits until the screen shows view; the regions that do not, when it does not.
-::testing::AssertionResult Shows(ZentakuSession &program, const PanelView &view)
-{
-    const std::string differences = program.WaitForView(view);
-    if (differences.empty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the screen differs:\n" << differences;
 }
 
 // Starts the program and waits for its first picture: title, credit line,
@@ -242,12 +235,12 @@ TEST_F(ConverterWindowTest, RepaintAfterBeingCoveredShowsTheSamePicture)
     const PanelView view = View("", "ka n ji ", {"T", "Y", "D", "@"});
     ASSERT_TRUE(Shows(*program, view));
 
-    Display *display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    XDisplay display;
+    ASSERT_NE(display.get(), nullptr);
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
-    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
-    const Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1024, 768, 0, CopyFromParent,
+    attributes.background_pixel = BlackPixel(display.get(), DefaultScreen(display.get()));
+    const Window cover = XCreateWindow(display, DefaultRootWindow(display.get()), 0, 0, 1024, 768, 0, CopyFromParent,
                                        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, cover);
     XSync(display, False);
@@ -260,7 +253,7 @@ TEST_F(ConverterWindowTest, RepaintAfterBeingCoveredShowsTheSamePicture)
     }
     EXPECT_TRUE(covered);
     XDestroyWindow(display, cover);
-    XCloseDisplay(display);
+    XSync(display, False);
 
     EXPECT_TRUE(Shows(*program, view));
 }

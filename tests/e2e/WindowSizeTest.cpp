@@ -5,6 +5,7 @@
 // shows what was typed.
 #include "ProbeSession.h"
 #include "ZentakuSession.h"
+#include "XDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ constexpr int kLargestDrawn = 8192;
 // taken from each ConfigureNotify as it comes.
 bool TakenBack(unsigned long window)
 {
-    Display *display = XOpenDisplay(nullptr);
+    XDisplay display;
     if (!display)
         return false;
     XSelectInput(display, Window(window), StructureNotifyMask);
@@ -54,10 +55,9 @@ bool TakenBack(unsigned long window)
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        pollfd connection{ConnectionNumber(display.get()), POLLIN, 0};
         poll(&connection, 1, int(left.count()));
     }
-    XCloseDisplay(display);
     return width > 0 && width <= unsigned(kLargestDrawn) && height <= unsigned(kLargestDrawn);
 }
 

@@ -9,19 +9,19 @@
 // After GoogleTest, whose headers use names that Xlib defines as macros
 // (None, Bool).
 #include "WindowDrawn.h"
+#include "XDisplay.h"
 
 #include <unistd.h>
 
 bool TurnOffKeyRepeat()
 {
-    Display *display = XOpenDisplay(nullptr);
+    XDisplay display;
     if (!display)
         return false;
     XAutoRepeatOff(display);
     XSync(display, False);
     XKeyboardState state{};
     XGetKeyboardControl(display, &state);
-    XCloseDisplay(display);
     return state.global_auto_repeat == AutoRepeatModeOff;
 }
 

@@ -1,26 +1,12 @@
 #include "XTestTyping.h"
 
+#include "XDisplay.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
-
-class Connection {
-public:
-    Connection() : display_(XOpenDisplay(nullptr)) {}
-    ~Connection()
-    {
-        if (display_)
-            XCloseDisplay(display_);
-    }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-    Display *get() const { return display_; }
-
-private:
-    Display *display_;
-};
 
 void Tap(Display *display, KeyCode key)
 {
@@ -32,7 +18,7 @@ void Tap(Display *display, KeyCode key)
 
 bool XTestSend(const std::vector<UserAction> &actions, int usBoxX, int usBoxY)
 {
-    Connection connection;
+    XDisplay connection;
     Display *display = connection.get();
     int event = 0, error = 0, major = 0, minor = 0;
     if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor))

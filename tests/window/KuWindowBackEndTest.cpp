@@ -13,6 +13,7 @@
 // After GoogleTest, whose headers use names that Xlib defines as macros
 // (None, Bool).
 #include "WindowDrawn.h"
+#include "XDisplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -47,25 +48,24 @@ struct Geometry {
 Geometry WindowGeometry(unsigned long window)
 {
     Geometry g;
-    Display *display = XOpenDisplay(nullptr);
+    XDisplay display;
     if (!display)
         return g;
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, window, &attributes)) {
         Window child = 0;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &g.x, &g.y, &child);
+        XTranslateCoordinates(display, window, DefaultRootWindow(display.get()), 0, 0, &g.x, &g.y, &child);
         g.width = attributes.width;
         g.height = attributes.height;
     }
-    XCloseDisplay(display);
     return g;
 }
 
 // What a window manager sends when the user clicks the close box.
 void SendDeleteWindow(unsigned long window)
 {
-    Display *display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    XDisplay display;
+    ASSERT_NE(display.get(), nullptr);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -74,7 +74,6 @@ void SendDeleteWindow(unsigned long window)
     event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
-    XCloseDisplay(display);
 }
 
 TEST_F(BackEndTest, StartUpLinesComeInOrder)
@@ -131,17 +130,16 @@ TEST_F(BackEndTest, ContextIsCurrentWithTheInitialDrawingState)
 // which exposes whatever lay below it.
 void CoverAndUncoverTopLeft()
 {
-    Display *display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    XDisplay display;
+    ASSERT_NE(display.get(), nullptr);
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
-    const Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 300, 300, 0, CopyFromParent,
+    const Window cover = XCreateWindow(display, DefaultRootWindow(display.get()), 0, 0, 300, 300, 0, CopyFromParent,
                                        InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
     XMapRaised(display, cover);
     XSync(display, False);
     XDestroyWindow(display, cover);
     XSync(display, False);
-    XCloseDisplay(display);
 }
 
 TEST_F(BackEndTest, UncoveredWindowAsksForARedraw)
@@ -192,7 +190,7 @@ TEST_F(BackEndTest, ResizeLeavesTheViewportToTheApplication)
 // The pixel of the window at (x, y) as 0xRRGGBB, or -1 when it cannot be read.
 long WindowPixel(unsigned long window, int x, int y)
 {
-    Display *display = XOpenDisplay(nullptr);
+    XDisplay display;
     if (!display)
         return -1;
     long pixel = -1;
@@ -200,7 +198,6 @@ long WindowPixel(unsigned long window, int x, int y)
         pixel = long(XGetPixel(image, 0, 0) & 0xFFFFFF);
         XDestroyImage(image);
     }
-    XCloseDisplay(display);
     return pixel;
 }
 
@@ -286,11 +283,10 @@ TEST_F(BackEndTest, MaximisedModesFillTheScreen)
         bool frameless;
     };
     const Case cases[] = {{"1", false}, {"2", true}};
-    Display *display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
-    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-    XCloseDisplay(display);
+    XDisplay display;
+    ASSERT_NE(display.get(), nullptr);
+    const int screenWidth = DisplayWidth(display.get(), DefaultScreen(display.get()));
+    const int screenHeight = DisplayHeight(display.get(), DefaultScreen(display.get()));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.showMode);
         Open({"--show", c.showMode});
@@ -520,9 +516,9 @@ TEST_F(BackEndTest, LiveButtonsAndKeysReadAsUpWhileAnotherWindowHasTheFocus)
     EXPECT_EQ(probe->WaitLine(held), held);
 
     // Another client's window takes the focus; the button and Shift stay held.
-    Display *display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 700, 500, 100, 100, 0, 0, 0);
+    XDisplay display;
+    ASSERT_NE(display.get(), nullptr);
+    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display.get()), 700, 500, 100, 100, 0, 0, 0);
     XSelectInput(display, other, StructureNotifyMask);
     XMapWindow(display, other);
     for (XEvent event; XWindowEvent(display, other, StructureNotifyMask, &event), event.type != MapNotify;) {}
@@ -544,14 +540,13 @@ TEST_F(BackEndTest, LiveButtonsAndKeysReadAsUpWhileAnotherWindowHasTheFocus)
         EXPECT_EQ(probe->WaitLine(released), released);
     }
     XDestroyWindow(display, other);
-    XCloseDisplay(display);
 }
 
 // The colour of the window's icon pixmap at a place given in sixteenths of its size.
 unsigned long IconPixel(unsigned long window, double x16, double y16)
 {
     unsigned long pixel = ~0ul;
-    Display *display = XOpenDisplay(nullptr);
+    XDisplay display;
     if (!display)
         return pixel;
     if (XWMHints *hints = XGetWMHints(display, window)) {
@@ -569,7 +564,6 @@ unsigned long IconPixel(unsigned long window, double x16, double y16)
         }
         XFree(hints);
     }
-    XCloseDisplay(display);
     return pixel;
 }
 

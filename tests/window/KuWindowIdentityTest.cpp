@@ -3,6 +3,7 @@
 // class part is the framework's window class.
 #include "BackEndFixture.h"
 #include "ProbeSession.h"
+#include "XDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 std::pair<std::string, std::string> WindowClass(unsigned long window)
 {
     std::pair<std::string, std::string> parts;
-    Display *display = XOpenDisplay(nullptr);
+    XDisplay display;
     if (!display)
         return parts;
     XClassHint hint{};
@@ -29,7 +30,6 @@ std::pair<std::string, std::string> WindowClass(unsigned long window)
         XFree(hint.res_name);
         XFree(hint.res_class);
     }
-    XCloseDisplay(display);
     return parts;
 }
 

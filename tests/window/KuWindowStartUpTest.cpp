@@ -4,6 +4,7 @@
 // end it without a word.
 #include "BackEndFixture.h"
 #include "ProbeSession.h"
+#include "XDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -69,11 +70,10 @@ TEST_F(StartUpTest, LostServerIsReportedBeforeTheExit)
 TEST_F(StartUpTest, HugeResizeStopsAtWhatTheDriverDraws)
 {
     Open();
-    Display *display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    XDisplay display;
+    ASSERT_NE(display.get(), nullptr);
     XResizeWindow(display, window, 32767, 32767);
     XSync(display, False);
-    XCloseDisplay(display);
     // The window grows, but no further than the cap, and keeps drawing.
     const std::string size = probe->WaitLine("size ");
     int width = 0, height = 0;

@@ -8,6 +8,7 @@
 #include "KuSimpleWindow.h"
 #include "KuX11State.h"
 #include "ProbeSession.h"
+#include "XDisplay.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -59,18 +60,17 @@ void Settle()
 // way to this process when the call returns.
 void SendKeyFromOutside(unsigned keysym)
 {
-    Display *other = XOpenDisplay(nullptr);
-    ASSERT_NE(other, nullptr);
+    XDisplay other;
+    ASSERT_NE(other.get(), nullptr);
     XEvent event{};
     event.xkey.type = KeyPress;
     event.xkey.display = other;
     event.xkey.window = kuX11.window.xwin;
-    event.xkey.root = DefaultRootWindow(other);
+    event.xkey.root = DefaultRootWindow(other.get());
     event.xkey.same_screen = True;
     event.xkey.keycode = XKeysymToKeycode(other, keysym);
     XSendEvent(other, kuX11.window.xwin, False, KeyPressMask, &event);
     XSync(other, False);
-    XCloseDisplay(other);
 }
 
 // Whether the process whose /proc/<pid>/stat this is sleeps: the state after
