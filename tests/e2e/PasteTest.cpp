@@ -329,6 +329,9 @@ long CpuTicks(int pid)
 // after the burst is answered at once.
 TEST(PasteTest, ABurstOfPastesBehindASlowAnswerIsTypedWhole)
 {
+    if (ZentakuUnderWine())
+        GTEST_SKIP() << "the Windows clipboard is Wine's, which waits for the X owner itself, with a deadline of "
+                        "its own";
     const int bursts[] = {140, 300};
     for (const int count : bursts) {
         SCOPED_TRACE(std::to_string(count) + " Ctrl+V after the slow one");
@@ -378,18 +381,23 @@ TEST(PasteTest, ATextOverTheLimitIsRefusedWithTheStatusLine)
         Owner how;
         bool kanaView;
         const char *status;
+        // Under Wine the Windows clipboard is Wine's, which reads an INCR
+        // transfer whole before the program sees any of it.
+        bool incremental;
     } cases[] = {
         {"100 MB in pieces", Repeat(mib, 100), Owner::Prompt, false,
-         "clipboard text of 100 MB is over 1 MB: nothing pasted"},
-        {"100 MB in pieces, kana view", Repeat(mib, 100), Owner::Prompt, true,
-         "clipboard text of 100 MB is over 1 MB:\nnothing pasted"},
+         "clipboard text of 100 MB is over 1 MB: nothing pasted", true},
         {"2 MB in one property", Repeat(mib, 2), Owner::Whole, false,
-         "clipboard text of 2 MB is over 1 MB: nothing pasted"},
+         "clipboard text of 2 MB is over 1 MB: nothing pasted", false},
+        {"2 MB in one property, kana view", Repeat(mib, 2), Owner::Whole, true,
+         "clipboard text of 2 MB is over 1 MB:\nnothing pasted", false},
         // Refused once 1 MiB and the piece that goes over it have come.
         {"pieces without end", Repeat("ka", kPieceBytes / 2), Owner::Endless, false,
-         "clipboard text of 1.1 MB is over 1 MB: nothing pasted"},
+         "clipboard text of 1.1 MB is over 1 MB: nothing pasted", true},
     };
     for (const auto &c : cases) {
+        if (c.incremental && ZentakuUnderWine())
+            continue;
         SCOPED_TRACE(c.what);
         SelectionOwner owner(c.text, "", c.how);
         ASSERT_TRUE(owner.Ready());
