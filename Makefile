@@ -6,6 +6,8 @@ BUILD_PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-d
                   libx11-dev libgl-dev libglx-dev libgl1-mesa-dev libxi-dev libgl1-mesa-dri python3 \
                   libxtst-dev libxdamage-dev
 TEST_PACKAGES  := $(BUILD_PACKAGES) xvfb xauth x11-utils xdotool imagemagick
+# The scale tests set the screen's Xft.dpi with xrdb.
+TEST_PACKAGES += x11-xserver-utils
 # The jp keymap case of zentaku-keys --send sets the keymap of its own Xvfb.
 TEST_PACKAGES += x11-xkb-utils
 # The window's keys through real input methods: ibus and fcitx5 with their XIM

@@ -64,6 +64,12 @@ void KuBackEndShowWindow(KuWindowHandle window, int showCommand);
 // Sends WM_PAINT at once when the window needs painting.
 void KuBackEndUpdateWindow(KuWindowHandle window);
 void KuBackEndClientSize(KuWindowHandle window, int &width, int &height);
+// The dpi of the screen at the point (x, y) of the desktop (X11: Xft.dpi of
+// the screen's resource database; Win32: the monitor's effective dpi); 0
+// when the platform does not say.
+int KuBackEndScreenDpi(int x, int y);
+// Moves and sizes the window's outer frame (WM_DPICHANGED's rectangle).
+void KuBackEndSetWindowRect(KuWindowHandle window, int left, int top, int width, int height);
 // The platform's own handle of the window (an X window id, an HWND), for
 // code that asks the platform about it; 0 where there is none.
 std::uint64_t KuBackEndNativeWindow(KuWindowHandle window);
@@ -90,6 +96,9 @@ KuDeviceContext KuBackEndCurrentDC();
 // (glGetString(GL_VERSION): "2.1 Mesa 22.3.6", "1.1.0"); null when none.
 const char *KuBackEndGlVersion();
 void KuBackEndSwapBuffers(KuDeviceContext dc);
+// An OpenGL entry point beyond 1.1 (glUseProgram, glActiveTexture) of the
+// current context; null when there is none.
+void *KuBackEndGlProcAddress(const char *name);
 // (OpenGL entry points are looked up by the renderer library itself, in
 // glsl/QvGLSLEntryPoints.cpp: the framework offers no lookup of its own.)
 

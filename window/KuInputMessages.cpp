@@ -105,8 +105,8 @@ void OnMouse(unsigned message, KuWParam wParam, KuLParam lParam)
     e.rButton = (wParam & KU_MK_RBUTTON) ? 1 : 0;
     e.shift = (wParam & KU_MK_SHIFT) ? 1 : 0;
     e.ctrl = (wParam & KU_MK_CONTROL) ? 1 : 0;
-    e.x = std::int32_t(KuLowWord(lParam));
-    e.y = std::int32_t(KuHighWord(lParam));
+    e.x = std::int32_t(KuToUnits(int(KuLowWord(lParam))));
+    e.y = std::int32_t(KuToUnits(int(KuHighWord(lParam))));
     if (e.type == KUMOUSE_MOVE && s.mouseCount > 0) {
         KuMouseEvent &last = *KuNewestMouseEvent();
         if (last.type == KUMOUSE_MOVE && last.lButton == e.lButton && last.mButton == e.mButton &&
@@ -149,8 +149,8 @@ void OnTouch(KuWindowHandle window, KuWParam wParam, KuLParam lParam)
             int y = int(r.y / 100);
             KuBackEndScreenToClient(window, x, y);
             if (r.flags & (KU_TOUCHEVENTF_MOVE | KU_TOUCHEVENTF_DOWN)) {
-                s.touchPoints[s.touchCount].x = x;
-                s.touchPoints[s.touchCount].y = y;
+                s.touchPoints[s.touchCount].x = KuToUnits(x);
+                s.touchPoints[s.touchCount].y = KuToUnits(y);
                 ++s.touchCount;
             }
         }

@@ -176,8 +176,11 @@ int KuNextMouseEvent(int &lButton, int &mButton, int &rButton, int &x, int &y)
     // Empty queue: the live state.
     x = 0;
     y = 0;
-    if (s.mainWindow)
+    if (s.mainWindow) {
         KuBackEndCursorPos(s.mainWindow, x, y);
+        x = KuToUnits(x);
+        y = KuToUnits(y);
+    }
     const bool front = s.mainWindow && KuBackEndForegroundWindow() == s.mainWindow;
     lButton = (front && KuBackEndButtonDown(KU_VK_LBUTTON)) ? 1 : 0;
     mButton = (front && KuBackEndButtonDown(KU_VK_MBUTTON)) ? 1 : 0;

@@ -64,11 +64,16 @@ void KuCreateMainWindowFromOptions(const KuWindowOptions &options)
         // WM_CREATE, which arrives during creation, reads this.
         s.doubleBuffered = options.doubleBuffered ? 1 : 0;
 
+        // The client area is the size asked for at the screen's scale.
+        KuChooseScale(options.x, options.y);
+        const int width = options.width * s.scale;
+        const int height = options.height * s.scale;
+
         const std::uint32_t style = KU_WS_OVERLAPPEDWINDOW_CLIP_VISIBLE;
         int left = options.x;
         int top = options.y;
-        int right = options.x + options.width - 1;
-        int bottom = options.y + options.height - 1;
+        int right = options.x + width - 1;
+        int bottom = options.y + height - 1;
         KuBackEndAdjustWindowRect(left, top, right, bottom, style);
         const int outerWidth = right - left + 1;
         const int outerHeight = bottom - top + 1;
@@ -226,6 +231,8 @@ void KuSetInitialGlState(KuWindowHandle window)
     int w = 0;
     int h = 0;
     KuBackEndClientSize(window, w, h);
+    w = KuToUnits(w);  // the application's size, as KuClientSize gives it
+    h = KuToUnits(h);
     glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
     glClearDepth(1.0);
     glDisable(GL_DEPTH_TEST);
@@ -252,6 +259,8 @@ void KuSwapBuffers()
         KuNoteFailureCause("the window was opened single-buffered, so there is no back buffer to present");
         KuFatal(nullptr, "Error! KuSwapBuffers used in the single-buffered mode.", "Error!");
     }
+    if (s.scale > 1)
+        KuEnlargeFrame();
     glFlush();
     KuBackEndSwapBuffers(KuBackEndCurrentDC());
 }
@@ -259,6 +268,8 @@ void KuSwapBuffers()
 void KuClientSize(int &width, int &height)
 {
     KuBackEndClientSize(KuState().mainWindow, width, height);
+    width = KuToUnits(width);
+    height = KuToUnits(height);
 }
 
 std::uint64_t KuNativeWindow()

@@ -45,6 +45,7 @@ struct Script {
     int windowY = 0;
     int clientWidth = 0;
     int clientHeight = 0;
+    int screenDpi = 0;
     std::uint32_t style = 0;
     bool invalid = false;
     void (*sleepObserver)(int) = nullptr;
@@ -294,6 +295,24 @@ void KuBackEndClientSize(KuWindowHandle, int &width, int &height)
     height = S().clientHeight;
 }
 
+int KuBackEndScreenDpi(int, int)
+{
+    return S().screenDpi;
+}
+
+void KuScriptSetScreenDpi(int dpi)
+{
+    S().screenDpi = dpi;
+}
+
+void KuBackEndSetWindowRect(KuWindowHandle, int left, int top, int width, int height)
+{
+    S().windowX = left;
+    S().windowY = top;
+    S().clientWidth = width - KU_SCRIPT_FRAME_LEFT - KU_SCRIPT_FRAME_RIGHT;
+    S().clientHeight = height - KU_SCRIPT_FRAME_TOP - KU_SCRIPT_FRAME_BOTTOM;
+}
+
 KuDeviceContext KuBackEndGetDC(KuWindowHandle)
 {
     return &deviceContextObject;
@@ -372,6 +391,11 @@ KuDeviceContext KuBackEndCurrentDC()
 void KuBackEndSwapBuffers(KuDeviceContext)
 {
     ++S().record.swaps;
+}
+
+void *KuBackEndGlProcAddress(const char *)
+{
+    return nullptr;  // no context to draw in
 }
 
 bool KuBackEndPeekMessage(KuMessage &message, bool (*fits)(const KuMessage &))

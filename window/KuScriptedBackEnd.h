@@ -28,6 +28,8 @@ void KuScriptSetKeyDown(int virtualKey, bool down);
 void KuScriptSetButtonDown(int virtualKey, bool down);
 void KuScriptSetForeground(bool framework);
 void KuScriptSetTickCount(std::uint32_t tick);
+// The screen's dpi the platform reports (0 until set: it does not say).
+void KuScriptSetScreenDpi(int dpi);
 
 // Input method: whether the window has an input context, the result units and
 // the byte length reported for them (negative: the query fails).

@@ -60,6 +60,14 @@ struct KuFrameworkState {
     std::string applicationName = KU_DEFAULT_APPLICATION_NAME;
     // Why the failure about to be reported happened (KuNoteFailureCause).
     std::string failureCause;
+    // The whole scale k (1 to 4, KuScale.cpp): the client area is k times the
+    // size the application sees and draws, every pixel of its frame a k x k
+    // block. scaleFixed: set by ZENTAKU_SCALE, so the screen's dpi does not
+    // change it. The texture the frame is enlarged from, and its size.
+    int scale = 1;
+    bool scaleFixed = false;
+    unsigned scaleTexture = 0;
+    int scaleTextureWid = 0, scaleTextureHei = 0;
 
     // KuClockMilliseconds and KuLapMilliseconds.
     std::int64_t clockLastTick = 0;
@@ -124,6 +132,23 @@ void KuSetInitialGlState(KuWindowHandle window);
 void KuRequireGl20(KuDeviceContext dc);
 // WM_CREATE: device context, pixel format, OpenGL context, initial state.
 KuLResult KuCreateContext(KuWindowHandle window);
+
+// The scale (KuScale.cpp). A dpi as a whole scale: round(dpi / 96) within
+// 1..4, 1 for an unknown dpi (0 or less).
+int KuScaleOfDpi(int dpi);
+// Sets the scale for a window opened with its corner at (x, y):
+// ZENTAKU_SCALE (1 to 4) when set, else the dpi of the screen there.
+void KuChooseScale(int x, int y);
+// Device pixels as the application's units (floor of pixels / scale), for
+// sizes, pointer positions and touch points.
+int KuToUnits(int devicePixels);
+// WM_DPICHANGED: the new dpi's scale (unless ZENTAKU_SCALE fixed it), and the
+// window takes the rectangle the platform suggests.
+KuLResult KuOnDpiChanged(KuWindowHandle window, KuWParam wParam, KuLParam lParam);
+// At a scale above 1: the frame the application drew in the back buffer's
+// bottom-left corner (its viewport in units), enlarged to the whole client
+// area by nearest sampling, the OpenGL state left as it was.
+void KuEnlargeFrame();
 
 // The window procedure: life messages and input messages.
 KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam);

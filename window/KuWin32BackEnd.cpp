@@ -147,6 +147,35 @@ void KuBackEndClientSize(KuWindowHandle window, int &width, int &height)
     height = rect.bottom - rect.top;
 }
 
+int KuBackEndScreenDpi(int x, int y)
+{
+    // The monitor's effective dpi (Windows 8.1 on, shcore.dll, looked up so
+    // that the program still starts on Windows 7); else the system's, which
+    // a dpi-aware program reads unscaled.
+    using GetDpiForMonitorFunction = HRESULT(WINAPI *)(HMONITOR, int, UINT *, UINT *);
+    if (const HMODULE shcore = LoadLibraryA("shcore.dll")) {
+        const auto getDpiForMonitor = reinterpret_cast<GetDpiForMonitorFunction>(
+            reinterpret_cast<void *>(GetProcAddress(shcore, "GetDpiForMonitor")));
+        UINT dpiX = 0, dpiY = 0;
+        const HMONITOR monitor = MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTOPRIMARY);
+        const bool known =
+            getDpiForMonitor && getDpiForMonitor(monitor, 0 /* MDT_EFFECTIVE_DPI */, &dpiX, &dpiY) == S_OK;
+        FreeLibrary(shcore);
+        if (known && dpiX > 0)
+            return int(dpiX);
+    }
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+void KuBackEndSetWindowRect(KuWindowHandle window, int left, int top, int width, int height)
+{
+    SetWindowPos(Hwnd(window), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 KuDeviceContext KuBackEndGetDC(KuWindowHandle window)
 {
     return GetDC(Hwnd(window));
@@ -233,6 +262,11 @@ KuDeviceContext KuBackEndCurrentDC()
 void KuBackEndSwapBuffers(KuDeviceContext dc)
 {
     SwapBuffers(Hdc(dc));
+}
+
+void *KuBackEndGlProcAddress(const char *name)
+{
+    return reinterpret_cast<void *>(wglGetProcAddress(name));
 }
 
 namespace {

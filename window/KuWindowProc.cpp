@@ -27,7 +27,8 @@ KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam,
     case KU_WM_CREATE: return KuCreateContext(window);
     case KU_WM_SIZE:
         if (s.hooks.onResize)
-            s.hooks.onResize(s.hooks.userData, KuLowWord(lParam), KuHighWord(lParam));
+            s.hooks.onResize(s.hooks.userData, unsigned(KuToUnits(int(KuLowWord(lParam)))),
+                             unsigned(KuToUnits(int(KuHighWord(lParam)))));
         KuBackEndMakeCurrent(s.deviceContext, s.glContext);
         return 1;
     case KU_WM_PAINT:
@@ -43,6 +44,7 @@ KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam,
             return 0;
         return KuBackEndDefWindowProc(window, message, wParam, lParam);  // destroys the window
     case KU_WM_DESTROY: s.mainWindow = nullptr; KuExit(1);
+    case KU_WM_DPICHANGED: return KuOnDpiChanged(window, wParam, lParam);
     case KU_WM_ERASEBKGND:
     case KU_WM_COMMAND: return 1;
     case KU_WM_QUERYNEWPALETTE:

@@ -297,6 +297,12 @@ bool KuBackEndRegisterClass(const char *className, std::uint32_t, const char *)
     return true;
 }
 
+int KuBackEndScreenDpi(int, int)
+{
+    // One dpi for the whole display, as desktops set it.
+    return OpenDisplay() ? KuX11XftDpi(XResourceManagerString(x11.display)) : 0;
+}
+
 void KuBackEndAdjustWindowRect(int &, int &, int &, int &, std::uint32_t)
 {
     // The window manager adds its frame outside the client window.

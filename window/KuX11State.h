@@ -192,3 +192,7 @@ void KuX11LimitWindowSize(KuX11Window &w);
 // context goes to the spare drawable instead (w.oversized). True when the
 // context is on the window.
 bool KuX11TakeDrawableSize(KuX11Window &w, GLXContext context);
+
+// The Xft.dpi entry of a screen's resource database (XResourceManagerString,
+// which xrdb sets) as a whole dpi; 0 when it has none (KuX11Screen.cpp).
+int KuX11XftDpi(const char *resources);

@@ -89,7 +89,7 @@ bool ProbeUnderWine()
     return exe && *exe;
 }
 
-pid_t StartXvfb(const std::vector<std::string> &extra, std::string &displayNumber)
+pid_t StartXvfb(const std::vector<std::string> &extra, std::string &displayNumber, const std::string &screen)
 {
     // Xvfb picks a free display number itself and writes it to the pipe once
     // it takes connections. Its key repeat is off (-r): on a loaded machine
@@ -101,8 +101,7 @@ pid_t StartXvfb(const std::vector<std::string> &extra, std::string &displayNumbe
     if (pipe(fds) != 0)
         return -1;
     std::vector<std::string> args = {
-        "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-        "-r",   "-noreset"};
+        "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-r", "-noreset"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char *> argv;
     for (std::string &arg : args)

@@ -16,8 +16,9 @@ bool StartPrivateDisplay();
 // Starts another Xvfb with the private display's options and `extra` ones
 // ("-extension", "XTEST" switches that extension off), waits until it takes
 // connections and gives its display number. Its process id, or -1 when it
-// does not start; the caller ends it.
-pid_t StartXvfb(const std::vector<std::string> &extra, std::string &displayNumber);
+// does not start; the caller ends it. `screen` is the screen's size and depth.
+pid_t StartXvfb(const std::vector<std::string> &extra, std::string &displayNumber,
+                const std::string &screen = "1024x768x24");
 // Ends an Xvfb that StartXvfb started and waits for it.
 void StopXvfb(pid_t pid);
 void StopPrivateDisplay();

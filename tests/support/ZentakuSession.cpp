@@ -89,29 +89,29 @@ std::vector<Window> Children(Display *display, Window window)
 // The mapped window of the client area's size at or below window: the
 // titled window itself natively; under Wine the frame may hold the client
 // area as a child.
-Window ClientWindowBelow(Display *display, Window window)
+Window ClientWindowBelow(Display *display, Window window, int scale)
 {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable)
         return 0;
-    if (a.width == kClientWid && a.height == kClientHei)
+    if (a.width == kClientWid * scale && a.height == kClientHei * scale)
         return window;
     for (Window child : Children(display, window))
-        if (Window found = ClientWindowBelow(display, child))
+        if (Window found = ClientWindowBelow(display, child, scale))
             return found;
     return 0;
 }
 
 // The titled top-level window and its client area, searched through the
 // whole tree (Wine may put its own windows in between).
-bool FindClientArea(Display *display, Window from, Window &top, Window &client)
+bool FindClientArea(Display *display, Window from, int scale, Window &top, Window &client)
 {
     for (Window child : Children(display, from)) {
-        if (HasTitle(display, child, kWindowTitle) && (client = ClientWindowBelow(display, child))) {
+        if (HasTitle(display, child, kWindowTitle) && (client = ClientWindowBelow(display, child, scale))) {
             top = child;
             return true;
         }
-        if (FindClientArea(display, child, top, client))
+        if (FindClientArea(display, child, scale, top, client))
             return true;
     }
     return false;
@@ -149,7 +149,7 @@ bool ZentakuUnderWine()
     return exe && *exe;
 }
 
-ZentakuSession::ZentakuSession(std::vector<std::string> arguments, int closedDescriptor)
+ZentakuSession::ZentakuSession(std::vector<std::string> arguments, int closedDescriptor, int scale) : scale_(scale)
 {
     std::vector<std::string> argv;
     if (ZentakuUnderWine())
@@ -225,7 +225,7 @@ bool ZentakuSession::Open()
         return false;
     for (long long start = NowMs(); NowMs() - start < WaitLimitMs() && !Ended();) {
         Window top = 0, client = 0;
-        if (FindClientArea(x.get(), DefaultRootWindow(x.get()), top, client)) {
+        if (FindClientArea(x.get(), DefaultRootWindow(x.get()), scale_, top, client)) {
             Window child = 0;
             XTranslateCoordinates(x.get(), client, DefaultRootWindow(x.get()), 0, 0, &originX_, &originY_, &child);
             window_ = top;
@@ -255,8 +255,8 @@ bool ZentakuSession::Click(int x, int y, int button)
 {
     // No --sync: it waits for a motion, and there is none when the pointer
     // is already there. The server keeps the motion and the click in order.
-    return Xdo("mousemove " + std::to_string(originX_ + x) + " " + std::to_string(originY_ + y) + " click " +
-               std::to_string(button));
+    return Xdo("mousemove " + std::to_string(originX_ + x * scale_) + " " + std::to_string(originY_ + y * scale_) +
+               " click " + std::to_string(button));
 }
 
 bool ZentakuSession::CloseByWindowManager()
@@ -289,21 +289,52 @@ std::string ZentakuSession::WindowClassInstance()
     return instance;
 }
 
-Picture GrabClientArea(Display *display, unsigned long drawable, int x, int y)
+namespace {
+
+Picture GrabArea(Display *display, unsigned long drawable, int x, int y, int wid, int hei)
 {
     Picture picture;
-    XImage *image = XGetImage(display, drawable, x, y, kClientWid, kClientHei, AllPlanes, ZPixmap);
+    XImage *image = XGetImage(display, drawable, x, y, unsigned(wid), unsigned(hei), AllPlanes, ZPixmap);
     if (!image)
         return picture;
-    picture = MakePicture(kClientWid, kClientHei, Rgb{});
-    for (int row = 0; row < kClientHei; ++row)
-        for (int column = 0; column < kClientWid; ++column) {
+    picture = MakePicture(wid, hei, Rgb{});
+    for (int row = 0; row < hei; ++row)
+        for (int column = 0; column < wid; ++column) {
             const unsigned long pixel = XGetPixel(image, column, row);
-            picture.pixels[std::size_t(row) * kClientWid + column] = {
+            picture.pixels[std::size_t(row) * std::size_t(wid) + std::size_t(column)] = {
                 Channel(pixel, image->red_mask), Channel(pixel, image->green_mask), Channel(pixel, image->blue_mask)};
         }
     XDestroyImage(image);
     return picture;
+}
+
+}  // namespace
+
+Picture GrabClientArea(Display *display, unsigned long drawable, int x, int y)
+{
+    return GrabArea(display, drawable, x, y, kClientWid, kClientHei);
+}
+
+bool ReduceScaled(const Picture &grabbed, int scale, Picture &reduced, std::string &fault)
+{
+    if (grabbed.wid != kClientWid * scale || grabbed.hei != kClientHei * scale) {
+        fault = "the grab is " + std::to_string(grabbed.wid) + " x " + std::to_string(grabbed.hei);
+        return false;
+    }
+    reduced = MakePicture(kClientWid, kClientHei, Rgb{});
+    for (int y = 0; y < kClientHei; ++y)
+        for (int x = 0; x < kClientWid; ++x) {
+            const Rgb corner = PixelAt(grabbed, x * scale, y * scale);
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx)
+                    if (PixelAt(grabbed, x * scale + dx, y * scale + dy) != corner) {
+                        fault = "the block of pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                                ") is not of one colour";
+                        return false;
+                    }
+            reduced.pixels[std::size_t(y) * kClientWid + std::size_t(x)] = corner;
+        }
+    return true;
 }
 
 Picture ZentakuSession::Grab()
@@ -312,7 +343,7 @@ Picture ZentakuSession::Grab()
     if (!x.get())
         return Picture();
     // From the root window: what is on the screen, whoever draws it.
-    return GrabClientArea(x.get(), DefaultRootWindow(x.get()), originX_, originY_);
+    return GrabArea(x.get(), DefaultRootWindow(x.get()), originX_, originY_, kClientWid * scale_, kClientHei * scale_);
 }
 
 bool ZentakuSession::WaitErr(const std::string &text)
@@ -341,7 +372,13 @@ std::string ZentakuSession::WaitForView(const PanelView &view)
     std::string differences;
     for (long long start = NowMs(); NowMs() - start < WaitLimitMs();) {
         actual = Grab();
-        differences = DescribeDifferences(actual, expected, regions);
+        // At a scale, exactly the picture enlarged: every block one pixel of it.
+        Picture reduced;
+        std::string fault;
+        if (scale_ == 1 || ReduceScaled(actual, scale_, reduced, fault))
+            differences = DescribeDifferences(scale_ == 1 ? actual : reduced, expected, regions);
+        else
+            differences = fault + "\n";
         if (differences.empty())
             return "";
         ReadOutput(30);

@@ -21,6 +21,12 @@ struct _XDisplay;  // Xlib's Display, without Xlib's macros in every test
 // cannot be read).
 Picture GrabClientArea(_XDisplay *display, unsigned long drawable, int x, int y);
 
+// A client area grabbed at scale k (scale * kClientWid x scale * kClientHei)
+// as the picture at scale 1 it enlarges: one pixel per k x k block. False,
+// with the first block that is not of one colour named in `fault`, when the
+// grab is not such an enlargement.
+bool ReduceScaled(const Picture &grabbed, int scale, Picture &reduced, std::string &fault);
+
 // `text` written `times` times over, for long typed or pasted inputs.
 std::string Repeat(const std::string &text, int times);
 
@@ -30,7 +36,9 @@ public:
     // starts it in the kana view). closedDescriptor: 1 or 2 starts the
     // program with that standard stream closed (as `zentaku >&-` does); -1
     // with both on pipes.
-    explicit ZentakuSession(std::vector<std::string> arguments = {}, int closedDescriptor = -1);
+    // scale: the window's scale on this screen; its client area is that many
+    // times 640 x 480, and Click, Grab and WaitForView count in its units.
+    explicit ZentakuSession(std::vector<std::string> arguments = {}, int closedDescriptor = -1, int scale = 1);
     ~ZentakuSession();
     ZentakuSession(const ZentakuSession &) = delete;
     ZentakuSession &operator=(const ZentakuSession &) = delete;
@@ -49,14 +57,16 @@ public:
     bool Key(const std::string &keys);
     // Types text character by character.
     bool Type(const std::string &text);
-    // A click with the given button at a point of the client area.
+    // A click with the given button at a point of the client area, in the
+    // program's units: at a scale, at that point's enlarged position.
     bool Click(int x, int y, int button = 1);
     // What a window manager sends when the user clicks the close box.
     bool CloseByWindowManager();
     // The instance part of the window's WM_CLASS (after Open), "" when it has none.
     std::string WindowClassInstance();
 
-    // The client area as it is on the screen now.
+    // The client area as it is on the screen now (at a scale above 1, every
+    // device pixel).
     Picture Grab();
     // Presses F3, which switches the program between its two views; the
     // views WaitForView draws follow.
@@ -96,5 +106,6 @@ private:
     std::string out_, err_;
     unsigned long window_ = 0;       // the top-level window, for the focus and the close
     int originX_ = 0, originY_ = 0;  // the client area's corner on the screen
-    bool kanaView_ = false;          // which view the program shows
+    int scale_ = 1;
+    bool kanaView_ = false;  // which view the program shows
 };
