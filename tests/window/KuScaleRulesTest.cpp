@@ -23,10 +23,10 @@ TEST_F(ScaleTest, TheScreensDpiOrZentakuScaleGivesTheWindowItsScale)
         const char *variable;  // ZENTAKU_SCALE, null: unset
         int scale;
     } cases[] = {
-        {0, nullptr, 1},     {96, nullptr, 1},   {120, nullptr, 1},  {143, nullptr, 1}, {144, nullptr, 2},
-        {192, nullptr, 2},   {240, nullptr, 3},  {288, nullptr, 3},  {384, nullptr, 4}, {768, nullptr, 4},
-        {192, "1", 1},       {96, "3", 3},       {96, "4", 4},       {192, "5", 2},     {192, "0", 2},
-        {192, "2x", 2},      {192, "", 2},
+        {0, nullptr, 1},   {96, nullptr, 1},  {120, nullptr, 1}, {143, nullptr, 1}, {144, nullptr, 2},
+        {192, nullptr, 2}, {240, nullptr, 3}, {288, nullptr, 3}, {384, nullptr, 4}, {768, nullptr, 4},
+        {192, "1", 1},     {96, "3", 3},      {96, "4", 4},      {192, "5", 2},     {192, "0", 2},
+        {192, "2x", 2},    {192, "", 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.dpi) + " dpi, ZENTAKU_SCALE " + (c.variable ? c.variable : "unset"));
@@ -100,8 +100,7 @@ TEST_F(ScaleTest, ADpiChangeTakesItsScaleAndThePlatformsRectangle)
     // Win32's RECT (left, top, right, bottom).
     const std::int32_t suggested[4] = {50, 60, 50 + 1280 + KU_SCRIPT_FRAME_LEFT + KU_SCRIPT_FRAME_RIGHT,
                                        60 + 960 + KU_SCRIPT_FRAME_TOP + KU_SCRIPT_FRAME_BOTTOM};
-    EXPECT_EQ(Send(KU_WM_DPICHANGED, KuMakeWParam(192, 192), KuLParam(reinterpret_cast<std::uintptr_t>(suggested))),
-              0);
+    EXPECT_EQ(Send(KU_WM_DPICHANGED, KuMakeWParam(192, 192), KuLParam(reinterpret_cast<std::uintptr_t>(suggested))), 0);
     int w = 0, h = 0;
     KuClientSize(w, h);
     EXPECT_EQ(w, 640);
