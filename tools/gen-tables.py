@@ -13,8 +13,8 @@ A spelling's keystrokes are those that type its kana on the FM-7, found
 through the kana column of fm7-keys.tsv: each kana's key, with shift when it
 is the key's shifted kana; a voiced kana is its plain kana then the key of
 ゛, a semi-voiced one its plain kana then the key of ゜.
-and writes app/RomajiTableSize.h, app/RomajiTableData.cpp and
-app/Fm7KeyMapData.cpp. The outputs are committed, so a build needs no Python;
+and writes app/core/RomajiTableSize.h, app/core/RomajiTableData.cpp and
+app/core/Fm7KeyMapData.cpp. The outputs are committed, so a build needs no Python;
 a test runs this script with --check, which writes nothing and fails when a
 committed output differs from what the data files give. --root names the
 source tree to work in (default: the one this script is in).
@@ -264,9 +264,9 @@ def main(argv):
         keys = parse_keys()
         entries = parse_romaji(keys)
         outputs = {
-            os.path.join("app", "RomajiTableSize.h"): emit_size(entries),
-            os.path.join("app", "RomajiTableData.cpp"): emit_romaji(entries),
-            os.path.join("app", "Fm7KeyMapData.cpp"): emit_key_maps(keys),
+            os.path.join("app", "core", "RomajiTableSize.h"): emit_size(entries),
+            os.path.join("app", "core", "RomajiTableData.cpp"): emit_romaji(entries),
+            os.path.join("app", "core", "Fm7KeyMapData.cpp"): emit_key_maps(keys),
         }
     except (DataError, OSError) as e:
         sys.stderr.write("gen-tables: %s\n" % e)

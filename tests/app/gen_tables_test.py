@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 SOURCE = None
-GENERATED = ["app/RomajiTableSize.h", "app/RomajiTableData.cpp", "app/Fm7KeyMapData.cpp"]
+GENERATED = ["app/core/RomajiTableSize.h", "app/core/RomajiTableData.cpp", "app/core/Fm7KeyMapData.cpp"]
 DATA = ["app/data/romaji.tsv", "app/data/fm7-keys.tsv"]
 
 
@@ -29,6 +29,7 @@ class GenTables(unittest.TestCase):
         root = tempfile.mkdtemp(prefix="gen-tables-")
         self.addCleanup(shutil.rmtree, root)
         os.makedirs(os.path.join(root, "app", "data"))
+        os.makedirs(os.path.join(root, "app", "core"))
         for path in GENERATED + DATA:
             shutil.copy(os.path.join(SOURCE, path), os.path.join(root, path))
         return root
@@ -48,13 +49,13 @@ class GenTables(unittest.TestCase):
     def test_a_changed_row_makes_the_committed_table_stale(self):
         cases = [
             # The keystrokes follow the kana, or an override.
-            ("app/data/romaji.tsv", "ha\tは\tno\n", "ha\tば\tno\n", "app/RomajiTableData.cpp"),
-            ("app/data/romaji.tsv", "ha\tは\tno\n", "ha\tは\tno\t56\n", "app/RomajiTableData.cpp"),
-            ("app/data/romaji.tsv", "n-\tん\tyes\n", "n-\tん\tyes\nwye\tうぃぇ\tno\n", "app/RomajiTableSize.h"),
+            ("app/data/romaji.tsv", "ha\tは\tno\n", "ha\tば\tno\n", "app/core/RomajiTableData.cpp"),
+            ("app/data/romaji.tsv", "ha\tは\tno\n", "ha\tは\tno\t56\n", "app/core/RomajiTableData.cpp"),
+            ("app/data/romaji.tsv", "n-\tん\tyes\n", "n-\tん\tyes\nwye\tうぃぇ\tno\n", "app/core/RomajiTableSize.h"),
             # A kana on a key of a lower number moves the keystrokes of every
             # spelling that types it.
-            ("app/data/fm7-keys.tsv", '"\\t"\t=\t=\tnone\tnone\n', '"\\t"\t=\t=\tか\tnone\n', "app/RomajiTableData.cpp"),
-            ("app/data/fm7-keys.tsv", '\t"K"\t', '\t"L"\t', "app/Fm7KeyMapData.cpp"),
+            ("app/data/fm7-keys.tsv", '"\\t"\t=\t=\tnone\tnone\n', '"\\t"\t=\t=\tか\tnone\n', "app/core/RomajiTableData.cpp"),
+            ("app/data/fm7-keys.tsv", '\t"K"\t', '\t"L"\t', "app/core/Fm7KeyMapData.cpp"),
         ]
         for path, old, new, stale in cases:
             with self.subTest(new=new):

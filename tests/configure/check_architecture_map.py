@@ -3,7 +3,7 @@
 
 Usage: check_architecture_map.py SOURCE_DIR
 
-The map names files (`window/KuX11Pump.cpp`, or `KuX11Pump.cpp` alone) and
+The map names files (`window/x11/KuX11Pump.cpp`, or `KuX11Pump.cpp` alone) and
 functions, types and targets (`KuProcessMessages`, `Tavik::Panel`,
 `zentaku_core`) in backticks. Each file must be in the tree (by its path, or
 by its name when it is given alone) and each name must occur in a source

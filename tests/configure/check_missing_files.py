@@ -25,7 +25,7 @@ import sys
 
 NOT_SEEN_BY_CONFIGURE = {"tests/install/check-windows-package", "tests/console/CMakeLists.txt",
                          "tests/console/ConsoleHost.cpp"}
-GLSL_PARTS = ["glsl/core.cmake", "glsl/renderers.cmake", "glsl/fonts/CMakeLists.txt"]
+GLSL_PARTS = ["glsl/text/CMakeLists.txt", "glsl/2d/CMakeLists.txt", "glsl/3d/CMakeLists.txt", "glsl/fonts/CMakeLists.txt"]
 
 
 def files_to_check(src):

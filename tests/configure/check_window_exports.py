@@ -5,7 +5,8 @@ Usage: check_window_exports.py WINDOW_DIR EXPORTED_DIR...
 
 The include folders the window libraries export (EXPORTED_DIR, as CMake
 reports them) hold every public header of WINDOW_DIR/include and none of the
-headers private to WINDOW_DIR: a program that links the framework cannot
+headers private to WINDOW_DIR or to its back ends' folders (x11/, win32/,
+scripted/): a program that links the framework cannot
 include the rules' internals, the back-end interface or a back end's own
 headers.
 """
@@ -13,7 +14,12 @@ import os
 import sys
 
 
+BACK_ENDS = ("x11", "win32", "scripted")
+
+
 def headers(folder):
+    if not os.path.isdir(folder):
+        return []
     return sorted(n for n in os.listdir(folder) if n.endswith(".h"))
 
 
@@ -21,7 +27,8 @@ def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     window, exported = sys.argv[1], [d for arg in sys.argv[2:] for d in arg.split(";") if d]
-    private, public = headers(window), headers(os.path.join(window, "include"))
+    private = headers(window) + [h for b in BACK_ENDS for h in headers(os.path.join(window, b))]
+    public = headers(os.path.join(window, "include"))
     if not private or not public:
         sys.exit(f"no headers found in {window} and {window}/include")
     faults = []

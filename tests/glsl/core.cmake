@@ -2,7 +2,7 @@
 # font renderers, on real Mesa under an X display.
 add_library(testsupport_glsl_core STATIC ${CMAKE_CURRENT_LIST_DIR}/CoreTestSupport.cpp)
 target_include_directories(testsupport_glsl_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(testsupport_glsl_core PUBLIC qvglsl testsupport_gl GTest::gtest ${CMAKE_DL_LIBS})
+target_link_libraries(testsupport_glsl_core PUBLIC qvglsl_2d qvglsl_text testsupport_gl GTest::gtest ${CMAKE_DL_LIBS})
 zentaku_warnings(testsupport_glsl_core)
 
 zentaku_add_test(test_glsl_entry_points

@@ -1,7 +1,7 @@
 // zentaku-keys: the romaji converter on the command line. Each input (an
 // argument, or a line of standard input) is typed into a fresh converter,
 // kana in it typed directly; the output lists the PC keys for all of its
-// committed chunks (KeysTyper.h has the rules for where romaji ends). With
+// committed chunks (Typer.h has the rules for where romaji ends). With
 // --send the keys are also pressed in the window that has the keyboard focus.
 //
 // Input is read and converted as it arrives and each chunk's keys are
@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "ConsoleText.h"
-#include "KeysSend.h"
-#include "KeysTyper.h"
+#include "Send.h"
+#include "Typer.h"
 #include "Utf16.h"
 #include "Utf8.h"
 

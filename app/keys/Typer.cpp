@@ -1,4 +1,4 @@
-#include "KeysTyper.h"
+#include "Typer.h"
 
 #include <algorithm>
 #include <cstdio>

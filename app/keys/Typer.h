@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "KeyboardLayout.h"
-#include "KeysSend.h"
+#include "Send.h"
 #include "RomajiConverter.h"
 
 struct KeysOptions {

@@ -1,4 +1,4 @@
-#include "KeysSend.h"
+#include "Send.h"
 
 #include <algorithm>
 #include <csignal>
