@@ -20,6 +20,12 @@ void Say(const std::string &message)
     std::fprintf(stderr, "zentaku-keys: %s\n", message.c_str());
 }
 
+// A notice of the job as the console says it.
+void Say(const SendNotice &notice)
+{
+    Say(notice.kind == SendNoticeKind::Warning ? "warning: " + notice.text : notice.text);
+}
+
 }  // namespace
 
 int SendKeystrokes(const std::vector<SendKeystroke> &keystrokes, const SendTiming &timing)
@@ -64,15 +70,15 @@ int SendKeystrokes(const std::vector<SendKeystroke> &keystrokes, const SendTimin
             job.Cancel();
         else
             due = std::min(due, job.Step(now));
-        for (const std::string &message : job.TakeMessages())
-            Say(message);
+        for (const SendNotice &notice : job.TakeNotices())
+            Say(notice);
         if (!job.Finished())
             std::this_thread::sleep_until(due);
     }
     if (counting)
         std::fputc('\n', stderr);
-    for (const std::string &message : job.TakeMessages())
-        Say(message);
+    for (const SendNotice &notice : job.TakeNotices())
+        Say(notice);
     std::signal(SIGINT, previous);
     return job.ExitStatus();
 }

@@ -151,10 +151,10 @@ long SendJob::SecondsLeft(SendClock::time_point now) const
     return long((left + 999) / 1000);
 }
 
-std::vector<std::string> SendJob::TakeMessages()
+std::vector<SendNotice> SendJob::TakeNotices()
 {
-    std::vector<std::string> taken;
-    taken.swap(messages_);
+    std::vector<SendNotice> taken;
+    taken.swap(notices_);
     return taken;
 }
 
@@ -163,11 +163,23 @@ std::string SendJob::Progress() const
     return std::to_string(typed_) + " of " + std::to_string(presses_.size()) + " keystrokes";
 }
 
-void SendJob::Finish(SendState state, const std::string &message)
+void SendJob::Notify(SendNoticeKind kind, unsigned held, const std::string &text)
+{
+    SendNotice notice;
+    notice.kind = kind;
+    notice.state = state_;
+    notice.held = held;
+    notice.typed = typed_;
+    notice.total = presses_.size();
+    notice.text = text;
+    notices_.push_back(std::move(notice));
+}
+
+void SendJob::Finish(SendState state, const std::string &text)
 {
     state_ = state;
-    if (!message.empty())
-        messages_.push_back(message);
+    if (state != SendState::Done)
+        Notify(SendNoticeKind::Ended, held_, text);
 }
 
 void SendJob::ReleaseHeld()
@@ -200,26 +212,26 @@ bool SendJob::SendEvent(SendClock::time_point now)
     const PcKeyPress &press = presses_[next_];
     bool ok = true;
     switch (event_) {
-    case 0:
+    case KeyEvent::ShiftDown:
         ok = sender_->Shift(true);
         shiftHeld_ = ok;
         break;
-    case 1:
+    case KeyEvent::KeyDown:
         ok = sender_->Key(press, true);
         keyHeld_ = ok;
         break;
-    case 2:
+    case KeyEvent::KeyUp:
         ok = sender_->Key(press, false);
         keyHeld_ = !ok;
         break;
-    default:
+    case KeyEvent::ShiftUp:
         ok = sender_->Shift(false);
         shiftHeld_ = !ok;
         break;
     }
     sender_->Flush();
     if (sender_->Lost()) {
-        if (event_ == 1 && ok)
+        if (event_ == KeyEvent::KeyDown && ok)
             ++typed_;  // the press went out before the connection broke
         lost_ = true;
         Finish(SendState::Failed, "lost the connection to the X server after " + Progress());
@@ -232,20 +244,27 @@ bool SendJob::SendEvent(SendClock::time_point now)
                                       DescribeKeystroke(keystrokes_[next_]));
         return false;
     }
-    if (event_ == 1)
+    // The next event: Shift up only for a shifted keystroke, then the next
+    // keystroke, from Shift down when it is shifted.
+    switch (event_) {
+    case KeyEvent::ShiftDown: event_ = KeyEvent::KeyDown; break;
+    case KeyEvent::KeyDown:
         ++typed_;
-    // The next event: Shift up only for a shifted keystroke, Shift down only
-    // for the next one if shifted.
-    ++event_;
-    if (event_ == 3 && !press.shift)
-        event_ = 4;
-    if (event_ == 4) {
-        ++next_;
-        event_ = next_ < presses_.size() && presses_[next_].shift ? 0 : 1;
-        if (next_ == presses_.size()) {
+        event_ = KeyEvent::KeyUp;
+        break;
+    case KeyEvent::KeyUp:
+        if (press.shift) {
+            event_ = KeyEvent::ShiftUp;
+            break;
+        }
+        [[fallthrough]];
+    case KeyEvent::ShiftUp:
+        if (++next_ == presses_.size()) {
             Finish(SendState::Done, "");
             return false;
         }
+        event_ = presses_[next_].shift ? KeyEvent::ShiftDown : KeyEvent::KeyDown;
+        break;
     }
     // Each event waits its delay before the next, so that an emulator that
     // scans the keyboard sees every state.
@@ -255,113 +274,131 @@ bool SendJob::SendEvent(SendClock::time_point now)
 
 SendClock::time_point SendJob::Step(SendClock::time_point now)
 {
-    if (state_ == SendState::CountingDown && !countdownStarted_) {
+    switch (state_) {
+    case SendState::CountingDown: return StepCountdown(now);
+    case SendState::WaitingForModifiers: return StepWaitingForModifiers(now);
+    case SendState::Sending: return StepSending(now);
+    default: return now;  // finished
+    }
+}
+
+SendClock::time_point SendJob::StepCountdown(SendClock::time_point now)
+{
+    if (!countdownStarted_) {
         // The countdown runs from the first step, whenever the job was made.
         countdownStarted_ = true;
         countdownEnd_ = now + countdownLength_;
     }
-    if (state_ == SendState::CountingDown) {
-        if (now < countdownEnd_) {
-            // Wake at each whole second, for the countdown shown.
-            const long left = SecondsLeft(now);
-            return countdownEnd_ - std::chrono::seconds(left - 1);
-        }
-        if (presses_.empty()) {
-            Finish(SendState::Done, "");
-            return now;
-        }
-        const unsigned held = sender_->HeldModifiers();
-        if (held != 0 && !sender_->Lost()) {
-            state_ = SendState::WaitingForModifiers;
-            modifiersDeadline_ = now + std::chrono::duration_cast<SendClock::duration>(
-                                           std::chrono::duration<double>(timing_.modifierWaitSeconds));
-            messages_.push_back("waiting for " + HeldModifierNames(held) + " to be released (up to " +
-                                Seconds(timing_.modifierWaitSeconds) + ")");
-            return now + kModifierPoll;
-        }
-    } else if (state_ == SendState::WaitingForModifiers) {
-        const unsigned held = sender_->HeldModifiers();
-        if (held != 0 && !sender_->Lost()) {
-            if (now < modifiersDeadline_)
-                return now + kModifierPoll;
-            refusal_ = SendRefusal::ModifiersHeld;
-            held_ = held;
-            Finish(SendState::Refused, HeldModifierNames(held) + (held & (held - 1) ? " are" : " is") +
-                                           " still held after " + Seconds(timing_.modifierWaitSeconds) +
-                                           "; nothing was sent");
-            return now;
-        }
-    } else if (state_ == SendState::Sending) {
-        if (now < due_)
-            return due_;
-    } else {
+    if (now < countdownEnd_) {
+        // Wake at each whole second, for the countdown shown.
+        const long left = SecondsLeft(now);
+        return countdownEnd_ - std::chrono::seconds(left - 1);
+    }
+    if (presses_.empty()) {
+        Finish(SendState::Done, "");
         return now;
     }
+    const unsigned held = sender_->HeldModifiers();
+    if (held != 0 && !sender_->Lost()) {
+        state_ = SendState::WaitingForModifiers;
+        modifiersDeadline_ = now + std::chrono::duration_cast<SendClock::duration>(
+                                       std::chrono::duration<double>(timing_.modifierWaitSeconds));
+        Notify(SendNoticeKind::WaitingForModifiers, held,
+               "waiting for " + HeldModifierNames(held) + " to be released (up to " +
+                   Seconds(timing_.modifierWaitSeconds) + ")");
+        return now + kModifierPoll;
+    }
+    return BeginSending(now);
+}
 
-    if (state_ != SendState::Sending) {
-        // The first key: it goes where the focus is now, and everything
-        // after it must go there too.
-        focus_ = sender_->FocusedWindow();
-        if (sender_->Lost()) {
-            lost_ = true;
-            Finish(SendState::Failed, "lost the connection to the X server; nothing was sent");
-            return now;
+SendClock::time_point SendJob::StepWaitingForModifiers(SendClock::time_point now)
+{
+    const unsigned held = sender_->HeldModifiers();
+    if (held == 0 || sender_->Lost())
+        return BeginSending(now);
+    if (now < modifiersDeadline_)
+        return now + kModifierPoll;
+    refusal_ = SendRefusal::ModifiersHeld;
+    held_ = held;
+    Finish(SendState::Refused, HeldModifierNames(held) + (held & (held - 1) ? " are" : " is") + " still held after " +
+                                   Seconds(timing_.modifierWaitSeconds) + "; nothing was sent");
+    return now;
+}
+
+SendClock::time_point SendJob::BeginSending(SendClock::time_point now)
+{
+    // The first key goes where the focus is now, and everything after it
+    // must go there too.
+    focus_ = sender_->FocusedWindow();
+    if (sender_->Lost()) {
+        lost_ = true;
+        Finish(SendState::Failed, "lost the connection to the X server; nothing was sent");
+        return now;
+    }
+    if (focus_ == 0) {
+        refusal_ = SendRefusal::NoFocus;
+        Finish(SendState::Refused, "no window has the keyboard focus; nothing was sent");
+        return now;
+    }
+    // The caller's own top-level window, looked up once for the whole send
+    // (the focus is compared with it after every key).
+    ownTopLevel_ = ownWindow_ != 0 ? sender_->TopLevelOf(ownWindow_) : 0;
+    if (ownTopLevel_ != 0 && focus_ == ownTopLevel_) {
+        refusal_ = SendRefusal::OwnWindow;
+        Finish(SendState::Refused, "the keyboard focus is on Zentaku itself; nothing was sent");
+        return now;
+    }
+    if (sender_->CapsLockOn())
+        Notify(SendNoticeKind::Warning, 0, "Caps Lock is on");
+    state_ = SendState::Sending;
+    next_ = 0;
+    event_ = presses_[0].shift ? KeyEvent::ShiftDown : KeyEvent::KeyDown;
+    return SendEvent(now) ? due_ : now;
+}
+
+SendClock::time_point SendJob::StepSending(SendClock::time_point now)
+{
+    if (now < due_)
+        return due_;
+    if (!FocusStays(now))
+        return Finished() ? now : due_;
+    return SendEvent(now) ? due_ : now;
+}
+
+bool SendJob::FocusStays(SendClock::time_point now)
+{
+    const std::uint64_t focus = sender_->FocusedWindow();
+    if (sender_->Lost()) {
+        lost_ = true;
+        Finish(SendState::Failed, "lost the connection to the X server after " + Progress());
+        return false;
+    }
+    if (!leaving_ && focus == focus_)
+        return true;
+    // The rest would go into another window: nothing more goes out, and
+    // nothing is left held down (not even should the focus come back).
+    ReleaseHeld();
+    if (ownTopLevel_ != 0 && focus == ownTopLevel_) {
+        // The user went back to the caller's window: a click on it (on its
+        // SEND button, most likely, which a window manager answers with the
+        // focus before the click arrives) is a cancel.
+        focusReturned_ = true;
+        Cancel();
+        return false;
+    }
+    // On its way there the focus may rest on no window or on the desktop
+    // for a moment (Wine passes it through the desktop): where it lands is
+    // looked at again for a short while.
+    if (ownTopLevel_ != 0) {
+        if (!leaving_) {
+            leaving_ = true;
+            leftAt_ = now;
         }
-        if (focus_ == 0) {
-            refusal_ = SendRefusal::NoFocus;
-            Finish(SendState::Refused, "no window has the keyboard focus; nothing was sent");
-            return now;
-        }
-        // The caller's own top-level window, looked up once for the whole
-        // send (the focus is compared with it after every key).
-        ownTopLevel_ = ownWindow_ != 0 ? sender_->TopLevelOf(ownWindow_) : 0;
-        if (ownTopLevel_ != 0 && focus_ == ownTopLevel_) {
-            refusal_ = SendRefusal::OwnWindow;
-            Finish(SendState::Refused, "the keyboard focus is on Zentaku itself; nothing was sent");
-            return now;
-        }
-        if (sender_->CapsLockOn())
-            messages_.push_back("warning: Caps Lock is on");
-        state_ = SendState::Sending;
-        next_ = 0;
-        event_ = presses_[0].shift ? 0 : 1;
-    } else {
-        const std::uint64_t focus = sender_->FocusedWindow();
-        if (sender_->Lost()) {
-            lost_ = true;
-            Finish(SendState::Failed, "lost the connection to the X server after " + Progress());
-            return now;
-        }
-        if (leaving_ || focus != focus_) {
-            // The rest would go into another window: nothing more goes out,
-            // and nothing is left held down (not even should the focus come
-            // back).
-            ReleaseHeld();
-            if (ownTopLevel_ != 0 && focus == ownTopLevel_) {
-                // The user went back to the caller's window: a click on it
-                // (on its SEND button, most likely, which a window manager
-                // answers with the focus before the click arrives) is a
-                // cancel.
-                focusReturned_ = true;
-                Cancel();
-                return now;
-            }
-            // On its way there the focus may rest on no window or on the
-            // desktop for a moment (Wine passes it through the desktop):
-            // where it lands is looked at again for a short while.
-            if (ownTopLevel_ != 0) {
-                if (!leaving_) {
-                    leaving_ = true;
-                    leftAt_ = now;
-                }
-                if (now - leftAt_ < std::chrono::milliseconds(FOCUS_LANDING_MILLISECONDS))
-                    return now + std::chrono::milliseconds(FOCUS_LOOK_MILLISECONDS);
-            }
-            Finish(SendState::Stopped, "the keyboard focus moved to another window; stopped after " + Progress());
-            return now;
+        if (now - leftAt_ < std::chrono::milliseconds(FOCUS_LANDING_MILLISECONDS)) {
+            due_ = now + std::chrono::milliseconds(FOCUS_LOOK_MILLISECONDS);
+            return false;
         }
     }
-    if (!SendEvent(now))
-        return now;
-    return due_;
+    Finish(SendState::Stopped, "the keyboard focus moved to another window; stopped after " + Progress());
+    return false;
 }

@@ -54,6 +54,23 @@ enum class SendState {
     Cancelled,  // by the user
 };
 
+// What a job tells its caller, oldest first. The caller words it on its own
+// screen from the kind and the counts; `text` is the whole story for
+// people, as zentaku-keys prints it (after "warning: " for a warning).
+enum class SendNoticeKind {
+    WaitingForModifiers,  // held modifiers are waited for: `held`, up to timing.modifierWaitSeconds
+    Warning,              // something the user may want to put right: Caps Lock is on
+    Ended,                // the job ended without typing every key: `state`, `typed` of `total`
+};
+
+struct SendNotice {
+    SendNoticeKind kind = SendNoticeKind::Ended;
+    SendState state = SendState::Done;  // for Ended: how it ended
+    unsigned held = 0;                  // the modifiers held, for WaitingForModifiers and ModifiersHeld
+    std::size_t typed = 0, total = 0;   // keystrokes typed when it was given, of all
+    std::string text;
+};
+
 class SendJob {
 public:
     // The keystrokes must all have been found by the sender (FindKeys).
@@ -94,17 +111,32 @@ public:
     // Whole seconds of the countdown left, rounded up (0 once it is over).
     long SecondsLeft(SendClock::time_point now) const;
 
-    // Messages for the user since the last call, oldest first: a wait for
-    // held modifiers, a Caps Lock warning, and at the end the outcome
-    // (nothing when every key was typed).
-    std::vector<std::string> TakeMessages();
-    // The word for a cancel in the outcome message ("interrupted").
+    // The notices since the last call, oldest first: a wait for held
+    // modifiers, a Caps Lock warning, and at the end the outcome (none when
+    // every key was typed).
+    std::vector<SendNotice> TakeNotices();
+    // The word for a cancel in the outcome's text ("interrupted").
     void SetCancelWord(const char *word) { cancelWord_ = word; }
 
 private:
+    // The events of one keystroke, in the order they go out; Shift's only
+    // for a shifted keystroke.
+    enum class KeyEvent { ShiftDown, KeyDown, KeyUp, ShiftUp };
+
+    // One step in each state that has work: each returns when the next step is due.
+    SendClock::time_point StepCountdown(SendClock::time_point now);
+    SendClock::time_point StepWaitingForModifiers(SendClock::time_point now);
+    SendClock::time_point StepSending(SendClock::time_point now);
+    // The first key: where the focus is now decides where all of them go.
+    SendClock::time_point BeginSending(SendClock::time_point now);
+    // After each event: whether the focus is still on the receiver; false
+    // when the job ended (or waits a moment to see where the focus lands,
+    // `due_` then set).
+    bool FocusStays(SendClock::time_point now);
     bool SendEvent(SendClock::time_point now);
     void ReleaseHeld();
-    void Finish(SendState state, const std::string &message);
+    void Notify(SendNoticeKind kind, unsigned held, const std::string &text);
+    void Finish(SendState state, const std::string &text);
     std::string Progress() const;
 
     std::unique_ptr<KeySender> sender_;
@@ -120,8 +152,8 @@ private:
     SendClock::time_point due_;
     std::uint64_t focus_ = 0;
     std::size_t typed_ = 0;
-    std::size_t next_ = 0;  // the keystroke being sent
-    int event_ = 0;         // its next event: 0 Shift down, 1 key down, 2 key up, 3 Shift up
+    std::size_t next_ = 0;                // the keystroke being sent
+    KeyEvent event_ = KeyEvent::KeyDown;  // its next event
     bool shiftHeld_ = false, keyHeld_ = false;
     SendRefusal refusal_ = SendRefusal::None;
     unsigned held_ = 0;
@@ -131,7 +163,7 @@ private:
     bool leaving_ = false;           // the focus has left the receiver; where it lands is awaited
     SendClock::time_point leftAt_{};
     const char *cancelWord_ = "interrupted";
-    std::vector<std::string> messages_;
+    std::vector<SendNotice> notices_;
 };
 
 // "Shift" or "Ctrl and Alt": the names of held modifier bits.

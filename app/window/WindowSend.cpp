@@ -94,13 +94,11 @@ void WindowSend::Show(ConverterPanel &panel, const std::string &text)
 bool WindowSend::EndPendingRomaji(ConverterPanel &panel)
 {
     const std::string pending = panel.converter.inputBuffer();
-    if (pending.empty())
+    const PendingEnd end = panel.converter.EndPending(PendingRest::Refuse);
+    if (end == PendingEnd::LoneN)
+        panel.kanaInput.Forget();  // the last kana, before the ん, can no longer be taken back
+    if (end != PendingEnd::Refused)
         return true;
-    if (pending == "n" || pending == "N") {
-        panel.kanaInput.Forget();
-        panel.converter.TypeCharacter(int32_t(pending[0]));
-        return true;
-    }
     std::fprintf(stderr, "zentaku: \"%s\" is left pending (it matches no romaji); nothing was sent\n", pending.c_str());
     // The status line holds a short one whole; a long one is cut.
     const size_t shown = 12;
@@ -203,12 +201,13 @@ int WindowSend::Step(ConverterPanel &panel)
     if (!job_->Finished())
         due = job_->Step(now);
     // The console gets the whole story, as zentaku-keys --send tells it.
-    for (const std::string &message : job_->TakeMessages()) {
-        std::fprintf(stderr, "zentaku: %s\n", message.c_str());
-        if (message.compare(0, 9, "warning: ") == 0)
-            note_ = message.substr(9);
-        else if (message.compare(0, 12, "waiting for ") == 0)
-            waiting_ = message;
+    for (const SendNotice &notice : job_->TakeNotices()) {
+        const bool warning = notice.kind == SendNoticeKind::Warning;
+        std::fprintf(stderr, "zentaku: %s%s\n", warning ? "warning: " : "", notice.text.c_str());
+        if (warning)
+            note_ = notice.text;
+        else if (notice.kind == SendNoticeKind::WaitingForModifiers)
+            waiting_ = notice.text;
     }
     if (job_->State() == SendState::Done)
         std::fprintf(stderr, "zentaku: typed %zu keystrokes\n", job_->Total());
