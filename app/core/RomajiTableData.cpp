@@ -310,4 +310,9 @@ const RomajiEntry romajiTable[ROMAJI_TABLE_SIZE] = {
     /* 305 */ {"n-", true, {{43, false}, {0, false}, {0, false}}, u8"ん"},
     /* 306 */ {"fyi", false, {{25, false}, {40, true}, {0, false}}, u8"ふぃ"},
     /* 307 */ {"fye", false, {{25, false}, {28, true}, {0, false}}, u8"ふぇ"},
+    /* 308 */ {"tcha", false, {{65, true}, {52, false}, {30, true}}, u8"っちゃ"},
+    /* 309 */ {"tchi", false, {{65, true}, {52, false}, {0, false}}, u8"っち"},
+    /* 310 */ {"tchu", false, {{65, true}, {52, false}, {31, true}}, u8"っちゅ"},
+    /* 311 */ {"tche", false, {{65, true}, {52, false}, {28, true}}, u8"っちぇ"},
+    /* 312 */ {"tcho", false, {{65, true}, {52, false}, {32, true}}, u8"っちょ"},
 };

@@ -2,4 +2,4 @@
 #pragma once
 
 // The number of entries of the romaji table.
-constexpr int ROMAJI_TABLE_SIZE = 308;
+constexpr int ROMAJI_TABLE_SIZE = 313;

@@ -144,7 +144,7 @@ std::string MessageText::Show(bool asciiOnly, size_t limit) const
 }
 
 InputTyper::InputTyper(const KeysOptions &options)
-    : options_(options), keysOnly_(!options.chunks && !options.kana && !options.send)
+    : reading_(options.read), options_(options), keysOnly_(!options.chunks && !options.kana && !options.send)
 {
     converter_.SelectKeyboard(options.layout);
     nn_ = MatchRomaji("nn", 2).entry;
@@ -198,10 +198,19 @@ void InputTyper::Begin()
     problemCount_ = 0;
     character_ = 0;
     hasKana_ = false;
+    gathered_.clear();
+    readText_.Clear();
+    readWords_.clear();
+    readWordCount_ = 0;
 }
 
 void InputTyper::Type(int32_t code)
 {
+    if (reading_) {
+        const std::string bytes = EncodeUtf8(code);
+        Gather(bytes.data(), bytes.size(), !IsKanji(code) && (code < 0x3040 || code > 0x30FF));
+        return;
+    }
     ++character_;
     if (code == ' ' || code == '\t' || code == '\r' || code == 0x3000) {
         // A blank is not typed, and romaji goes on across it ("k a" is か),
@@ -264,6 +273,10 @@ void InputTyper::PassOver()
 
 void InputTyper::TypeAscii(const char *bytes, size_t n)
 {
+    if (reading_) {
+        Gather(bytes, n, true);
+        return;
+    }
     for (size_t i = 0; i < n; ++i) {
         const char c = bytes[i];
         if (c > ' ' && c < 0x7F) {
@@ -280,6 +293,11 @@ void InputTyper::TypeAscii(const char *bytes, size_t n)
 
 bool InputTyper::End(const MessageText &given, const char *rest, size_t restLength)
 {
+    if (options_.read) {
+        // The messages quote the text typed, the kana read in place of the kanji.
+        EndReading();
+        rest = nullptr, restLength = 0;
+    }
     EndRomaji();
     FlushKana();
     // The line of all keys, or the empty line after the chunks' lines.
@@ -302,7 +320,7 @@ bool InputTyper::End(const MessageText &given, const char *rest, size_t restLeng
     // problems does not repeat it for each.
     if (problems_.empty())
         return true;
-    MessageText input = given;
+    MessageText input = options_.read ? readText_ : given;
     input.Add(rest, restLength);
     const std::string whole = "\"" + input.Show(false) + "\": ";
     const std::string cut =

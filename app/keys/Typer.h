@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KeyboardLayout.h"
+#include "KanjiReader.h"
 #include "Send.h"
 #include "RomajiConverter.h"
 
@@ -24,6 +25,7 @@ struct KeysOptions {
     bool help = false;
     bool version = false;
     bool send = false;
+    bool read = false;  // kanji read into kana first (KanjiReader.h)
     bool timingGiven = false;
     SendTiming timing;
     std::vector<std::string> inputs;
@@ -147,6 +149,18 @@ public:
     std::string missing;
 
 private:
+    // With --read (Reading.cpp): the input's text is gathered and read
+    // a piece at a time, at a blank or punctuation once a piece is long, so
+    // that memory stays small; the words read are named when it ends.
+    void Gather(const char *bytes, size_t n, bool boundary);
+    void ReadGathered();
+    void EndReading();
+    bool reading_ = false;  // gathering, not typing
+    std::string gathered_;
+    MessageText readText_;  // what was typed, for the messages
+    std::vector<ReadWord> readWords_;
+    size_t readWordCount_ = 0;
+
     struct Fed {
         char byte;
         long long character;  // its place in the input

@@ -47,6 +47,9 @@ const char USAGE[] = "usage: zentaku-keys [--layout ja|us] [--chunks] [--kana] [
                      "                   an empty line after each input\n"
                      "  --kana           the kana typed, in katakana: a line after each input's\n"
                      "                   keys, or with --chunks a column after each chunk\n"
+                     "  --read           read kanji into kana first, with MeCab and its IPADIC\n"
+                     "                   dictionary; each input's words read and their readings\n"
+                     "                   on standard error (a reading can be wrong: check them)\n"
                      "  --send           also press the keys, in order, in the window that has the\n"
                      "                   keyboard focus (the emulator's); nothing else is pressed\n"
                      "  --wait SECONDS   with --send: time to click into that window first (3)\n"
@@ -62,8 +65,9 @@ const char USAGE[] = "usage: zentaku-keys [--layout ja|us] [--chunks] [--kana] [
                      "a time and typing goes on after it.\n"
                      "Exit status: 0 done, 1 an input was left pending, held text that spells no\n"
                      "romaji or a character the FM-7 cannot type, or a key to send does not exist,\n"
-                     "2 bad usage, invalid UTF-8 or UTF-16, unreadable input or no way to send\n"
-                     "keys, 130 --send interrupted by Ctrl-C.\n"
+                     "2 bad usage, invalid UTF-8 or UTF-16, unreadable input, no way to send\n"
+                     "keys or, with --read, no way to read kanji, 130 --send interrupted by\n"
+                     "Ctrl-C.\n"
                      "Input beginning with a UTF-16 byte-order mark is read as UTF-16.\n";
 
 int UsageError(const std::string &message)
@@ -215,6 +219,8 @@ std::string ParseArguments(int argc, char **argv, KeysOptions &options)
             options.chunks = true;
         } else if (arg == "--kana") {
             options.kana = true;
+        } else if (arg == "--read") {
+            options.read = true;
         } else if (arg == "--send") {
             options.send = true;
         } else if (valued("--layout", ": ja or us", error)) {
@@ -367,6 +373,14 @@ int Run(int argc, char **argv)
         if (!DecodeUtf8(options.inputs[i], argumentCodes[i], &bad)) {
             return InputError("argument \"" + Printable(options.inputs[i], false) + "\" is not valid UTF-8 (at byte " +
                               std::to_string(bad + 1) + ")");
+        }
+    }
+
+    if (options.read) {
+        std::string why;
+        if (!KanjiReaderAvailable(why)) {
+            Message(why);
+            return 2;
         }
     }
 
