@@ -5,9 +5,13 @@
 BUILD_PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
                   libx11-dev libgl-dev libglx-dev libgl1-mesa-dev libxi-dev libgl1-mesa-dri python3 \
                   libxtst-dev libxdamage-dev
+# mecab.h declares what the kanji reader loads from libmecab at run time.
+BUILD_PACKAGES += libmecab-dev
 TEST_PACKAGES  := $(BUILD_PACKAGES) xvfb xauth x11-utils xdotool imagemagick
 # The scale tests set the screen's Xft.dpi with xrdb.
 TEST_PACKAGES += x11-xserver-utils
+# Kanji read into kana: MeCab and the UTF-8 IPADIC, which the reading tests use.
+TEST_PACKAGES += libmecab2 mecab-ipadic-utf8
 # The jp keymap case of zentaku-keys --send sets the keymap of its own Xvfb.
 TEST_PACKAGES += x11-xkb-utils
 # The window's keys through real input methods: ibus and fcitx5 with their XIM
@@ -18,6 +22,10 @@ TEST_PACKAGES += ibus fcitx5 fcitx5-modules dbus dbus-x11 libglib2.0-bin
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev
 TEST_PACKAGES += dpkg-dev lintian
 BENCH_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xauth x11-utils xdotool strace
+# The reading row: Japanese man pages as prose, mecab -Oyomi beside it, and
+# kuroshiro (npm, installed by tools/bench-keys into build/bench-node; the
+# row is left out where node has no npm).
+BENCH_PACKAGES += libmecab2 mecab-ipadic-utf8 mecab manpages-ja nodejs
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-utils x11-xkb-utils xdotool
 # The console test makes the locales that give Wine its Western and Japanese
 # code pages with localedef, from the locales package's sources.
@@ -28,7 +36,7 @@ VALGRIND_PACKAGES := $(BUILD_PACKAGES) valgrind xvfb xauth x11-utils xdotool
 # The install check validates the menu entry and formats the man pages.
 TEST_PACKAGES += desktop-file-utils man-db
 FUZZ_PACKAGES := cmake ninja-build clang libclang-rt-14-dev libx11-dev libgl-dev libglx-dev \
-                 libgl1-mesa-dev libxi-dev
+                 libgl1-mesa-dev libxi-dev libmecab-dev
 FORMAT_PACKAGES := clang-format git
 
 JOBS ?= $(shell nproc)

@@ -27,7 +27,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libx11-6, libxtst6")
+# XTest for sending keys, MeCab and IPADIC for reading kanji: loaded at run
+# time, so recommended rather than depended on.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libx11-6, libxtst6, libmecab2, mecab-ipadic-utf8")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "romaji to Fujitsu FM-7 kana keystrokes")
 # The extended description; CPack puts the summary above it as the synopsis
 # and indents every line.
