@@ -454,8 +454,13 @@ void TakePaste(ConverterPanel &panel)
         SetStatusLine(panel, RefusedPasteStatus(refusedBytes));
         return;
     }
-    panel.pasteCodes = CodesOfText(text);
+    // Characters held for reading come first; the paste's kanji are read whole.
+    EndWindowReading(panel);
+    std::string status;
+    panel.pasteCodes = CodesOfText(ReadForWindow(text, status));
     panel.pasteTyped = 0;
+    if (!status.empty())
+        SetStatusLine(panel, status);
 }
 
 void TypePasteSlice(ConverterPanel &panel)
@@ -502,13 +507,19 @@ void ProcessFrameInput(ConverterPanel &panel)
     for (int kind = KuNextInputKind(); kind != KUINPUT_NONE && !taken[kind]; kind = KuNextInputKind()) {
         taken[kind] = true;
         switch (kind) {
-        case KUINPUT_KEY: HandleKey(panel, KuNextKey()); break;
-        case KUINPUT_MOUSE: HandleMouseEvent(panel); break;
+        case KUINPUT_KEY:
+            EndWindowReading(panel);
+            HandleKey(panel, KuNextKey());
+            break;
+        case KUINPUT_MOUSE:
+            EndWindowReading(panel);
+            HandleMouseEvent(panel);
+            break;
         case KUINPUT_CHAR:
             // The same kana input as an input method's text, whichever way
             // the character came.
             if (const int32_t code = panel.typedCharacters.Take(KuNextChar()))
-                panel.kanaInput.Type(panel.converter, code);
+                TypeWindowCharacter(panel, code);
             break;
         case KUINPUT_CLIPBOARD:
             TakePaste(panel);
@@ -519,4 +530,8 @@ void ProcessFrameInput(ConverterPanel &panel)
             break;
         }
     }
+    // Characters that arrived together (an input method's result) are read
+    // together once no more of them wait.
+    if (KuNextInputKind() != KUINPUT_CHAR)
+        EndWindowReading(panel);
 }

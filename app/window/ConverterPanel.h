@@ -6,6 +6,7 @@
 #include "KanaInput.h"
 #include "RomajiConverter.h"
 #include "Tavik.h"
+#include "WindowReading.h"
 
 #include <array>
 #include <cstdint>
@@ -60,6 +61,7 @@ struct ConverterPanel : public Tavik::Panel {
     std::vector<size_t> committedKanaEnds;
     CodePageCharacters typedCharacters;  // the character queue's codes as characters
     KanaInput kanaInput;                 // typed and pasted characters on their way to the converter
+    WindowReading reading;               // kanji on their way to kanaInput, read into kana
     // A paste being typed, a slice per iteration, and how much of it is.
     std::vector<int32_t> pasteCodes;
     size_t pasteTyped = 0;

@@ -559,4 +559,74 @@ TEST_F(PanelInputTest, WidgetsDoNotOverlapAndTheLabelsFitTheirCells)
     }
 }
 
+// What the status line says.
+std::string StatusOf(const ConverterPanel &panel)
+{
+    return panel.statusText;
+}
+
+// Kanji are read into kana (MeCab with IPADIC): an input method's result,
+// whose characters arrive together, is read as one text, and so is a paste.
+// The readings are a dictionary's, the keys the FM-7 kana layout's.
+TEST_F(PanelInputTest, KanjiOfAnInputMethodResultOrAPasteAreRead)
+{
+    const std::vector<std::string> keys = {"S", "4", "G", "Shift+9", "4", "5", "G"};
+    Picture expected = Shows("", "to u kyo u e ki ", keys);
+    ASSERT_EQ(expected.kana, fm7oracle::JisX0201Of("トウキョウエキ"));
+    const std::string status =
+        "Kanji read as: " + fm7oracle::JisX0201Of("トウキョウ") + " " + fm7oracle::JisX0201Of("エキ");
+
+    std::vector<int32_t> codes;
+    ASSERT_TRUE(DecodeUtf8("東京駅", codes));
+    const std::vector<std::uint16_t> units(codes.begin(), codes.end());
+    KuScriptSetImeResult(units, long(units.size() * 2));
+    KuScriptPostMessage(KU_WM_IME_COMPOSITION, 0, KU_GCS_RESULTSTR);
+    WorkOff();
+    EXPECT_EQ(Read(*panel), expected) << "input-method result";
+    EXPECT_EQ(StatusOf(*panel), status);
+
+    // A BackSpace right behind the result reopens its last kana, as after typing it.
+    SetUp();
+    KuScriptSetImeResult(units, long(units.size() * 2));
+    KuScriptPostMessage(KU_WM_IME_COMPOSITION, 0, KU_GCS_RESULTSTR);
+    Post(kBs);
+    WorkOff();
+    EXPECT_EQ(Read(*panel), Shows("k", "to u kyo u e ", {"S", "4", "G", "Shift+9", "4", "5"}));
+
+    SetUp();
+    KuScriptSetClipboardText(KUCLIPBOARD_CLIPBOARD, "「東京駅」");
+    for (const UserEvent &e : Typing("ka"))
+        Post(e);
+    PostPaste(Paste::kCtrlV);
+    WorkOff();
+    std::vector<std::string> pastedKeys = {"T", "Shift+["};
+    pastedKeys.insert(pastedKeys.end(), keys.begin(), keys.end());
+    pastedKeys.push_back("Shift+]");
+    EXPECT_EQ(Read(*panel), Shows("", "ka [ to u kyo u e ki ] ", pastedKeys)) << "pasted";
+    EXPECT_EQ(StatusOf(*panel), status);
+}
+
+// Without MeCab (the library hidden) the kanji are dropped as before and the
+// status line says what to install.
+TEST_F(PanelInputTest, WithoutMecabKanjiAreDroppedAndTheStatusSaysWhatToInstall)
+{
+    // In a process of its own: the reader is loaded once per process.
+    EXPECT_EXIT(
+        {
+            setenv("ZENTAKU_MECAB_LIBRARY", "/nonexistent/libmecab.so.2", 1);
+            KuScriptSetClipboardText(KUCLIPBOARD_CLIPBOARD, "東京de");
+            PostPaste(Paste::kCtrlV);
+            PostCharacters("駅");
+            WorkOff();
+            const bool ok =
+                Read(*panel) == Shows("", "de ", {"W", "@"}) &&
+                StatusOf(*panel) == "Kanji dropped: to read them, apt-get install libmecab2 mecab-ipadic-utf8";
+            if (!ok)
+                fprintf(stderr, "shows %s, status '%s'\n", ::testing::PrintToString(Read(*panel)).c_str(),
+                        StatusOf(*panel).c_str());
+            _exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

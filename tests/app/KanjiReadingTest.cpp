@@ -50,9 +50,9 @@ ProgramResult Keys(const std::vector<std::string> &args, const std::string &inpu
 struct Reading {
     const char *what;
     std::string input;
-    std::string kana;                  // what is typed, in katakana
-    std::string words;                 // the line naming the words read ("" when none)
-    std::vector<std::string> reported; // characters reported as not typed (exit 1)
+    std::string kana;                   // what is typed, in katakana
+    std::string words;                  // the line naming the words read ("" when none)
+    std::vector<std::string> reported;  // characters reported as not typed (exit 1)
 };
 
 TEST(KanjiReading, ReadsEachWordWithKanji)
@@ -60,8 +60,11 @@ TEST(KanjiReading, ReadsEachWordWithKanji)
     const Reading cases[] = {
         {"one word, long vowels", "東京", "トウキョウ", "東京=トウキョウ", {}},
         {"one word, long vowels", "放送", "ホウソウ", "放送=ホウソウ", {}},
-        {"a sentence with particles", "東京駅で待っています", "トウキョウエキデマッテイマス",
-         "東京=トウキョウ 駅=エキ 待っ=マッ", {}},
+        {"a sentence with particles",
+         "東京駅で待っています",
+         "トウキョウエキデマッテイマス",
+         "東京=トウキョウ 駅=エキ 待っ=マッ",
+         {}},
         {"は as written", "私は学生です", "ワタシハガクセイデス", "私=ワタシ 学生=ガクセイ", {}},
         {"a katakana loan word", "コンピュータを使う", "コンピュータヲツカウ", "使う=ツカウ", {}},
         {"romaji before kanji", "kanjiの漢字", "カンジノカンジ", "漢字=カンジ", {}},
