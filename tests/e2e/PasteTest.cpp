@@ -5,6 +5,7 @@
 // Under Wine the same owner serves the Windows clipboard, which Wine keeps
 // in step with the X CLIPBOARD selection; Windows has no primary selection,
 // so there the middle button pastes the clipboard.
+#include "Fm7KanaOracle.h"
 #include "ProbeSession.h"
 #include "ZentakuSession.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <poll.h>
@@ -539,6 +541,52 @@ TEST(PasteTest, AnAnswerThatComesLateIsNotTakenForAnotherPaste)
     ASSERT_TRUE(Xdo("click 2"));
     ASSERT_TRUE(program->Type("ku"));
     EXPECT_TRUE(Shows(*program, View("ka da ki da ku ", {"T", "Q", "@", "G", "Q", "@", "H"})));
+}
+
+// Kanji in a paste are read into kana (MeCab with IPADIC): 「東京駅」 types
+// 「トウキョウエキ」, its keys from the FM-7 kana layout, and the status line
+// names the readings. Windows has no reader.
+TEST(PasteTest, KanjiInAPasteAreReadIntoKana)
+{
+    if (ZentakuUnderWine())
+        GTEST_SKIP() << "reading kanji is not available on Windows";
+    SelectionOwner owner("「東京駅」", "");
+    ASSERT_TRUE(owner.Ready());
+    PanelView read = View("[ to u kyo u e ki ] ", {"Shift+[", "S", "4", "G", "Shift+9", "4", "5", "G", "Shift+]"},
+                          "「トウキョウエキ」");
+    const std::string readings = fm7oracle::JisX0201Of("トウキョウ") + " " + fm7oracle::JisX0201Of("エキ");
+    // The converter view shows the romaji and the keys; the kana view also
+    // the kana line, and its status line has room for two lines.
+    for (const bool kanaView : {false, true}) {
+        SCOPED_TRACE(kanaView ? "kana view" : "converter view");
+        auto program = std::make_unique<ZentakuSession>(kanaView ? std::vector<std::string>{"--kana-view"}
+                                                                 : std::vector<std::string>{});
+        ASSERT_TRUE(program->Open());
+        ASSERT_TRUE(Shows(*program, {}));
+        ASSERT_TRUE(program->Key("ctrl+v"));
+        read.sendStatus = "Kanji read as: " + readings;
+        EXPECT_TRUE(Shows(*program, read));
+    }
+}
+
+// With MeCab hidden from the program, the kanji of a paste are dropped as
+// any character the FM-7 cannot type, and the status line says what to
+// install.
+TEST(PasteTest, WithoutMecabKanjiAreDroppedAndTheStatusSaysHowToRead)
+{
+    setenv("ZENTAKU_MECAB_LIBRARY", "/nonexistent/libmecab.so.2", 1);
+    SelectionOwner owner("東京de", "");
+    ASSERT_TRUE(owner.Ready());
+    auto program = std::make_unique<ZentakuSession>();
+    ASSERT_TRUE(program->Open());
+    ASSERT_TRUE(Shows(*program, {}));
+    ASSERT_TRUE(program->Key("ctrl+v"));
+    PanelView dropped = View("de ", {"W", "@"});
+    dropped.sendStatus = ZentakuUnderWine()
+                             ? "Kanji dropped: reading kanji is not available on Windows"
+                             : "Kanji dropped: to read them, apt-get install libmecab2 mecab-ipadic-utf8";
+    EXPECT_TRUE(Shows(*program, dropped));
+    unsetenv("ZENTAKU_MECAB_LIBRARY");
 }
 
 }  // namespace
