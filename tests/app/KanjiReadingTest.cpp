@@ -4,7 +4,10 @@
 // the FM-7's kana layout (Fm7KanaOracle.h), not from the program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Fm7KanaOracle.h"
@@ -107,6 +110,42 @@ TEST(KanjiReading, ArgumentsAndEveryLineAreRead)
     EXPECT_EQ(longLine.status, 0);
     EXPECT_EQ(longLine.out, KeysOf(kana) + "\n" + kana + "\n");
     EXPECT_NE(longLine.err.find("and 8000 more words"), std::string::npos) << longLine.err.substr(0, 200);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;  // shadow memory and quarantine: peaks mean nothing
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// A line of 10 MB is read a piece at a time: the program's peak stays far
+// below what keeping the line, its reading or MeCab's lattice of it takes
+// (the dictionary is mapped, and counts only for the pages used).
+TEST(KanjiReading, MemoryStaysBoundedOnAHugeLine)
+{
+    if (SANITIZED)
+        GTEST_SKIP() << "the sanitizer's own memory hides the program's";
+    char name[] = "/tmp/zentaku-huge-read-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    FILE *file = fdopen(fd, "w");
+    std::string piece;
+    for (int i = 0; i < 10000; ++i)
+        piece += "東京駅で待っています。";
+    for (int i = 0; i < 32; ++i)
+        std::fputs(piece.c_str(), file);
+    std::fputs("\n", file);
+    std::fclose(file);
+    RunOptions quiet;
+    quiet.inputPath = name;
+    quiet.discardOutput = true;
+    const ProgramResult r =
+        RunProgram("/usr/bin/env", {"-u", "ZENTAKU_MECAB_LIBRARY", ZENTAKU_KEYS_PATH, "--read"}, "", quiet);
+    std::remove(name);
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 300);
+    EXPECT_LE(r.maxResidentKb, 40 * 1024);
+    // The words of the line named up to their limit, and then counted.
+    EXPECT_NE(r.err.find(" and 959000 more words\n"), std::string::npos) << r.err.substr(r.err.size() - 100);
 }
 
 TEST(KanjiReading, WithoutMecabSaysWhatToInstall)
