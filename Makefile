@@ -172,6 +172,8 @@ test-all: test windows fuzz test-asan test-valgrind test-package-windows
 	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \
 	  build/tests/test_zentaku_keys --gtest_filter='ZentakuKeysInputEnd.*'
 	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \
+	  build/tests/test_kanji_reading --gtest_filter='KanjiReading.OnWindows*'
+	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \
 	  ZENTAKU_CONSOLE_HOST_EXE=$(CURDIR)/build-windows/bin/console-host.exe \
 	  ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe \
 	  tools/with-display build/tests/test_windows_console

@@ -165,4 +165,21 @@ TEST(KanjiReading, WithoutMecabSaysWhatToInstall)
     }
 }
 
+// The Windows build has no reader: --read says so and exits 2, and without
+// --read kanji are reported as before. Runs the cross-built program under
+// Wine when ZENTAKU_KEYS_EXE names it.
+TEST(KanjiReading, OnWindowsReadingIsNotAvailable)
+{
+    const char *exe = std::getenv("ZENTAKU_KEYS_EXE");
+    if (!exe || !*exe)
+        GTEST_SKIP() << "ZENTAKU_KEYS_EXE names no Windows build";
+    const ProgramResult read = RunProgram(WINE_PATH, {exe, "--read", "--kana", "東京"}, "");
+    EXPECT_EQ(read.status, 2);
+    EXPECT_EQ(read.out, "");
+    EXPECT_NE(read.err.find("reading kanji is not available on Windows"), std::string::npos) << read.err;
+    const ProgramResult plain = RunProgram(WINE_PATH, {exe, "東京de"}, "");
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(plain.out, KeysOf("デ") + "\r\n");
+}
+
 }  // namespace
