@@ -1,5 +1,7 @@
 #include "KanjiReader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -179,8 +181,38 @@ std::string Field(const char *feature, int index)
     return end ? std::string(p, end) : std::string(p);
 }
 
-// Reads one line (no line feed in it) into `out`.
-void ReadLine(Reader &r, const char *line, size_t n, std::string &out, std::vector<ReadWord> *words)
+// MeCab's lattice of a text takes some 250 bytes a byte: a long line is
+// read in pieces of about this size, each ended after a blank or a
+// punctuation mark, which no word runs across; past the hard limit a piece
+// ends wherever it stands (on a character's first byte).
+constexpr size_t PIECE = 1 << 12;
+constexpr size_t PIECE_LIMIT = 1 << 16;
+
+// Where a piece of `line` that begins at `start` ends.
+size_t PieceEnd(const char *line, size_t n, size_t start)
+{
+    if (n - start <= PIECE)
+        return n;
+    static const char *const marks[] = {"\xE3\x80\x82", "\xE3\x80\x81", "\xEF\xBC\x81", "\xEF\xBC\x9F",
+                                        "\xE3\x80\x80"};  // 。、！？ and the ideographic space
+    const size_t limit = std::min(n, start + PIECE_LIMIT);
+    for (size_t i = start + PIECE; i < limit; ++i) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '.' || c == ',' || c == '!' || c == '?')
+            return i + 1;
+        for (const char *mark : marks) {
+            if (i + 3 <= n && std::memcmp(line + i, mark, 3) == 0)
+                return i + 3;
+        }
+    }
+    size_t end = limit;
+    while (end < n && end > start && (uint8_t(line[end]) & 0xC0) == 0x80)
+        --end;
+    return end > start ? end : limit;
+}
+
+// Reads one piece of a line into `out`.
+void ReadPiece(Reader &r, const char *line, size_t n, std::string &out, std::vector<ReadWord> *words)
 {
     if (!HasKanji(line, n)) {
         out.append(line, n);
@@ -213,6 +245,16 @@ void ReadLine(Reader &r, const char *line, size_t n, std::string &out, std::vect
             words->push_back(ReadWord{std::string(word, node->length), reading});
     }
     out.append(done, size_t(line + n - done));
+}
+
+// Reads one line (no line feed in it) into `out`, a piece at a time.
+void ReadLine(Reader &r, const char *line, size_t n, std::string &out, std::vector<ReadWord> *words)
+{
+    for (size_t start = 0; start < n;) {
+        const size_t end = PieceEnd(line, n, start);
+        ReadPiece(r, line + start, end - start, out, words);
+        start = end;
+    }
 }
 
 }  // namespace

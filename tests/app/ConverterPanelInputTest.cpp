@@ -606,6 +606,19 @@ TEST_F(PanelInputTest, KanjiOfAnInputMethodResultOrAPasteAreRead)
     EXPECT_EQ(StatusOf(*panel), status);
 }
 
+// A long paste is read a piece at a time, each ended at a punctuation mark,
+// with the same kana as its sentences read one by one.
+TEST_F(PanelInputTest, ALongPasteIsReadWhole)
+{
+    std::string text, kana;
+    for (int i = 0; i < 3000; ++i)
+        text += "東京駅で待っています。", kana += "トウキョウエキデマッテイマス。";
+    KuScriptSetClipboardText(KUCLIPBOARD_CLIPBOARD, text);
+    PostPaste(Paste::kCtrlV);
+    WorkOff();
+    EXPECT_EQ(panel->kanaLabel->text, fm7oracle::JisX0201Of(kana));
+}
+
 // Without MeCab (the library hidden) the kanji are dropped as before and the
 // status line says what to install.
 TEST_F(PanelInputTest, WithoutMecabKanjiAreDroppedAndTheStatusSaysWhatToInstall)
