@@ -158,6 +158,32 @@ void OnTouch(KuWindowHandle window, KuWParam wParam, KuLParam lParam)
     KuBackEndCloseTouchInputHandle(lParam);
 }
 
+// The queue an input message appends to: the key queue for keys and wheel
+// notches, the character queue for characters and input-method results,
+// the mouse queue for buttons and moves; KUINPUT_NONE for other messages.
+// The pump's hold-back and the handling below both go by it.
+int QueueOf(unsigned message)
+{
+    switch (message) {
+    case KU_WM_KEYDOWN:
+    case KU_WM_SYSKEYDOWN:
+    case KU_WM_MOUSEWHEEL: return KUINPUT_KEY;
+    case KU_WM_CHAR:
+    case KU_WM_IME_COMPOSITION: return KUINPUT_CHAR;
+    default: return MouseEventType(message) != KUMOUSE_NONE ? KUINPUT_MOUSE : KUINPUT_NONE;
+    }
+}
+
+// How many entries a message appends to its queue.
+int EntriesOf(const KuMessage &message)
+{
+    switch (message.message) {
+    case KU_WM_MOUSEWHEEL: return WheelCodeCount(message.wParam);
+    case KU_WM_IME_COMPOSITION: return int(ImeResultUnits(message.window).size());
+    default: return 1;
+    }
+}
+
 // Room for entries more in a queue holding count of capacity; a list longer
 // than the whole queue needs it empty. A queue nobody reads never fills up
 // for good, so it holds nothing back and drops as it always has.
@@ -171,30 +197,27 @@ bool Room(int count, int capacity, int entries, bool read)
 bool KuMessageFitsQueues(const KuMessage &message)
 {
     const KuFrameworkState &s = KuState();
-    switch (message.message) {
-    case KU_WM_KEYDOWN:
-    case KU_WM_SYSKEYDOWN: return Room(s.keyCount, KU_KEY_QUEUE_CAPACITY, 1, s.keyQueueRead);
-    case KU_WM_MOUSEWHEEL:
-        return Room(s.keyCount, KU_KEY_QUEUE_CAPACITY, WheelCodeCount(message.wParam), s.keyQueueRead);
-    case KU_WM_CHAR: return Room(s.charCount, KU_CHAR_QUEUE_CAPACITY, 1, s.charQueueRead);
-    case KU_WM_IME_COMPOSITION:
-        // An empty queue takes any result; otherwise the result is looked at
-        // as its handling will read it.
-        return s.charCount == 0 || !s.charQueueRead ||
-               Room(s.charCount, KU_CHAR_QUEUE_CAPACITY, int(ImeResultUnits(message.window).size()), true);
-    case KU_WM_MOUSEMOVE:
-    case KU_WM_LBUTTONDOWN:
-    case KU_WM_LBUTTONUP:
-    case KU_WM_MBUTTONDOWN:
-    case KU_WM_MBUTTONUP:
-    case KU_WM_RBUTTONDOWN:
-    case KU_WM_RBUTTONUP: return Room(s.mouseCount, KU_MOUSE_QUEUE_CAPACITY, 1, s.mouseQueueRead);
-    default: return true;
-    }
+    const int kind = QueueOf(message.message);
+    if (kind == KUINPUT_NONE)
+        return true;
+    const int count = kind == KUINPUT_KEY ? s.keyCount : kind == KUINPUT_CHAR ? s.charCount : s.mouseCount;
+    const bool read = kind == KUINPUT_KEY ? s.keyQueueRead : kind == KUINPUT_CHAR ? s.charQueueRead : s.mouseQueueRead;
+    const int capacity = kind == KUINPUT_KEY    ? KU_KEY_QUEUE_CAPACITY
+                         : kind == KUINPUT_CHAR ? KU_CHAR_QUEUE_CAPACITY
+                                                : KU_MOUSE_QUEUE_CAPACITY;
+    // An empty queue, or one nobody reads, takes anything, so the entries
+    // (an input-method result is looked at as its handling will read it)
+    // are counted only for a queue that is read and holds some.
+    return count == 0 || !read || Room(count, capacity, EntriesOf(message), true);
 }
 
 bool KuHandleInputMessage(KuWindowHandle window, unsigned message, KuWParam wParam, KuLParam lParam, KuLResult &answer)
 {
+    if (QueueOf(message) == KUINPUT_MOUSE) {
+        OnMouse(message, wParam, lParam);
+        answer = 1;
+        return true;
+    }
     switch (message) {
     case KU_WM_KEYDOWN:
         AppendTranslatedKey(wParam);
@@ -210,16 +233,6 @@ bool KuHandleInputMessage(KuWindowHandle window, unsigned message, KuWParam wPar
     case KU_WM_SYSCOMMAND: answer = OnSysCommand(window, wParam, lParam); return true;
     case KU_WM_IME_COMPOSITION: answer = OnImeComposition(window, wParam, lParam); return true;
     case KU_WM_IME_CHAR: answer = 1; return true;
-    case KU_WM_MOUSEMOVE:
-    case KU_WM_LBUTTONDOWN:
-    case KU_WM_LBUTTONUP:
-    case KU_WM_MBUTTONDOWN:
-    case KU_WM_MBUTTONUP:
-    case KU_WM_RBUTTONDOWN:
-    case KU_WM_RBUTTONUP:
-        OnMouse(message, wParam, lParam);
-        answer = 1;
-        return true;
     case KU_WM_MOUSEWHEEL:
         OnWheel(wParam);
         answer = 1;

@@ -45,18 +45,14 @@ std::unique_ptr<ConverterPanel> PanelWith(const std::string &typed)
 TEST(PendingRomaji, EndsTheSameWayInEachCaller)
 {
     struct Case {
-        const char *pending;       // typed after "ka"
-        const char *beforeKana;    // committed once ア arrives after it
-        bool reported;             // at the end of a zentaku-keys input, and by SEND, which refuses
-        const char *afterSend;     // committed once SEND was pressed
+        const char *pending;     // typed after "ka"
+        const char *beforeKana;  // committed once ア arrives after it
+        bool reported;           // at the end of a zentaku-keys input, and by SEND, which refuses
+        const char *afterSend;   // committed once SEND was pressed
     };
     const Case cases[] = {
-        {"", "かあ", false, "か"},
-        {"n", "かんあ", false, "かん"},
-        {"N", "かんあ", false, "かん"},
-        {"k", "かあ", true, "か"},
-        {"ky", "かあ", true, "か"},
-        {"sh", "かあ", true, "か"},
+        {"", "かあ", false, "か"}, {"n", "かんあ", false, "かん"}, {"N", "かんあ", false, "かん"},
+        {"k", "かあ", true, "か"}, {"ky", "かあ", true, "か"},     {"sh", "かあ", true, "か"},
     };
     for (const Case &c : cases) {
         const std::string typed = std::string("ka") + c.pending;
