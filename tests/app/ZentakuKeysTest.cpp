@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RunProgram.h"
+#include "Repeat.h"
 
 namespace {
 
@@ -35,14 +36,6 @@ void Check(const Case &c)
     }
     for (const std::string &part : c.errHas)
         EXPECT_NE(r.err.find(part), std::string::npos) << part << " in\n" << r.err;
-}
-
-std::string Repeat(const std::string &s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += s;
-    return out;
 }
 
 TEST(ZentakuKeys, ConvertsEachInput)

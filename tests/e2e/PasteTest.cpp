@@ -8,6 +8,7 @@
 #include "Fm7KanaOracle.h"
 #include "ProbeSession.h"
 #include "ZentakuSession.h"
+#include "ViewShown.h"
 
 #include <gtest/gtest.h>
 
@@ -228,14 +229,6 @@ private:
     pid_t pid_ = -1;
     bool ready_ = false;
 };
-
-::testing::AssertionResult Shows(ZentakuSession &program, const PanelView &view)
-{
-    const std::string differences = program.WaitForView(view);
-    if (differences.empty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the screen differs:\n" << differences;
-}
 
 PanelView View(const std::string &committed, std::vector<std::string> keystrokes, const std::string &kana = "")
 {

@@ -5,6 +5,7 @@
 // ZENTAKU_PROBE_EXE naming the Windows builds, both run under Wine.
 #include "ProbeSession.h"
 #include "ZentakuSession.h"
+#include "ViewShown.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +44,6 @@ const std::string kElevenJaKeys = Repeat("D LBRACKET Shift+7 ", kJaTimes);
 // What the panel says first, on two lines: the second begins where the
 // first would run past the window's edge.
 const char *const kCountdown = "typing 33 keys in 3 s: click into the\nemulator";
-
-::testing::AssertionResult Shows(ZentakuSession &program, const PanelView &view)
-{
-    const std::string differences = program.WaitForView(view);
-    if (differences.empty())
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the screen differs:\n" << differences;
-}
 
 // The number N in "... after N of ..." in a message, -1 when there is none.
 long CountAfter(const std::string &err, const std::string &prefix)

@@ -135,14 +135,6 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask)
 
 }  // namespace
 
-std::string Repeat(const std::string &text, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
 bool ZentakuUnderWine()
 {
     const char *exe = std::getenv("ZENTAKU_EXE");

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "PanelPicture.h"
+#include "Repeat.h"
 
 #include <string>
 #include <vector>
@@ -26,9 +27,6 @@ Picture GrabClientArea(_XDisplay *display, unsigned long drawable, int x, int y)
 // with the first block that is not of one colour named in `fault`, when the
 // grab is not such an enlargement.
 bool ReduceScaled(const Picture &grabbed, int scale, Picture &reduced, std::string &fault);
-
-// `text` written `times` times over, for long typed or pasted inputs.
-std::string Repeat(const std::string &text, int times);
 
 class ZentakuSession {
 public:
