@@ -148,10 +148,22 @@ void DrawGroup::AddText(const Widget &widget, int x, const char *text, Colour co
     const bool lineFeeds = std::memchr(text, '\n', length) != nullptr;
     const long long everywhere = 1LL << 40;
     const long long top = font->anchorAtBottom ? y - h : y;
-    Extent extent{x - 1LL, top - 1, x + (tabs ? 4 : 1) * w * static_cast<long long>(length) + 1,
-                  lineFeeds ? everywhere : top + h + 1};
+    Extent extent{x - 1LL, top - 1, x + (tabs ? 4 : 1) * w * static_cast<long long>(length),
+                  lineFeeds ? everywhere : top + h};
     if (font->viewportOrigin != 0)
         extent = {-everywhere, -everywhere, everywhere, everywhere};
+
+    // Texts of one colour may be drawn in any order among themselves (a
+    // pixel they share gets the same colour either way), so the group draws
+    // its texts colour by colour. That needs texts of different colours that
+    // could share a pixel to be drawn in turn: such a text makes the group
+    // draw what it holds first.
+    for (int i = 0; i < textCount_; ++i) {
+        if (!(texts_[i].colour == colour) && extent.Touches(texts_[i].extent)) {
+            Flush();
+            break;
+        }
+    }
     texts_[textCount_++] = {x, y, text, colour, extent};
 }
 
@@ -173,14 +185,27 @@ void DrawGroup::DrawFrames()
 
     // The blue outlines go out together as the sides of their rectangles, one
     // line draw for a run of them: each side is the segment a line loop
-    // would draw, so the pixels are the same. A fill that could touch an
-    // outline still waiting is drawn after it, as one widget at a time would.
+    // would draw, so the pixels are the same. The fills go out likewise, a
+    // run of one colour in one draw, each rectangle as the two triangles its
+    // fan is made of. A fill that could touch an outline still waiting is
+    // drawn after it, as one widget at a time would.
     float sides[CAPACITY * 16];
     int sideCount = 0;  // vertices
     Extent waiting{0, 0, -1, -1};
+    float fills[CAPACITY * 12];
+    int fillCount = 0;  // vertices
+    float fillColour[3] = {0.0f, 0.0f, 0.0f};
+    auto drawFills = [&] {
+        if (fillCount == 0)
+            return;
+        QvGLSLPlain2DRendererSetColor(plain, fillColour[0], fillColour[1], fillColour[2], 1.0f);
+        QvGLSLPlain2DRendererDraw(plain, GL_TRIANGLES, fillCount, fills);
+        fillCount = 0;
+    };
     auto drawOutlines = [&] {
         if (sideCount == 0)
             return;
+        drawFills();  // fills come first: none of them touches these outlines
         QvGLSLPlain2DRendererSetColor(plain, 0.0f, 0.0f, 1.0f, 1.0f);
         QvGLSLPlain2DRendererDraw(plain, GL_LINES, sideCount, sides);
         sideCount = 0;
@@ -194,8 +219,16 @@ void DrawGroup::DrawFrames()
         if (frames_[i].filled) {
             if (extent.Touches(waiting))
                 drawOutlines();
-            QvGLSLPlain2DRendererSetColor(plain, w.r / 255.0f, w.g / 255.0f, w.b / 255.0f, 1.0f);
-            QvGLSLPlain2DRendererDraw(plain, GL_TRIANGLE_FAN, 4, points);
+            const float colour[3] = {w.r / 255.0f, w.g / 255.0f, w.b / 255.0f};
+            if (fillCount > 0 && !std::equal(colour, colour + 3, fillColour))
+                drawFills();
+            std::copy(colour, colour + 3, fillColour);
+            const int fan[6] = {0, 1, 2, 0, 2, 3};  // the fan's two triangles
+            for (const int corner : fan) {
+                fills[2 * fillCount] = points[2 * corner];
+                fills[2 * fillCount + 1] = points[2 * corner + 1];
+                ++fillCount;
+            }
         }
         for (int corner = 0; corner < 4; ++corner) {
             const int next = (corner + 1) % 4;
@@ -208,6 +241,7 @@ void DrawGroup::DrawFrames()
         waiting.Grow(extent);
     }
     drawOutlines();
+    drawFills();
     QvGLSLPlain2DRendererDeactivate(plain);
 }
 
@@ -216,21 +250,26 @@ void DrawGroup::DrawTexts()
     QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
     if (textCount_ == 0 || !font)
         return;
-    QvGLSLBitmapFontRendererActivate(font);
-    QvGLSLBitmapFontText run[CAPACITY];
-    for (int first = 0; first < textCount_;) {
+    // Colour by colour, in the order each colour first comes, each colour's
+    // texts in their own order: one colour upload and one draw call per
+    // colour.
+    QvGLSLBitmapFontColoredText ordered[CAPACITY];
+    bool taken[CAPACITY] = {};
+    int n = 0;
+    for (int first = 0; first < textCount_; ++first) {
+        if (taken[first])
+            continue;
         const Colour c = texts_[first].colour;
-        QvGLSLBitmapFontRendererSetColor(font, c.r, c.g, c.b, c.a);
-        int n = 0;
-        for (; first + n < textCount_; ++n) {
-            const TextPart &t = texts_[first + n];
-            if (!(t.colour == c))
-                break;
-            run[n] = {t.x, t.y, t.text};
+        for (int i = first; i < textCount_; ++i) {
+            const TextPart &t = texts_[i];
+            if (taken[i] || !(t.colour == c))
+                continue;
+            taken[i] = true;
+            ordered[n++] = {t.x, t.y, t.text, c.r, c.g, c.b, c.a};
         }
-        QvGLSLBitmapFontRendererDrawTexts(font, run, n);
-        first += n;
     }
+    QvGLSLBitmapFontRendererActivate(font);
+    QvGLSLBitmapFontRendererDrawColoredTexts(font, ordered, n);
     QvGLSLBitmapFontRendererDeactivate(font);
 }
 

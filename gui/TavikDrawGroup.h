@@ -8,17 +8,19 @@
 namespace Tavik {
 
 // Gathers the frames and the texts of a run of widgets and draws them with
-// one activation of each renderer: first every frame, in order, with the 2D
-// renderer, then every text, in order, with the font renderer, one colour
-// upload per run of texts in the same colour and the characters of a run
-// sharing the font renderer's batches. Drawn one widget at a time the same
-// picture costs two activations and two or three draw calls per widget.
+// one activation of each renderer: first every frame with the 2D renderer
+// (one draw for the outlines, one per colour of the fills), then every text
+// with the font renderer, all characters in its one vertex buffer and one
+// colour upload and draw call per colour. Drawn one widget at a time the
+// same picture costs two activations and two or three draw calls per
+// widget.
 //
 // The picture is that of drawing each widget in turn: frames keep their
-// order and texts keep theirs, and a frame is only moved in front of an
-// earlier widget's text when the two cannot share a pixel. A widget whose
-// frame could touch a text already gathered makes the group draw what it
-// holds first.
+// order, a frame is only moved in front of an earlier widget's text when the
+// two cannot share a pixel, and texts are drawn colour by colour only while
+// texts of different colours cannot share one. A widget whose frame could
+// touch a text already gathered, or whose text could touch one of another
+// colour, makes the group draw what it holds first.
 class DrawGroup {
 public:
     DrawGroup() = default;
@@ -40,7 +42,7 @@ public:
     void Flush();
 
 private:
-    static constexpr int CAPACITY = 64;
+    static constexpr int CAPACITY = 128;
 
     struct Frame {
         const Widget *widget;

@@ -3,9 +3,11 @@
 #include "QvBitmapFont.h"
 #include "QvGLSLBuild.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -161,8 +163,10 @@ void LinkAndReport(GLuint programIdent)
     std::printf("Error Message: %s\n", infoLog);
 }
 
-// Appends character c to the batch at the pen (cx, ly) relative to pos.
-void AppendCharacter(QvGLSLBitmapFontRenderer *r, int n, unsigned char c, float posX, float posY, float cx, float ly)
+// The three corners of character c's triangle at the pen (cx, ly) relative
+// to pos.
+void CharacterCorners(const QvGLSLBitmapFontRenderer *r, unsigned char c, float posX, float posY, float cx, float ly,
+                      QvGLSLBitmapFontVertex corners[3])
 {
     const int w = r->fontWid;
     const int h = r->fontHei;
@@ -182,18 +186,23 @@ void AppendCharacter(QvGLSLBitmapFontRenderer *r, int n, unsigned char c, float 
     const float offsets[3][2] = {{cx, ly}, {cx + 2 * w, ly}, {cx, ly + 2 * h}};
     const float texCoords[3][2] = {{s0, t0}, {s2, t0}, {s0, t2}};
     for (int v = 0; v < 3; ++v) {
+        corners[v] = {
+            {posX, posY, 0.0f}, {offsets[v][0], offsets[v][1]}, {texCoords[v][0], texCoords[v][1]}, {s0, s1, t0, t1}};
+    }
+}
+
+// Appends character c to the batch arrays, which hold n characters.
+void AppendCharacter(QvGLSLBitmapFontRenderer *r, int n, unsigned char c, float posX, float posY, float cx, float ly)
+{
+    QvGLSLBitmapFontVertex corners[3];
+    CharacterCorners(r, c, posX, posY, cx, ly, corners);
+    for (int v = 0; v < 3; ++v) {
         const int i = n * 3 + v;
-        r->vertexBuf[i * 3 + 0] = posX;
-        r->vertexBuf[i * 3 + 1] = posY;
-        r->vertexBuf[i * 3 + 2] = 0.0f;
-        r->pixelOffsetBuf[i * 2 + 0] = offsets[v][0];
-        r->pixelOffsetBuf[i * 2 + 1] = offsets[v][1];
-        r->texCoordBuf[i * 2 + 0] = texCoords[v][0];
-        r->texCoordBuf[i * 2 + 1] = texCoords[v][1];
-        r->texCoordRangeBuf[i * 4 + 0] = s0;
-        r->texCoordRangeBuf[i * 4 + 1] = s1;
-        r->texCoordRangeBuf[i * 4 + 2] = t0;
-        r->texCoordRangeBuf[i * 4 + 3] = t1;
+        const QvGLSLBitmapFontVertex &corner = corners[v];
+        std::memcpy(&r->vertexBuf[i * 3], corner.vertex, sizeof corner.vertex);
+        std::memcpy(&r->pixelOffsetBuf[i * 2], corner.pixelOffset, sizeof corner.pixelOffset);
+        std::memcpy(&r->texCoordBuf[i * 2], corner.texCoord, sizeof corner.texCoord);
+        std::memcpy(&r->texCoordRangeBuf[i * 4], corner.texCoordRange, sizeof corner.texCoordRange);
     }
 }
 
@@ -316,6 +325,7 @@ void QvGLSLBitmapFontRendererDelete(QvGLSLBitmapFontRenderer *renderer)
     glDeleteShader(renderer->vertexShaderIdent);
     glDeleteShader(renderer->fragmentShaderIdent);
     glDeleteTextures(1, &renderer->fontTextureIdent);
+    delete[] renderer->coloredVertices;
     delete renderer;
 }
 
@@ -417,6 +427,18 @@ void QvGLSLBitmapFontRendererSetViewportSize(QvGLSLBitmapFontRenderer *renderer,
 
 namespace {
 
+void PointAtBatchArrays(const QvGLSLBitmapFontRenderer *renderer)
+{
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribVertexPos), 3, GL_FLOAT, GL_FALSE, 0,
+                          renderer->vertexBuf);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribPixelOffsetPos), 2, GL_FLOAT, GL_FALSE, 0,
+                          renderer->pixelOffsetBuf);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordPos), 2, GL_FLOAT, GL_FALSE, 0,
+                          renderer->texCoordBuf);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordRangePos), 4, GL_FLOAT, GL_FALSE, 0,
+                          renderer->texCoordRangeBuf);
+}
+
 // What every draw needs before its first batch: window coordinates on, the
 // atlas bound on unit 0 (left bound afterwards) and the attributes on the
 // batch arrays. False when the viewport is empty: it has no pixel scale, the
@@ -431,29 +453,21 @@ bool PrepareToDraw(QvGLSLBitmapFontRenderer *renderer)
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, renderer->fontTextureIdent);
 
-    glVertexAttribPointer(static_cast<GLuint>(renderer->attribVertexPos), 3, GL_FLOAT, GL_FALSE, 0,
-                          renderer->vertexBuf);
-    glVertexAttribPointer(static_cast<GLuint>(renderer->attribPixelOffsetPos), 2, GL_FLOAT, GL_FALSE, 0,
-                          renderer->pixelOffsetBuf);
-    glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordPos), 2, GL_FLOAT, GL_FALSE, 0,
-                          renderer->texCoordBuf);
-    glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordRangePos), 4, GL_FLOAT, GL_FALSE, 0,
-                          renderer->texCoordRangeBuf);
-
+    PointAtBatchArrays(renderer);
     return renderer->viewportWid > 0 && renderer->viewportHei > 0;
 }
 
-// Lays out one text at (x, y) and appends the characters that show to the
-// batch, which already holds n of them; every batch that fills up is drawn.
-// Returns how many characters the batch holds afterwards.
+// Lays out one text at (x, y) and hands each character that shows to
+// emit(c, posX, posY, cx, ly), in order.
 //
 // Text wholly outside the viewport makes no pixels: each character's triangle
 // is cut back to its cell, and a cell past an edge has no pixel inside. Such
-// text is neither batched nor drawn, so a long line costs what shows, not
-// what it holds: past the right edge the rest of the line is passed over up
-// to its line feed, and below the bottom edge the text ends (later lines lie
-// lower still). Everything that does show is drawn exactly as before.
-int BatchText(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text, int n)
+// text is not handed on, so a long line costs what shows, not what it holds:
+// past the right edge the rest of the line is passed over up to its line
+// feed, and below the bottom edge the text ends (later lines lie lower
+// still). Everything that does show is drawn exactly as before.
+template <class Emit>
+void LayOutText(const QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text, Emit &&emit)
 {
     const std::size_t length = std::strlen(text);
     const float posX = static_cast<float>(x);
@@ -484,16 +498,66 @@ int BatchText(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text
             cx += 4 * w;  // four cells wherever it stands, not a tab stop
             continue;
         }
-        if (Drawn(c) && left + cx + w > 0) {
-            AppendCharacter(renderer, n, c, posX, posY, static_cast<float>(cx), static_cast<float>(ly));
-            if (++n == QvGLSLBitmapFontRendererBatchSize) {
-                glDrawArrays(GL_TRIANGLES, 0, 3 * QvGLSLBitmapFontRendererBatchSize);
-                n = 0;
-            }
-        }
+        if (Drawn(c) && left + cx + w > 0)
+            emit(c, posX, posY, static_cast<float>(cx), static_cast<float>(ly));
         cx += w;
     }
+}
+
+// Lays out one text at (x, y) and appends the characters that show to the
+// batch, which already holds n of them; every batch that fills up is drawn.
+// Returns how many characters the batch holds afterwards.
+int BatchText(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text, int n)
+{
+    LayOutText(renderer, x, y, text, [&](unsigned char c, float posX, float posY, float cx, float ly) {
+        AppendCharacter(renderer, n, c, posX, posY, cx, ly);
+        if (++n == QvGLSLBitmapFontRendererBatchSize) {
+            glDrawArrays(GL_TRIANGLES, 0, 3 * QvGLSLBitmapFontRendererBatchSize);
+            n = 0;
+        }
+    });
     return n;
+}
+
+// Makes room for at least `needed` vertices in the buffer of
+// DrawColoredTexts, keeping the first `kept`; false when memory runs out.
+bool GrowColoredVertices(QvGLSLBitmapFontRenderer *renderer, long long needed, int kept)
+{
+    if (needed <= renderer->coloredCapacity)
+        return true;
+    long long capacity = std::max(renderer->coloredCapacity, 3 * QvGLSLBitmapFontRendererBatchSize);
+    while (capacity < needed)
+        capacity *= 2;
+    if (capacity > std::numeric_limits<int>::max())
+        return false;
+    QvGLSLBitmapFontVertex *grown = new (std::nothrow) QvGLSLBitmapFontVertex[static_cast<std::size_t>(capacity)];
+    if (!grown)
+        return false;
+    if (kept > 0)
+        std::memcpy(grown, renderer->coloredVertices, sizeof(QvGLSLBitmapFontVertex) * static_cast<std::size_t>(kept));
+    delete[] renderer->coloredVertices;
+    renderer->coloredVertices = grown;
+    renderer->coloredCapacity = static_cast<int>(capacity);
+    return true;
+}
+
+// Points the four attributes at the interleaved vertices.
+void PointAtVertices(const QvGLSLBitmapFontRenderer *renderer, const QvGLSLBitmapFontVertex *vertices)
+{
+    const GLsizei stride = sizeof(QvGLSLBitmapFontVertex);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribVertexPos), 3, GL_FLOAT, GL_FALSE, stride,
+                          vertices->vertex);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribPixelOffsetPos), 2, GL_FLOAT, GL_FALSE, stride,
+                          vertices->pixelOffset);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordPos), 2, GL_FLOAT, GL_FALSE, stride,
+                          vertices->texCoord);
+    glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordRangePos), 4, GL_FLOAT, GL_FALSE, stride,
+                          vertices->texCoordRange);
+}
+
+bool SameColour(const QvGLSLBitmapFontColoredText &a, const QvGLSLBitmapFontColoredText &b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
 
 }  // namespace
@@ -519,6 +583,45 @@ void QvGLSLBitmapFontRendererDrawTexts(QvGLSLBitmapFontRenderer *renderer, const
         n = BatchText(renderer, texts[i].x, texts[i].y, texts[i].text ? texts[i].text : "", n);
     if (n > 0)
         glDrawArrays(GL_TRIANGLES, 0, 3 * n);
+}
+
+void QvGLSLBitmapFontRendererDrawColoredTexts(QvGLSLBitmapFontRenderer *renderer,
+                                              const QvGLSLBitmapFontColoredText texts[], int count)
+{
+    if (!renderer)
+        return;
+    if (!PrepareToDraw(renderer))
+        return;
+    // The characters go into the one buffer text after text; when a run of
+    // one colour ends, its colour is uploaded and its part of the buffer
+    // drawn. Runs are drawn in order, each in the order its characters went
+    // in, so the picture is that of drawing text after text.
+    int vertexCount = 0;
+    int runStart = 0;
+    const QvGLSLBitmapFontVertex *pointedAt = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const QvGLSLBitmapFontColoredText &t = texts[i];
+        LayOutText(renderer, t.x, t.y, t.text ? t.text : "",
+                   [&](unsigned char c, float posX, float posY, float cx, float ly) {
+                       if (!GrowColoredVertices(renderer, vertexCount + 3LL, vertexCount))
+                           return;
+                       CharacterCorners(renderer, c, posX, posY, cx, ly, renderer->coloredVertices + vertexCount);
+                       vertexCount += 3;
+                   });
+        if (i + 1 < count && SameColour(t, texts[i + 1]))
+            continue;
+        QvGLSLBitmapFontRendererSetColor(renderer, t.red, t.green, t.blue, t.alpha);
+        if (vertexCount > runStart) {
+            if (pointedAt != renderer->coloredVertices) {
+                pointedAt = renderer->coloredVertices;  // moves when it grows
+                PointAtVertices(renderer, pointedAt);
+            }
+            glDrawArrays(GL_TRIANGLES, runStart, vertexCount - runStart);
+        }
+        runStart = vertexCount;
+    }
+    if (pointedAt)
+        PointAtBatchArrays(renderer);  // as DrawString leaves them
 }
 
 int QvGLSLBitmapFontRendererFontWidth(const QvGLSLBitmapFontRenderer *renderer)

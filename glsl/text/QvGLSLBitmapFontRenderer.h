@@ -44,6 +44,20 @@ struct QvGLSLBitmapFontRenderer {
     int attribTexCoordPos;
     int attribTexCoordRangePos;
     GLuint fontTextureIdent;  // the atlas texture
+    // The vertex buffer of DrawColoredTexts, beside the batch arrays: kept
+    // from draw to draw and only ever grown, so that drawing allocates
+    // nothing once it has held the largest frame. Null until first needed.
+    struct QvGLSLBitmapFontVertex *coloredVertices;
+    int coloredCapacity;  // vertices it holds room for
+};
+
+// One vertex of the DrawColoredTexts buffer: the four attributes of one
+// corner of a character's triangle, interleaved.
+struct QvGLSLBitmapFontVertex {
+    float vertex[3];
+    float pixelOffset[2];
+    float texCoord[2];
+    float texCoordRange[4];
 };
 
 // The renderer's own shader sources, compiled as they are (no version line,
@@ -92,6 +106,23 @@ struct QvGLSLBitmapFontText {
 // 32 characters of the whole group instead of at least one per text.
 void QvGLSLBitmapFontRendererDrawTexts(QvGLSLBitmapFontRenderer *renderer, const QvGLSLBitmapFontText texts[],
                                        int count);
+// One text of a frame, with its colour (bytes, as SetColor takes them).
+struct QvGLSLBitmapFontColoredText {
+    int x;
+    int y;
+    const char *text;  // NUL-terminated; null draws nothing
+    unsigned char red, green, blue, alpha;
+};
+// Draws the texts in order, each in its own colour and exactly as SetColor
+// followed by DrawString would draw it: every character of every text goes
+// into one vertex buffer, and each run of consecutive texts in the same
+// colour is one colour upload and one draw call, however many characters it
+// holds. The colour uniform keeps the last run's colour. The buffer is the
+// renderer's own and is reused by the next call; it grows when a call needs
+// more room (without memory for that, the texts that do not fit are left
+// out).
+void QvGLSLBitmapFontRendererDrawColoredTexts(QvGLSLBitmapFontRenderer *renderer,
+                                              const QvGLSLBitmapFontColoredText texts[], int count);
 // Current cell size; 1 for a null renderer.
 int QvGLSLBitmapFontRendererFontWidth(const QvGLSLBitmapFontRenderer *renderer);
 int QvGLSLBitmapFontRendererFontHeight(const QvGLSLBitmapFontRenderer *renderer);

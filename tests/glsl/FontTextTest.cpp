@@ -411,4 +411,111 @@ TEST_F(FontRenderer, TextsDrawnTogetherShareTheBatches)
     }
 }
 
+// Texts in their own colours drawn together: the picture is that of SetColor
+// and DrawString for each text in turn, and the characters of all of them go
+// into one buffer, drawn once per run of one colour: each draw takes up
+// where the one before ended. Afterwards the colour uniform holds the last
+// run's colour and the attributes point at the batch arrays again, as after
+// DrawString; a second draw of the same texts uses the same buffer.
+TEST_F(FontRenderer, TextsInTheirColoursAreOneDrawPerColour)
+{
+    struct Group {
+        const char *title;
+        std::vector<QvGLSLBitmapFontColoredText> texts;
+        std::vector<size_t> runEnds;  // one past the last text of each run
+    };
+    static const std::string longLine = LongLine(3000);
+    std::vector<QvGLSLBitmapFontColoredText> labels;
+    for (int n = 0; n < 40; ++n)
+        labels.push_back({8 + 160 * (n / 10), 40 + 40 * (n % 10), n % 3 ? "ab" : "Shift+0", 0, 0, 255, 255});
+    std::vector<QvGLSLBitmapFontColoredText> twoColours = labels;
+    twoColours.push_back({300, 470, "YELLOW BOX", 255, 255, 0, 255});
+    const Group groups[] = {
+        {"forty labels in one colour", labels, {40}},
+        {"forty labels, then one in another colour", twoColours, {40, 41}},
+        {"colours taking turns, with line feeds, tabs, empty and null texts",
+         {{10, 30, "A\nB", 255, 0, 0, 255},
+          {100, 30, "", 255, 0, 0, 255},
+          {200, 30, nullptr, 0, 255, 0, 255},
+          {300, 30, "C\tD", 0, 0, 255, 128},
+          {5, 300, "E F G", 0, 0, 255, 128},
+          {5, 400, "H", 255, 0, 0, 255}},
+         {2, 3, 5, 6}},
+        {"a long line, text below the window and text after it",
+         {{16, 130, longLine.c_str(), 10, 200, 30, 255},
+          {5, 520, "never shown", 10, 200, 30, 255},
+          {30, 200, "shown", 200, 10, 30, 255}},
+         {2, 3}},
+        {"no texts", {}, {}},
+    };
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 0, 20);
+    const int w = 16, h = 20;
+    for (const Group &g : groups) {
+        SCOPED_TRACE(g.title);
+        // The specified calls, text after text.
+        Clear();
+        QvGLSLBitmapFontRendererActivate(renderer);
+        QvGLSLBitmapFontRendererSetViewportSize(renderer, 640, 480);
+        for (const QvGLSLBitmapFontColoredText &t : g.texts) {
+            QvGLSLBitmapFontRendererSetColor(renderer, t.red, t.green, t.blue, t.alpha);
+            QvGLSLBitmapFontRendererDrawString(renderer, t.x, t.y, t.text);
+        }
+        QvGLSLBitmapFontRendererDeactivate(renderer);
+        const TestImage oneByOne = ReadBackBuffer();
+
+        // Where each run's characters are: the glyphs of its texts that show.
+        std::vector<GLsizei> counts;
+        size_t text = 0;
+        for (const size_t end : g.runEnds) {
+            GLsizei vertices = 0;
+            for (; text < end; ++text) {
+                const QvGLSLBitmapFontColoredText &t = g.texts[text];
+                for (const Placement &p : LayOut(t.text ? t.text : "", t.x, t.y, w, h))
+                    if (p.left < 640 && p.left + w > 0 && p.bottom - h < 480 && p.bottom > 0)
+                        vertices += 3;
+            }
+            if (vertices > 0)
+                counts.push_back(vertices);
+        }
+
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first draw" : "second draw");
+            const QvGLSLBitmapFontVertex *buffer = renderer->coloredVertices;
+            Clear();
+            QvGLSLBitmapFontRendererActivate(renderer);
+            StartRecordingDraws();
+            QvGLSLBitmapFontRendererDrawColoredTexts(renderer, g.texts.data(), int(g.texts.size()));
+            const std::vector<RecordedDraw> draws = StopRecordingDraws();
+            if (round == 1) {
+                EXPECT_EQ(renderer->coloredVertices, buffer) << "the buffer is kept";
+            }
+
+            ASSERT_EQ(draws.size(), counts.size());
+            GLint first = 0;
+            for (size_t i = 0; i < draws.size(); ++i) {
+                EXPECT_EQ(draws[i].mode, GLenum(GL_TRIANGLES));
+                EXPECT_EQ(draws[i].first, first);
+                EXPECT_EQ(draws[i].count, counts[i]);
+                first += draws[i].count;
+            }
+            if (!g.texts.empty()) {
+                float colour[4] = {};
+                TestGlProc<GetUniformfvProc>("glGetUniformfv")(renderer->programIdent, renderer->uniformColorPos,
+                                                               colour);
+                const QvGLSLBitmapFontColoredText &last = g.texts.back();
+                EXPECT_EQ(colour[0], last.red / 255.0f);
+                EXPECT_EQ(colour[1], last.green / 255.0f);
+                EXPECT_EQ(colour[2], last.blue / 255.0f);
+                EXPECT_EQ(colour[3], last.alpha / 255.0f);
+            }
+            void *pointer = nullptr;
+            TestGlProc<GetVertexAttribPointervProc>("glGetVertexAttribPointerv")(
+                GLuint(renderer->attribTexCoordRangePos), GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+            EXPECT_EQ(pointer, static_cast<void *>(renderer->texCoordRangeBuf));
+            QvGLSLBitmapFontRendererDeactivate(renderer);
+            EXPECT_TRUE(ReadBackBuffer().rgba == oneByOne.rgba) << "not the picture of text after text";
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,163 @@
+// The converter's panel drawn on real Mesa as the program draws it: the
+// picture of the panel drawn whole is that of its widgets drawn one by one
+// with their own Draw, pixel for pixel, in every state tried; and once the
+// renderers' buffers have grown, a frame allocates nothing.
+#include "ConverterPanel.h"
+#include "ConverterProgram.h"
+#include "GlTestContext.h"
+#include "QvGL.h"
+#include "QvGLSLBitmapFontRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every allocation through operator new (and so new[], std::string,
+// std::vector, std::function and the shared pointers) while counting is on.
+bool counting = false;
+long allocations = 0;
+
+}  // namespace
+
+void *operator new(std::size_t size)
+{
+    if (counting)
+        ++allocations;
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kWid = 640;
+constexpr int kHei = 480;
+
+std::vector<unsigned char> ReadBack()
+{
+    std::vector<unsigned char> pixels(std::size_t(kWid) * kHei * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kWid, kHei, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+void Type(ConverterPanel &panel, const std::string &romaji)
+{
+    for (const char c : romaji)
+        panel.converter.TypeCharacter(c);
+}
+
+class ConverterDraw : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(OpenTestGlContext(kWid, kHei));
+        SetUpConverterRenderers();
+        CompleteConverterRenderers();
+        ASSERT_NE(QvGLSLDefaultBitmapFontRenderer(), nullptr);
+    }
+
+    // The window as RedrawConverterWindow leaves it in the back buffer
+    // before the swap.
+    static void ClearAsTheProgramDoes()
+    {
+        QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+        QvGLSLBitmapFontRendererActivate(font);
+        QvGLSLBitmapFontRendererSetViewportSize(font, kWid, kHei);
+        QvGLSLBitmapFontRendererDeactivate(font);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glViewport(0, 0, kWid, kHei);
+    }
+};
+
+struct PanelState {
+    const char *name;
+    std::function<void(ConverterPanel &)> reach;
+};
+
+const PanelState kStates[] = {
+    {"at start", [](ConverterPanel &) {}},
+    {"every keystroke label filled", [](ConverterPanel &p) { Type(p, "jajajajajajajajajajaja"); }},
+    {"US keyboard, kana, pending input",
+     [](ConverterPanel &p) {
+         p.Click(p.usKeyboardBox->x + 4, p.usKeyboardBox->y + 4);
+         Type(p, "kyakyujappokyo");
+         Type(p, "ky");
+     }},
+    {"a long session", [](ConverterPanel &p) { Type(p, std::string(2000, 'a')); }},
+    {"the grid overflowing", [](ConverterPanel &p) { Type(p, "ppyappyuppyoppyappyuppyoppyappyuppyo"); }},
+};
+
+TEST_F(ConverterDraw, ThePanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
+{
+    for (const PanelState &state : kStates) {
+        SCOPED_TRACE(state.name);
+        std::unique_ptr<ConverterPanel> panel = CreateConverterPanel();
+        state.reach(*panel);
+
+        ClearAsTheProgramDoes();
+        for (const auto &widget : panel->widgets)
+            if (!widget->hidden)
+                widget->Draw();
+        const std::vector<unsigned char> oneByOne = ReadBack();
+
+        ClearAsTheProgramDoes();
+        panel->Draw();
+        const std::vector<unsigned char> whole = ReadBack();
+
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < whole.size(); i += 4)
+            differing += (whole[i] != oneByOne[i] || whole[i + 1] != oneByOne[i + 1] || whole[i + 2] != oneByOne[i + 2])
+                             ? 1
+                             : 0;
+        EXPECT_EQ(differing, 0u) << "pixels that differ";
+        std::size_t drawn = 0;
+        for (std::size_t i = 0; i < whole.size(); i += 4)
+            drawn += (whole[i] != 255 || whole[i + 1] != 255 || whole[i + 2] != 255) ? 1 : 0;
+        EXPECT_GT(drawn, 1000u) << "the panel drew next to nothing";
+    }
+}
+
+TEST_F(ConverterDraw, FramesAllocateNothingOnceTheBuffersHaveGrown)
+{
+    for (const PanelState &state : kStates) {
+        SCOPED_TRACE(state.name);
+        std::unique_ptr<ConverterPanel> panel = CreateConverterPanel();
+        state.reach(*panel);
+        // The buffers grow to this panel, and the driver builds its code
+        // for these draws (through operator new, too).
+        for (int frame = 0; frame < 3; ++frame) {
+            panel->needRedraw = true;
+            RedrawConverterWindow(*panel);
+        }
+
+        allocations = 0;
+        counting = true;
+        for (int frame = 0; frame < 100; ++frame) {
+            panel->needRedraw = true;
+            RedrawConverterWindow(*panel);
+        }
+        counting = false;
+        EXPECT_EQ(allocations, 0) << "allocations over 100 frames";
+    }
+}
+
+}  // namespace
