@@ -1,5 +1,7 @@
 #include "QvGLSLBuild.h"
 
+#include "QvGLSLConsole.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,9 +24,9 @@ const GLint unwrittenStatus = 99999;
 // numbers match the compiler's line numbers.
 void PrintListing(int lineCount, const char *const lines[])
 {
-    std::printf("%3d: %s", 1, QvGLSLVersionLine);
+    QvGLSLConsolePrintf(stdout, "%3d: %s", 1, QvGLSLVersionLine);
     for (int i = 0; i < lineCount; ++i)
-        std::printf("%3d: %s", i + 2, lines[i]);
+        QvGLSLConsolePrintf(stdout, "%3d: %s", i + 2, lines[i]);
 }
 
 // Compiles one shader; on failure prints status, log and listing. Returns
@@ -43,11 +45,12 @@ bool CompileShader(GLuint shaderIdent, int lineCount, const char *const lines[])
     if (compileStatus == 1)
         return true;
 
-    std::printf("Compile Status %d Info Log Length %d Error Message Length %d\n", static_cast<int>(compileStatus),
-                static_cast<int>(infoLogLength), static_cast<int>(messageLength));
-    std::printf("Error Message: \n%s\n", infoLog);
+    QvGLSLConsolePrintf(stdout, "Compile Status %d Info Log Length %d Error Message Length %d\n",
+                        static_cast<int>(compileStatus), static_cast<int>(infoLogLength),
+                        static_cast<int>(messageLength));
+    QvGLSLConsolePrintf(stdout, "Error Message: \n%s\n", infoLog);
     PrintListing(lineCount, lines);
-    std::printf("\n");
+    QvGLSLConsolePrintf(stdout, "\n");
     return false;
 }
 
@@ -119,14 +122,14 @@ void QvGLSLBindAttribLocations(GLuint programIdent, int vertexLineCount, const c
             continue;
         if (std::strcmp(name, "vertex") == 0) {
             glBindAttribLocation(programIdent, 0, name);
-            std::printf("Attrib Name=%s -> %d\n", name, 0);
+            QvGLSLConsolePrintf(stdout, "Attrib Name=%s -> %d\n", name, 0);
         } else if (std::strcmp(name, "texCoord") == 0 || std::strcmp(name, "color") == 0 ||
                    std::strcmp(name, "colorIn") == 0) {
             glBindAttribLocation(programIdent, nextLocation, name);
-            std::printf("Attrib Name=%s -> %d\n", name, static_cast<int>(nextLocation));
+            QvGLSLConsolePrintf(stdout, "Attrib Name=%s -> %d\n", name, static_cast<int>(nextLocation));
             ++nextLocation;
         } else {
-            std::printf("Attrib Name=%s\n", name);
+            QvGLSLConsolePrintf(stdout, "Attrib Name=%s\n", name);
         }
     }
 }
@@ -167,9 +170,10 @@ int QvGLSLCompileAndLinkProgram(GLuint programIdent, GLuint vertexShaderIdent, i
     glGetProgramiv(programIdent, GL_INFO_LOG_LENGTH, &infoLogLength);
     glGetProgramInfoLog(programIdent, infoLogBufferSize - 1, &messageLength, infoLog);
     if (linkStatus != 1) {
-        std::printf("Link Status %d Info Log Length %d Error Message Length %d\n", static_cast<int>(linkStatus),
-                    static_cast<int>(infoLogLength), static_cast<int>(messageLength));
-        std::printf("Error Message: \n%s\n", infoLog);
+        QvGLSLConsolePrintf(stdout, "Link Status %d Info Log Length %d Error Message Length %d\n",
+                            static_cast<int>(linkStatus), static_cast<int>(infoLogLength),
+                            static_cast<int>(messageLength));
+        QvGLSLConsolePrintf(stdout, "Error Message: \n%s\n", infoLog);
         result = 0;
     }
 
@@ -183,12 +187,12 @@ GLint QvGLSLLocateUniform(int *errorCount, const char *callerName, GLuint progra
     const GLint location = glGetUniformLocation(programIdent, uniformName);
     if (location >= 0)
         return location;
-    std::fprintf(stderr, "Called from %s\n", callerName);
-    std::fprintf(stderr, "Cannot find uniform location: %s\n", uniformName);
+    QvGLSLConsolePrintf(stderr, "Called from %s\n", callerName);
+    QvGLSLConsolePrintf(stderr, "Cannot find uniform location: %s\n", uniformName);
     if (errorCount)
         ++*errorCount;
     else
-        std::fprintf(stderr, "Could be normal since error check is ignoring this uniform.\n");
+        QvGLSLConsolePrintf(stderr, "Could be normal since error check is ignoring this uniform.\n");
     return location;
 }
 
@@ -197,12 +201,12 @@ GLint QvGLSLLocateAttrib(int *errorCount, const char *callerName, GLuint program
     const GLint location = glGetAttribLocation(programIdent, attribName);
     if (location >= 0)
         return location;
-    std::fprintf(stderr, "Called from %s\n", callerName);
-    std::fprintf(stderr, "Cannot find attrib location: %s\n", attribName);
+    QvGLSLConsolePrintf(stderr, "Called from %s\n", callerName);
+    QvGLSLConsolePrintf(stderr, "Cannot find attrib location: %s\n", attribName);
     if (errorCount)
         ++*errorCount;
     else
-        std::fprintf(stderr, "Could be normal since error check is ignoring this attribute.\n");
+        QvGLSLConsolePrintf(stderr, "Could be normal since error check is ignoring this attribute.\n");
     return location;
 }
 

@@ -1,5 +1,7 @@
 #include "QvGLSLEntryPoints.h"
 
+#include "QvGLSLConsole.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -106,7 +108,7 @@ bool Resolve(Proc &cache, const char *name, bool report = true)
     if (cache)
         return true;
     if (report)
-        std::printf("Function %s unavailable.\n", name);
+        QvGLSLConsolePrintf(stdout, "Function %s unavailable.\n", name);
     return false;
 }
 

@@ -4,14 +4,19 @@
 #include "KuSimpleWindow.h"
 #include "QvGL.h"
 #include "QvGLSLBitmapFontRenderer.h"
+#include "QvGLSLConsole.h"
 #include "QvGLSLRendererSet.h"
 
 void SetUpConverterRenderers()
 {
     QvGLSLCreateDefaultBitmapFontRenderer();
-    // The shared set up to the Plain 2D renderer, the one member the panel
-    // draws with; CompleteConverterRenderers builds the rest.
-    QvGLSLRendererSetCreateSlots(1, QvGLSLRendererSetPlain2DSlot);
+    // Of the shared set only the Plain 2D renderer, the one member the panel
+    // draws with. Its console lines are kept back: CompleteConverterRenderers
+    // builds the members before it and then writes them, so that the console
+    // reads as one QvGLSLRendererSetCreate.
+    QvGLSLConsoleKeep(true);
+    QvGLSLRendererSetCreateSlots(QvGLSLRendererSetPlain2DSlot, QvGLSLRendererSetPlain2DSlot);
+    QvGLSLConsoleKeep(false);
 
     // The height chooses the font; the width is not used.
     QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
@@ -22,6 +27,8 @@ void SetUpConverterRenderers()
 
 void CompleteConverterRenderers()
 {
+    QvGLSLRendererSetCreateSlots(1, QvGLSLRendererSetPlain2DSlot - 1);
+    QvGLSLConsoleWriteKept();
     QvGLSLRendererSetCreateSlots(QvGLSLRendererSetPlain2DSlot + 1, QvGLSLRendererSetSlotCount);
 }
 

@@ -6,16 +6,18 @@
 
 #include <memory>
 
-// Creates the default bitmap font renderer and the shared renderer set up to
-// its Plain 2D renderer (slots 1 to 9: all the panel draws with, in the set's
-// order), then switches the font renderer to the 16 x 20 font. Needs a
-// current GL context.
+// Creates the default bitmap font renderer and, of the shared renderer set,
+// the Plain 2D renderer (slot 9, all the panel draws with), then switches
+// the font renderer to the 16 x 20 font. The Plain 2D renderer's console
+// lines are kept back until CompleteConverterRenderers. Needs a current GL
+// context.
 void SetUpConverterRenderers();
 
-// Creates the rest of the shared renderer set (slots 10 to 13), which nothing
-// in the panel draws with: the program calls it once, right after its first
-// frame, so that the window shows without waiting for them. The console
-// output is the same as of one QvGLSLRendererSetCreate before the panel.
+// Creates the rest of the shared renderer set (slots 1 to 8 and 10 to 13),
+// which nothing in the panel draws with, writing the kept lines in their
+// place: the program calls it once, right after its first frame, so that the
+// window shows without waiting for them. The console output is the same as
+// of one QvGLSLRendererSetCreate before the panel.
 void CompleteConverterRenderers();
 
 // A new panel with the JA key map installed and all widgets built. It lives

@@ -1,6 +1,7 @@
 #include "QvGLSLPlain2DRenderer.h"
 
 #include "QvGLSLBuild.h"
+#include "QvGLSLConsole.h"
 
 #include <cstdio>
 #include <new>
@@ -89,14 +90,14 @@ void QvGLSLPlain2DRendererCreateProgram(Plain2DRenderer *renderer)
     renderer->pointSizePos = glGetAttribLocation(program, "pointSizeIn");
     renderer->texCoordPos = glGetAttribLocation(program, "texCoordIn");
 
-    std::printf("Verify locations\n");
-    std::printf("transformPos: %d\n", renderer->transformPos);
-    std::printf("useTexturePos: %d\n", renderer->useTexturePos);
-    std::printf("textureIdentPos: %d\n", renderer->textureIdentPos);
-    std::printf("vertexPos: %d\n", renderer->vertexPos);
-    std::printf("colorInPos: %d\n", renderer->colorInPos);
-    std::printf("pointSizePos: %d\n", renderer->pointSizePos);
-    std::printf("texCoordPos: %d\n", renderer->texCoordPos);
+    QvGLSLConsolePrintf(stdout, "Verify locations\n");
+    QvGLSLConsolePrintf(stdout, "transformPos: %d\n", renderer->transformPos);
+    QvGLSLConsolePrintf(stdout, "useTexturePos: %d\n", renderer->useTexturePos);
+    QvGLSLConsolePrintf(stdout, "textureIdentPos: %d\n", renderer->textureIdentPos);
+    QvGLSLConsolePrintf(stdout, "vertexPos: %d\n", renderer->vertexPos);
+    QvGLSLConsolePrintf(stdout, "colorInPos: %d\n", renderer->colorInPos);
+    QvGLSLConsolePrintf(stdout, "pointSizePos: %d\n", renderer->pointSizePos);
+    QvGLSLConsolePrintf(stdout, "texCoordPos: %d\n", renderer->texCoordPos);
 }
 
 void QvGLSLPlain2DRendererDelete(Plain2DRenderer *renderer)
@@ -117,8 +118,8 @@ void QvGLSLPlain2DRendererDelete(Plain2DRenderer *renderer)
 GLuint QvGLSLPlain2DRendererActivate(Plain2DRenderer *renderer)
 {
     if (renderer->activated == 1) {
-        std::printf("Warning!!!! A Plain2DRenderer is activated again without being de-activated "
-                    "after last use!!!!\n");
+        QvGLSLConsolePrintf(stdout, "Warning!!!! A Plain2DRenderer is activated again without being de-activated "
+                                    "after last use!!!!\n");
     }
     GLint previousProgram = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);

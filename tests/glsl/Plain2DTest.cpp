@@ -3,6 +3,7 @@
 #include "CoreTestSupport.h"
 
 #include "QvGLSLBuild.h"
+#include "QvGLSLConsole.h"
 #include "QvGLSLPlain2DRenderer.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,32 @@ TEST_F(Plain2D, CreationPrintsTheAttributeLinesAndVerifyLocations)
     Plain2DRenderer *second = nullptr;
     EXPECT_EQ(CapturedStdout([&] { second = QvGLSLPlain2DRendererCreate(); }), expected);
     QvGLSLPlain2DRendererDelete(second);
+
+    // Kept back, the block comes out whole and in place when the kept lines
+    // are written, after whatever was printed meanwhile, and on its own
+    // stream: a missing uniform's report goes to standard error as ever.
+    Plain2DRenderer *kept = nullptr;
+    std::string meanwhile;
+    const std::string keptErr = CapturedStderr([&] {
+        EXPECT_EQ(CapturedStdout([&] {
+                      QvGLSLConsoleKeep(true);
+                      kept = QvGLSLPlain2DRendererCreate();
+                      QvGLSLLocateUniform(nullptr, "the test", kept->programIdent, "noSuchUniform");
+                      QvGLSLConsoleKeep(false);
+                  }),
+                  "");
+        meanwhile = CapturedStdout([&] { QvGLSLConsolePrintf(stdout, "printed meanwhile\n"); });
+    });
+    EXPECT_EQ(keptErr, "");
+    EXPECT_EQ(meanwhile, "printed meanwhile\n");
+    std::string written;
+    const std::string writtenErr = CapturedStderr([&] { written = CapturedStdout([&] { QvGLSLConsoleWriteKept(); }); });
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(writtenErr, "Called from the test\n"
+                          "Cannot find uniform location: noSuchUniform\n"
+                          "Could be normal since error check is ignoring this uniform.\n");
+    EXPECT_EQ(CapturedStdout([&] { QvGLSLConsoleWriteKept(); }), "") << "written once";
+    QvGLSLPlain2DRendererDelete(kept);
 }
 
 TEST_F(Plain2D, CreationLeavesAnInactiveRendererAndTheCallersProgram)
