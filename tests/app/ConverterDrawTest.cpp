@@ -125,9 +125,8 @@ TEST_F(ConverterDraw, ThePanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
 
         std::size_t differing = 0;
         for (std::size_t i = 0; i < whole.size(); i += 4)
-            differing += (whole[i] != oneByOne[i] || whole[i + 1] != oneByOne[i + 1] || whole[i + 2] != oneByOne[i + 2])
-                             ? 1
-                             : 0;
+            differing +=
+                (whole[i] != oneByOne[i] || whole[i + 1] != oneByOne[i + 1] || whole[i + 2] != oneByOne[i + 2]) ? 1 : 0;
         EXPECT_EQ(differing, 0u) << "pixels that differ";
         std::size_t drawn = 0;
         for (std::size_t i = 0; i < whole.size(); i += 4)
