@@ -18,6 +18,10 @@
 // and labels written as the window writes them: what one keystroke costs
 // late in a long session against early in one.
 //
+// BM_PanelGlyphsOnly presents the panel's texts alone, each character the
+// one triangle the font renderer draws for it: the part of the redraw that
+// the glyphs' triangles set, however they are batched.
+//
 // Google Benchmark prints its report on standard output together with the
 // renderers' build lines; use --benchmark_out=FILE for a clean report.
 #include <benchmark/benchmark.h>
@@ -26,6 +30,7 @@
 #include "KuSimpleWindow.h"
 #include "QvGL.h"
 #include "QvGLSLBitmapFontRenderer.h"
+#include "TavikTextPlacement.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +42,7 @@
 namespace {
 
 ConverterPanel *benchPanel = nullptr;
+int benchGlyphs = 0;  // characters of the panel that draw a glyph
 
 // A sentence of plain romaji, typed over and over for the long sessions.
 constexpr const char *SESSION_ROMAJI = "watashihanihongowohanashimasu";
@@ -110,6 +116,27 @@ void BM_PanelRedrawView(benchmark::State &state)
 }
 BENCHMARK(BM_PanelRedrawView)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The floor the glyphs set: the same frame with nothing but the panel's
+// texts, in their colours, each character the one triangle the font renderer
+// draws for it, all in one draw per colour. What the full redraw costs
+// beyond this is everything but the glyphs.
+std::vector<QvGLSLBitmapFontColoredText> benchTexts;
+
+void BM_PanelGlyphsOnly(benchmark::State &state)
+{
+    QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        QvGLSLBitmapFontRendererActivate(font);
+        QvGLSLBitmapFontRendererDrawColoredTexts(font, benchTexts.data(), int(benchTexts.size()));
+        QvGLSLBitmapFontRendererDeactivate(font);
+        KuSwapBuffers();
+        glFinish();
+    }
+    state.counters["glyphs"] = double(benchGlyphs);
+}
+BENCHMARK(BM_PanelGlyphsOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void BM_ClearAndPresent(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -119,6 +146,42 @@ void BM_ClearAndPresent(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The texts of the panel's visible widgets where and in the colour they
+// draw them.
+std::vector<QvGLSLBitmapFontColoredText> PanelTexts(const ConverterPanel &panel)
+{
+    const QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    const int fw = QvGLSLBitmapFontRendererFontWidth(font);
+    const int fh = QvGLSLBitmapFontRendererFontHeight(font);
+    std::vector<QvGLSLBitmapFontColoredText> texts;
+    for (const auto &widget : panel.widgets) {
+        if (widget->hidden)
+            continue;
+        const Tavik::Widget &w = *widget;
+        const auto *box = dynamic_cast<const Tavik::CheckBox *>(&w);
+        const bool label = dynamic_cast<const Tavik::Text *>(&w) != nullptr;
+        const int x = label ? Tavik::LabelTextX(w.x) : Tavik::CenteredTextX(w.x, w.wid, int(w.text.size()), fw);
+        const int y = Tavik::TextBaselineY(w.y, w.hei, fh);
+        const bool inverted = box && box->checked;
+        texts.push_back({x, y, w.text.c_str(), static_cast<unsigned char>(inverted ? 255 - w.r : w.r),
+                         static_cast<unsigned char>(inverted ? 255 - w.g : w.g),
+                         static_cast<unsigned char>(inverted ? 255 - w.b : w.b), static_cast<unsigned char>(w.a)});
+    }
+    return texts;
+}
+
+// Characters that draw a glyph in these texts (those that show).
+int GlyphCount(const std::vector<QvGLSLBitmapFontColoredText> &texts)
+{
+    int glyphs = 0;
+    for (const auto &t : texts)
+        for (const char *c = t.text; *c; ++c) {
+            const unsigned char b = static_cast<unsigned char>(*c);
+            glyphs += ((33 <= b && b <= 126) || (0xA1 <= b && b <= 0xDF)) ? 1 : 0;
+        }
+    return glyphs;
+}
 
 // Counts the keystroke labels that hold text.
 int FilledLabels(const ConverterPanel &panel)
@@ -182,6 +245,8 @@ int main(int argc, char **argv)
         return 1;
     }
     benchPanel = panel.get();
+    benchTexts = PanelTexts(*panel);
+    benchGlyphs = GlyphCount(benchTexts);
     const std::string romaji = SESSION_ROMAJI;
     for (const int length : SESSION_LENGTHS) {
         std::unique_ptr<ConverterPanel> session = CreateConverterPanel();
