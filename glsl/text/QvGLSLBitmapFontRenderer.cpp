@@ -324,7 +324,10 @@ void QvGLSLBitmapFontRendererDelete(QvGLSLBitmapFontRenderer *renderer)
     glDeleteProgram(renderer->programIdent);
     glDeleteShader(renderer->vertexShaderIdent);
     glDeleteShader(renderer->fragmentShaderIdent);
-    glDeleteTextures(1, &renderer->fontTextureIdent);
+    if (renderer->atlasCount == 0)
+        glDeleteTextures(1, &renderer->fontTextureIdent);
+    for (int i = 0; i < renderer->atlasCount; ++i)
+        glDeleteTextures(1, &renderer->atlases[i].textureIdent);
     delete[] renderer->coloredVertices;
     delete renderer;
 }
@@ -338,12 +341,34 @@ void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int
     if (w == renderer->fontWid && h == renderer->fontHei)
         return;
 
+    // A font whose atlas was built before takes that atlas again as it is:
+    // a program that switches between two fonts every frame rebuilds
+    // nothing after the first.
+    for (int i = 0; i < renderer->atlasCount; ++i) {
+        const auto &built = renderer->atlases[i];
+        if (built.fontWid == w && built.fontHei == h) {
+            renderer->texWid = built.texWid;
+            renderer->texHei = built.texHei;
+            renderer->fontWid = w;
+            renderer->fontHei = h;
+            renderer->fontTextureIdent = built.textureIdent;
+            return;
+        }
+    }
+
     const int texWid = PowerOfTwoNotBelow(atlasColumns * w);
     const int texHei = PowerOfTwoNotBelow(atlasRows * h);
     const std::unique_ptr<unsigned char[]> rgba(
         new (std::nothrow) unsigned char[static_cast<std::size_t>(texWid) * texHei * 4]());
     if (!rgba)
         return;  // keep the font and atlas we have
+    // The first atlas goes into the texture made at creation, every other
+    // one into a texture of its own.
+    GLuint texture = renderer->fontTextureIdent;
+    if (renderer->atlasCount > 0)
+        glGenTextures(1, &texture);
+    renderer->atlases[renderer->atlasCount++] = {w, h, texWid, texHei, texture};
+    renderer->fontTextureIdent = texture;
     renderer->texWid = texWid;
     renderer->texHei = texHei;
     renderer->fontWid = w;

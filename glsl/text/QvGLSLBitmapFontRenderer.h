@@ -12,6 +12,8 @@
 
 // Characters per batch: a batch is drawn with one call of 3 vertices each.
 const int QvGLSLBitmapFontRendererBatchSize = 32;
+// The bitmap fonts, one per cell size.
+const int QvGLSLBitmapFontCount = 13;
 
 struct QvGLSLBitmapFontRenderer {
     int activated;       // 1 between Activate and Deactivate
@@ -49,6 +51,15 @@ struct QvGLSLBitmapFontRenderer {
     // nothing once it has held the largest frame. Null until first needed.
     struct QvGLSLBitmapFontVertex *coloredVertices;
     int coloredCapacity;  // vertices it holds room for
+    // Every atlas built so far, one per cell size, the first in the texture
+    // made at creation: SetFontSize takes a font's atlas again instead of
+    // building it anew, and fontTextureIdent names the current font's.
+    struct QvGLSLBitmapFontAtlas {
+        int fontWid, fontHei;
+        int texWid, texHei;
+        GLuint textureIdent;
+    } atlases[QvGLSLBitmapFontCount];
+    int atlasCount;
 };
 
 // One vertex of the DrawColoredTexts buffer: the four attributes of one
@@ -77,7 +88,9 @@ QvGLSLBitmapFontRenderer *QvGLSLBitmapFontRendererCreate();
 void QvGLSLBitmapFontRendererDelete(QvGLSLBitmapFontRenderer *renderer);
 
 // Chooses the font for the requested height (the width is not used) and
-// rebuilds the atlas when the cell size changes.
+// builds its atlas when the cell size changes to one not built before; a
+// font chosen again gets the atlas built for it then (the texture named by
+// fontTextureIdent changes with the font).
 void QvGLSLBitmapFontRendererSetFontSize(QvGLSLBitmapFontRenderer *renderer, int requestedWid, int requestedHei);
 // Puts the renderer's program in use; returns the program current before.
 GLuint QvGLSLBitmapFontRendererActivate(QvGLSLBitmapFontRenderer *renderer);

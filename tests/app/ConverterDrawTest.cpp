@@ -96,67 +96,84 @@ struct PanelState {
 const PanelState kStates[] = {
     {"at start", [](ConverterPanel &) {}},
     {"every keystroke label filled", [](ConverterPanel &p) { Type(p, "jajajajajajajajajajaja"); }},
-    {"US keyboard, kana, pending input",
+    {"US keyboard, kana, pending input, a status line",
      [](ConverterPanel &p) {
          p.Click(p.usKeyboardBox->x + 4, p.usKeyboardBox->y + 4);
          Type(p, "kyakyujappokyo");
          Type(p, "ky");
+         SetStatusLine(p, "typing 33 keys in 3 s: click into the emulator");
      }},
     {"a long session", [](ConverterPanel &p) { Type(p, std::string(2000, 'a')); }},
-    {"the grid overflowing", [](ConverterPanel &p) { Type(p, "ppyappyuppyoppyappyuppyoppyappyuppyo"); }},
+    {"the grid overflowing, a two-line status",
+     [](ConverterPanel &p) {
+         Type(p, "ppyappyuppyoppyappyuppyoppyappyuppyo");
+         SetStatusLine(p, "sent 33 of 33 keys\nthe focus is back on Zentaku");
+     }},
 };
+
+// Every state in each view of the window.
+struct ViewCase {
+    const char *name;
+    ConverterView view;
+};
+const ViewCase kViews[] = {{"converter view", ConverterView::Converter}, {"kana view", ConverterView::Kana}};
 
 TEST_F(ConverterDraw, ThePanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
 {
-    for (const PanelState &state : kStates) {
-        SCOPED_TRACE(state.name);
-        std::unique_ptr<ConverterPanel> panel = CreateConverterPanel();
-        state.reach(*panel);
+    for (const ViewCase &view : kViews)
+        for (const PanelState &state : kStates) {
+            SCOPED_TRACE(std::string(view.name) + ", " + state.name);
+            std::unique_ptr<ConverterPanel> panel = CreateConverterPanel();
+            SetConverterView(*panel, view.view);
+            state.reach(*panel);
 
-        ClearAsTheProgramDoes();
-        for (const auto &widget : panel->widgets)
-            if (!widget->hidden)
-                widget->Draw();
-        const std::vector<unsigned char> oneByOne = ReadBack();
+            ClearAsTheProgramDoes();
+            for (const auto &widget : panel->widgets)
+                if (!widget->hidden)
+                    widget->Draw();
+            const std::vector<unsigned char> oneByOne = ReadBack();
 
-        ClearAsTheProgramDoes();
-        panel->Draw();
-        const std::vector<unsigned char> whole = ReadBack();
+            ClearAsTheProgramDoes();
+            panel->Draw();
+            const std::vector<unsigned char> whole = ReadBack();
 
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < whole.size(); i += 4)
-            differing +=
-                (whole[i] != oneByOne[i] || whole[i + 1] != oneByOne[i + 1] || whole[i + 2] != oneByOne[i + 2]) ? 1 : 0;
-        EXPECT_EQ(differing, 0u) << "pixels that differ";
-        std::size_t drawn = 0;
-        for (std::size_t i = 0; i < whole.size(); i += 4)
-            drawn += (whole[i] != 255 || whole[i + 1] != 255 || whole[i + 2] != 255) ? 1 : 0;
-        EXPECT_GT(drawn, 1000u) << "the panel drew next to nothing";
-    }
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < whole.size(); i += 4)
+                differing +=
+                    (whole[i] != oneByOne[i] || whole[i + 1] != oneByOne[i + 1] || whole[i + 2] != oneByOne[i + 2]) ? 1
+                                                                                                                    : 0;
+            EXPECT_EQ(differing, 0u) << "pixels that differ";
+            std::size_t drawn = 0;
+            for (std::size_t i = 0; i < whole.size(); i += 4)
+                drawn += (whole[i] != 255 || whole[i + 1] != 255 || whole[i + 2] != 255) ? 1 : 0;
+            EXPECT_GT(drawn, 1000u) << "the panel drew next to nothing";
+        }
 }
 
 TEST_F(ConverterDraw, FramesAllocateNothingOnceTheBuffersHaveGrown)
 {
-    for (const PanelState &state : kStates) {
-        SCOPED_TRACE(state.name);
-        std::unique_ptr<ConverterPanel> panel = CreateConverterPanel();
-        state.reach(*panel);
-        // The buffers grow to this panel, and the driver builds its code
-        // for these draws (through operator new, too).
-        for (int frame = 0; frame < 3; ++frame) {
-            panel->needRedraw = true;
-            RedrawConverterWindow(*panel);
-        }
+    for (const ViewCase &view : kViews)
+        for (const PanelState &state : kStates) {
+            SCOPED_TRACE(std::string(view.name) + ", " + state.name);
+            std::unique_ptr<ConverterPanel> panel = CreateConverterPanel();
+            SetConverterView(*panel, view.view);
+            state.reach(*panel);
+            // The buffers grow to this panel, and the driver builds its code
+            // for these draws (through operator new, too).
+            for (int frame = 0; frame < 3; ++frame) {
+                panel->needRedraw = true;
+                RedrawConverterWindow(*panel);
+            }
 
-        allocations = 0;
-        counting = true;
-        for (int frame = 0; frame < 100; ++frame) {
-            panel->needRedraw = true;
-            RedrawConverterWindow(*panel);
+            allocations = 0;
+            counting = true;
+            for (int frame = 0; frame < 100; ++frame) {
+                panel->needRedraw = true;
+                RedrawConverterWindow(*panel);
+            }
+            counting = false;
+            EXPECT_EQ(allocations, 0) << "allocations over 100 frames";
         }
-        counting = false;
-        EXPECT_EQ(allocations, 0) << "allocations over 100 frames";
-    }
 }
 
 }  // namespace

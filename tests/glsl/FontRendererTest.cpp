@@ -319,6 +319,53 @@ TEST_F(FontRenderer, SetFontSizeKeepsTheAtlasForTheSameCellAndTheCallersTextureS
     glDeleteTextures(1, &texture);
 }
 
+// Two fonts taken in turn, as a panel with a smaller status line does every
+// frame: each atlas is built once and taken again as it is (a texel marked
+// in it stays), each time the current font's own; deleting the renderer
+// deletes them all.
+TEST_F(FontRenderer, AFontChosenAgainTakesTheAtlasBuiltForIt)
+{
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 0, 20);
+    const GLuint panelAtlas = renderer->fontTextureIdent;
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 0, 12);
+    const GLuint smallAtlas = renderer->fontTextureIdent;
+    ASSERT_NE(smallAtlas, panelAtlas);
+
+    const unsigned char marker[4] = {1, 2, 3, 4};
+    glBindTexture(GL_TEXTURE_2D, panelAtlas);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 255, 255, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, marker);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QvGLSLBitmapFontRendererSetFontSize(renderer, 0, 20);
+        EXPECT_EQ(renderer->fontTextureIdent, panelAtlas);
+        EXPECT_EQ(renderer->fontWid, 16);
+        EXPECT_EQ(renderer->texWid, 256);
+        EXPECT_EQ(renderer->texHei, 512);
+        std::vector<unsigned char> atlas = TextureImage(panelAtlas, 256, 512);
+        const size_t at = (size_t(255) * 256 + 255) * 4;
+        EXPECT_TRUE(atlas[at] == 1 && atlas[at + 3] == 4) << "the 16 x 20 atlas was built again";
+        atlas[at] = atlas[at + 1] = atlas[at + 2] = atlas[at + 3] = 0;
+        EXPECT_TRUE(atlas == ExpectedAtlas(QvBitmapFont16x20, 256, 512));
+
+        QvGLSLBitmapFontRendererSetFontSize(renderer, 0, 12);
+        EXPECT_EQ(renderer->fontTextureIdent, smallAtlas);
+        EXPECT_EQ(renderer->fontHei, 12);
+        EXPECT_EQ(renderer->texWid, 128);
+        EXPECT_EQ(renderer->texHei, 256);
+        EXPECT_TRUE(TextureImage(smallAtlas, 128, 256) == ExpectedAtlas(QvBitmapFont8x12, 128, 256));
+        GLint bound = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(bound, 0) << "the caller's binding is left alone";
+    }
+
+    const GLuint first = renderer->atlases[0].textureIdent;  // the 12 x 16 atlas of creation
+    QvGLSLBitmapFontRendererDelete(renderer);
+    renderer = nullptr;
+    for (const GLuint texture : {first, panelAtlas, smallAtlas})
+        EXPECT_FALSE(glIsTexture(texture)) << texture;
+}
+
 TEST_F(FontRenderer, ActivateAndDeactivate)
 {
     glUseProgram(0);
