@@ -18,9 +18,9 @@
 // and labels written as the window writes them: what one keystroke costs
 // late in a long session against early in one.
 //
-// BM_PanelGlyphsOnly presents the panel's texts alone, each character the
-// one triangle the font renderer draws for it: the part of the redraw that
-// the glyphs' triangles set, however they are batched.
+// BM_PanelGlyphsOnly/V presents the texts of view V alone, each character
+// the one triangle the font renderer draws for it: the part of the redraw
+// that the glyphs' triangles set, however they are batched.
 //
 // Google Benchmark prints its report on standard output together with the
 // renderers' build lines; use --benchmark_out=FILE for a clean report.
@@ -42,7 +42,6 @@
 namespace {
 
 ConverterPanel *benchPanel = nullptr;
-int benchGlyphs = 0;  // characters of the panel that draw a glyph
 
 // A sentence of plain romaji, typed over and over for the long sessions.
 constexpr const char *SESSION_ROMAJI = "watashihanihongowohanashimasu";
@@ -116,26 +115,32 @@ void BM_PanelRedrawView(benchmark::State &state)
 }
 BENCHMARK(BM_PanelRedrawView)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The floor the glyphs set: the same frame with nothing but the panel's
-// texts, in their colours, each character the one triangle the font renderer
-// draws for it, all in one draw per colour. What the full redraw costs
-// beyond this is everything but the glyphs.
-std::vector<QvGLSLBitmapFontColoredText> benchTexts;
+// The floor the glyphs set: the frame of each view (0: the converter view, 1:
+// the kana view) with nothing but the panel's texts, in their colours, each
+// character the one triangle the font renderer draws for it, all in one draw
+// per colour. What the full redraw costs beyond this is everything but the
+// glyphs.
+std::vector<QvGLSLBitmapFontColoredText> PanelTexts(const ConverterPanel &panel);
+int GlyphCount(const std::vector<QvGLSLBitmapFontColoredText> &texts);
 
 void BM_PanelGlyphsOnly(benchmark::State &state)
 {
+    ConverterPanel &panel = *benchPanel;
+    SetConverterView(panel, state.range(0) ? ConverterView::Kana : ConverterView::Converter);
+    const std::vector<QvGLSLBitmapFontColoredText> texts = PanelTexts(panel);
     QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         QvGLSLBitmapFontRendererActivate(font);
-        QvGLSLBitmapFontRendererDrawColoredTexts(font, benchTexts.data(), int(benchTexts.size()));
+        QvGLSLBitmapFontRendererDrawColoredTexts(font, texts.data(), int(texts.size()));
         QvGLSLBitmapFontRendererDeactivate(font);
         KuSwapBuffers();
         glFinish();
     }
-    state.counters["glyphs"] = double(benchGlyphs);
+    state.counters["glyphs"] = double(GlyphCount(texts));
+    SetConverterView(panel, ConverterView::Converter);
 }
-BENCHMARK(BM_PanelGlyphsOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PanelGlyphsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ClearAndPresent(benchmark::State &state)
 {
@@ -148,7 +153,8 @@ void BM_ClearAndPresent(benchmark::State &state)
 BENCHMARK(BM_ClearAndPresent)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The texts of the panel's visible widgets where and in the colour they
-// draw them.
+// draw them, all in the panel's font (a status line of a font of its own is
+// left out).
 std::vector<QvGLSLBitmapFontColoredText> PanelTexts(const ConverterPanel &panel)
 {
     const QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
@@ -156,7 +162,7 @@ std::vector<QvGLSLBitmapFontColoredText> PanelTexts(const ConverterPanel &panel)
     const int fh = QvGLSLBitmapFontRendererFontHeight(font);
     std::vector<QvGLSLBitmapFontColoredText> texts;
     for (const auto &widget : panel.widgets) {
-        if (widget->hidden)
+        if (widget->hidden || widget.get() == panel.statusLine)
             continue;
         const Tavik::Widget &w = *widget;
         const auto *box = dynamic_cast<const Tavik::CheckBox *>(&w);
@@ -245,8 +251,6 @@ int main(int argc, char **argv)
         return 1;
     }
     benchPanel = panel.get();
-    benchTexts = PanelTexts(*panel);
-    benchGlyphs = GlyphCount(benchTexts);
     const std::string romaji = SESSION_ROMAJI;
     for (const int length : SESSION_LENGTHS) {
         std::unique_ptr<ConverterPanel> session = CreateConverterPanel();

@@ -92,7 +92,8 @@ int main()
     glFinish();
     lap();
 
-    std::fprintf(stderr, "process=%.2f window=%.2f font=%.2f plain2d=%.2f fontsize=%.2f panel=%.2f draw=%.2f present=%.2f "
+    std::fprintf(stderr,
+                 "process=%.2f window=%.2f font=%.2f plain2d=%.2f fontsize=%.2f panel=%.2f draw=%.2f present=%.2f "
                  "after=%.2f\n",
                  ms[0], ms[1], ms[2], ms[3], ms[4], ms[5], ms[6], ms[7], ms[8]);
     QvGLSLDeleteDefaultBitmapFontRenderer();
