@@ -615,8 +615,15 @@ void QvGLSLBitmapFontRendererDrawColoredTexts(QvGLSLBitmapFontRenderer *renderer
 {
     if (!renderer)
         return;
-    if (!PrepareToDraw(renderer))
+    if (!PrepareToDraw(renderer)) {
+        // Nothing is drawn; the colour uniform ends as the texts' SetColor
+        // calls would leave it.
+        if (count > 0) {
+            const QvGLSLBitmapFontColoredText &last = texts[count - 1];
+            QvGLSLBitmapFontRendererSetColor(renderer, last.red, last.green, last.blue, last.alpha);
+        }
         return;
+    }
     // The characters go into the one buffer text after text; when a run of
     // one colour ends, its colour is uploaded and its part of the buffer
     // drawn. Runs are drawn in order, each in the order its characters went

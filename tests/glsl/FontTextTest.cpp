@@ -516,6 +516,20 @@ TEST_F(FontRenderer, TextsInTheirColoursAreOneDrawPerColour)
             EXPECT_TRUE(ReadBackBuffer().rgba == oneByOne.rgba) << "not the picture of text after text";
         }
     }
+
+    // An empty viewport draws nothing; the colour still ends as the last
+    // text's, as SetColor would leave it.
+    const QvGLSLBitmapFontColoredText two[] = {{10, 30, "AB", 255, 0, 0, 255}, {10, 60, "CD", 0, 51, 0, 255}};
+    QvGLSLBitmapFontRendererActivate(renderer);
+    QvGLSLBitmapFontRendererSetViewportSize(renderer, 0, 480);
+    StartRecordingDraws();
+    QvGLSLBitmapFontRendererDrawColoredTexts(renderer, two, 2);
+    EXPECT_TRUE(StopRecordingDraws().empty());
+    float colour[4] = {};
+    TestGlProc<GetUniformfvProc>("glGetUniformfv")(renderer->programIdent, renderer->uniformColorPos, colour);
+    EXPECT_EQ(colour[1], 51 / 255.0f);
+    QvGLSLBitmapFontRendererSetViewportSize(renderer, 640, 480);
+    QvGLSLBitmapFontRendererDeactivate(renderer);
 }
 
 }  // namespace
