@@ -10,6 +10,7 @@
 #include "KuScriptedBackEnd.h"
 #include "KuSimpleWindowInternal.h"
 #include "Utf8.h"
+#include "ScriptedPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -144,14 +145,7 @@ class PanelInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        KuState() = KuFrameworkState();
-        KuScriptReset();
-        KuCreateMainWindow(0, 0, 640, 480, 1);
-        // A fresh panel, set up as the program sets it up.
-        panel = std::make_unique<ConverterPanel>();
-        ResetFm7KeyMap(panel->converter.keyMap);
-        MakeJaKeyboardMap(panel->converter.keyMap);
-        BuildConverterPanel(*panel);
+        panel = OpenScriptedPanel();
         // These sessions are read off the kana view's layout.
         SetConverterView(*panel, ConverterView::Kana);
     }

@@ -7,6 +7,7 @@
 #include "Fm7KeyMap.h"
 #include "KuScriptedBackEnd.h"
 #include "KuSimpleWindowInternal.h"
+#include "ScriptedPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -71,16 +72,7 @@ bool IsKind(const Tavik::Widget &w, Kind kind)
 
 class ConverterViewTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        KuState() = KuFrameworkState();
-        KuScriptReset();
-        KuCreateMainWindow(0, 0, 640, 480, 1);
-        panel = std::make_unique<ConverterPanel>();
-        ResetFm7KeyMap(panel->converter.keyMap);
-        MakeJaKeyboardMap(panel->converter.keyMap);
-        BuildConverterPanel(*panel);
-    }
+    void SetUp() override { panel = OpenScriptedPanel(); }
 
     // The loop's input steps until everything posted is worked off.
     void WorkOff()

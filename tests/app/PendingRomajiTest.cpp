@@ -9,6 +9,7 @@
 #include "KuSimpleWindowInternal.h"
 #include "RunProgram.h"
 #include "WindowSend.h"
+#include "ScriptedPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,10 @@ std::string CommittedKana(const RomajiConverter &converter)
     return kana;
 }
 
-// A fresh converter window on the scripted platform, as the program sets
-// one up, with `typed` typed into it.
+// A fresh converter window with `typed` typed into it.
 std::unique_ptr<ConverterPanel> PanelWith(const std::string &typed)
 {
-    KuState() = KuFrameworkState();
-    KuScriptReset();
-    KuCreateMainWindow(0, 0, 640, 480, 1);
-    auto panel = std::make_unique<ConverterPanel>();
-    ResetFm7KeyMap(panel->converter.keyMap);
-    MakeJaKeyboardMap(panel->converter.keyMap);
-    BuildConverterPanel(*panel);
+    std::unique_ptr<ConverterPanel> panel = OpenScriptedPanel();
     for (char c : typed)
         panel->kanaInput.Type(panel->converter, c);
     return panel;
