@@ -27,6 +27,9 @@ BENCH_PACKAGES := $(BUILD_PACKAGES) python3 xvfb xauth x11-utils xdotool strace
 # row is left out where node has no npm).
 BENCH_PACKAGES += libmecab2 mecab-ipadic-utf8 mecab manpages-ja nodejs
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-utils x11-xkb-utils xdotool
+# mecab.h for the kanji reader's declarations; the kanji zip copies Debian's
+# compiled UTF-8 IPADIC.
+WINDOWS_PACKAGES += libmecab-dev mecab-ipadic-utf8
 # The console test makes the locales that give Wine its Western and Japanese
 # code pages with localedef, from the locales package's sources.
 WINDOWS_PACKAGES += locales
@@ -45,6 +48,7 @@ FUZZ_SECONDS ?= 60
 
 .PHONY: build run test bench windows test-all packages-build packages-test packages-windows packages-bench
 .PHONY: test-valgrind package-windows test-package-windows packages-valgrind
+.PHONY: package-windows-kanji test-package-windows-kanji
 .PHONY: fuzz packages-fuzz
 .PHONY: test-asan tables format format-check packages-format
 .PHONY: package packages-package help
@@ -124,6 +128,20 @@ package-windows: windows
 	cmake --build --preset windows -j $(JOBS) --target zentaku zentaku-keys
 	packaging/package-windows build-windows
 
+# Kanji reading for the Windows build as a zip of its own,
+# build-windows/zentaku-<version>-windows-x86_64-kanji.zip: MeCab cross-built
+# from Debian's source package (packaging/build-mecab-windows, once, into
+# build-windows/mecab) and the UTF-8 IPADIC; unpacked beside zentaku.exe.
+package-windows-kanji: windows
+	packaging/package-windows-kanji build-windows
+
+# The kanji zip unpacked beside a copy of zentaku-keys.exe, which reads
+# kanji with it under Wine.
+test-package-windows-kanji: package-windows-kanji build
+	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \
+	  ZENTAKU_KANJI_ZIP="$$(packaging/package-windows-kanji build-windows)" \
+	  build/tests/test_kanji_reading --gtest_filter='KanjiReading.OnWindows*'
+
 # The zip checked: what it holds, Windows' own DLLs only, stripped programs
 # with their icon, version information and manifest, the texts, and
 # zentaku-keys.exe run from the unpacked folder under Wine. The zip is named
@@ -159,7 +177,7 @@ format-check: packages-format
 # the Windows zip checked, then the window back-end, end-to-end, flood,
 # zentaku-keys --send and console text tests against the Windows build under
 # Wine.
-test-all: test windows fuzz test-asan test-valgrind test-package-windows
+test-all: test windows fuzz test-asan test-valgrind test-package-windows test-package-windows-kanji
 	ctest --preset exhaustive
 	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
@@ -171,8 +189,6 @@ test-all: test windows fuzz test-asan test-valgrind test-package-windows
 	  ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_send
 	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \
 	  build/tests/test_zentaku_keys --gtest_filter='ZentakuKeysInputEnd.*'
-	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \
-	  build/tests/test_kanji_reading --gtest_filter='KanjiReading.OnWindows*'
 	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \
 	  ZENTAKU_CONSOLE_HOST_EXE=$(CURDIR)/build-windows/bin/console-host.exe \
 	  ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe \

@@ -6,9 +6,12 @@
 #include <cstring>
 #include <type_traits>
 
-#ifndef _WIN32
-#include <dlfcn.h>
 #include <mecab.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
 #include <sys/stat.h>
 #endif
 
@@ -41,7 +44,11 @@ bool HasKanji(const char *bytes, size_t n)
 
 }  // namespace
 
+#ifdef _WIN32
+const char *const kKanjiReadingInstall = "unpack the kanji zip into the program's folder";
+#else
 const char *const kKanjiReadingInstall = "apt-get install libmecab2 mecab-ipadic-utf8";
+#endif
 
 bool IsKanji(int32_t code)
 {
@@ -57,35 +64,107 @@ bool HasKanji(const std::string &text)
     return HasKanji(text.data(), text.size());
 }
 
+namespace {
+
 #ifdef _WIN32
 
-// MeCab and IPADIC are Debian packages; the Windows build has no reader.
-bool KanjiReaderAvailable(std::string &error)
+// The kanji zip puts MeCab and the UTF-8 IPADIC beside the programs.
+const char MECAB_LIBRARY[] = "libmecab-2.dll";
+
+std::wstring Wide(const std::string &utf8)
 {
-    error = "reading kanji is not available on Windows";
-    return false;
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &wide[0], n);
+    return wide;
 }
 
-std::string ReadKanji(const std::string &text, std::vector<ReadWord> *)
+// The folder of the running program, in UTF-8, with a separator at its end.
+std::string ProgramFolder()
 {
-    return text;
+    std::wstring path(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, &path[0], DWORD(path.size()));
+    path.resize(n);
+    path.erase(path.find_last_of(L"\\/") + 1);
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(size_t(bytes > 0 ? bytes : 0), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(CP_UTF8, 0, path.data(), int(path.size()), &utf8[0], bytes, nullptr, nullptr);
+    return utf8;
 }
+
+std::string DictionaryFolder()
+{
+    return ProgramFolder() + "ipadic";
+}
+
+std::string DefaultLibrary()
+{
+    return ProgramFolder() + MECAB_LIBRARY;
+}
+
+void *OpenLibrary(const std::string &path)
+{
+    return reinterpret_cast<void *>(LoadLibraryExW(Wide(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+}
+
+void *Symbol(void *library, const char *name)
+{
+    return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+bool FileExists(const std::string &path)
+{
+    return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+const char SEPARATOR[] = "\\";
 
 #else
-
-namespace {
 
 // Debian's UTF-8 build of IPADIC (mecab-ipadic-utf8). The dictionary is
 // named, not taken from mecabrc, whose default may be the EUC-JP build.
 const char IPADIC_UTF8[] = "/var/lib/mecab/dic/ipadic-utf8";
 const char MECAB_LIBRARY[] = "libmecab.so.2";
+
+std::string DictionaryFolder()
+{
+    return IPADIC_UTF8;
+}
+
+std::string DefaultLibrary()
+{
+    return MECAB_LIBRARY;
+}
+
+void *OpenLibrary(const std::string &path)
+{
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void *Symbol(void *library, const char *name)
+{
+    return dlsym(library, name);
+}
+
+bool FileExists(const std::string &path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+const char SEPARATOR[] = "/";
+
+#endif
+
 // The reading is field 7 of an IPADIC entry's features.
 constexpr int READING_FIELD = 7;
 
 // The functions used, resolved from the loaded library; mecab.h gives
 // their types, nothing here links against it.
 struct MecabApi {
-    decltype(&mecab_new2) create = nullptr;
+    decltype(&mecab_new) create = nullptr;
     decltype(&mecab_strerror) strerror = nullptr;
     decltype(&mecab_sparse_tonode2) parse = nullptr;
     decltype(&mecab_dictionary_info) dictionaryInfo = nullptr;
@@ -109,37 +188,46 @@ bool CharsetIsUtf8(const char *charset)
 
 std::string Missing(const std::string &what)
 {
+#ifdef _WIN32
+    return "cannot read kanji: " + what + "; " + kKanjiReadingInstall + " (zentaku-*-windows-x86_64-kanji.zip)";
+#else
     return "cannot read kanji: " + what + "; install MeCab and its dictionary with: " + kKanjiReadingInstall;
+#endif
 }
 
 // Loads the library and builds the tagger; on failure says why.
 void Load(Reader &r)
 {
     const char *chosen = std::getenv("ZENTAKU_MECAB_LIBRARY");
-    const std::string library = chosen ? chosen : MECAB_LIBRARY;
-    void *handle = library.empty() ? nullptr : dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string library = chosen ? chosen : DefaultLibrary();
+    void *handle = library.empty() ? nullptr : OpenLibrary(library);
     if (!handle) {
         r.error = Missing("MeCab (" + (library.empty() ? std::string("no library named") : library) + ") is not there");
         return;
     }
     auto resolve = [&](const char *name, auto &function) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(Symbol(handle, name));
         if (!function && r.error.empty())
             r.error = Missing(std::string("the MeCab library has no ") + name);
     };
-    resolve("mecab_new2", r.api.create);
+    resolve("mecab_new", r.api.create);
     resolve("mecab_strerror", r.api.strerror);
     resolve("mecab_sparse_tonode2", r.api.parse);
     resolve("mecab_dictionary_info", r.api.dictionaryInfo);
     if (!r.error.empty())
         return;
-    struct stat info {};
-    if (stat((std::string(IPADIC_UTF8) + "/sys.dic").c_str(), &info) != 0) {
-        r.error = Missing(std::string("the UTF-8 IPADIC dictionary (") + IPADIC_UTF8 + ") is not there");
+    const std::string folder = DictionaryFolder();
+    if (!FileExists(folder + SEPARATOR + "sys.dic")) {
+        r.error = Missing("the UTF-8 IPADIC dictionary (" + folder + ") is not there");
         return;
     }
-    const std::string arguments = std::string("-d ") + IPADIC_UTF8;
-    mecab_t *tagger = r.api.create(arguments.c_str());
+    // The dictionary's own dicrc is the resource file, so that no mecabrc
+    // of the system's is needed; arguments one by one, so that a folder
+    // with blanks in its name stays one.
+    std::string rc = folder + SEPARATOR + "dicrc", dicdir = folder;
+    char program[] = "zentaku", rcOption[] = "-r", dicOption[] = "-d";
+    char *arguments[] = {program, rcOption, &rc[0], dicOption, &dicdir[0], nullptr};
+    mecab_t *tagger = r.api.create(5, arguments);
     if (!tagger) {
         const char *why = r.api.strerror(nullptr);
         r.error = Missing(std::string("MeCab did not start (") + (why && *why ? why : "no reason given") + ")");
@@ -289,5 +377,3 @@ std::string ReadKanji(const std::string &text, std::vector<ReadWord> *words)
     }
     return out;
 }
-
-#endif

@@ -8,8 +8,9 @@
 // type. A reading can be wrong (names, rare words), so the words read are
 // handed back to be shown.
 //
-// MeCab (libmecab.so.2) is loaded when reading is first asked for, and the
-// tagger is built once per process; nothing links the library, so without
+// MeCab (libmecab.so.2 with Debian's UTF-8 IPADIC; on Windows libmecab-2.dll
+// with the dictionary in ipadic\, both beside the program) is loaded when
+// reading is first asked for, and the tagger is built once per process; nothing links the library, so without
 // it everything else works as before. ZENTAKU_MECAB_LIBRARY names another
 // library file to load instead; one that does not load (an empty value, a
 // path that is not there) is the same as no MeCab.
@@ -25,7 +26,9 @@ struct ReadWord {
     std::string reading;
 };
 
-// The command a user runs to get reading.
+// What a user does to get reading: the apt-get install line, or on Windows
+// the kanji zip (MeCab's DLL and the UTF-8 IPADIC) unpacked beside the
+// programs.
 extern const char *const kKanjiReadingInstall;
 
 // True when `code` is a kanji: a CJK ideograph (the unified ideographs and

@@ -41,11 +41,7 @@ std::string ReadForWindow(const std::string &text, std::string &status)
     if (!HasKanji(text))
         return text;
     if (!ReadingAvailable()) {
-#ifdef _WIN32
-        status = "Kanji dropped: reading kanji is not available on Windows";
-#else
         status = std::string("Kanji dropped: to read them, ") + kKanjiReadingInstall;
-#endif
         return text;
     }
     std::vector<ReadWord> words;

@@ -165,21 +165,41 @@ TEST(KanjiReading, WithoutMecabSaysWhatToInstall)
     }
 }
 
-// The Windows build has no reader: --read says so and exits 2, and without
-// --read kanji are reported as before. Runs the cross-built program under
-// Wine when ZENTAKU_KEYS_EXE names it.
-TEST(KanjiReading, OnWindowsReadingIsNotAvailable)
+// The Windows build reads kanji with the kanji zip unpacked beside it, and
+// without it --read says what to unpack and exits 2 while plain typing is
+// unchanged. Runs the cross-built program under Wine when ZENTAKU_KEYS_EXE
+// names it; ZENTAKU_KANJI_ZIP names the kanji zip, unpacked beside a copy of
+// the program.
+TEST(KanjiReading, OnWindowsWithTheKanjiZip)
 {
     const char *exe = std::getenv("ZENTAKU_KEYS_EXE");
-    if (!exe || !*exe)
-        GTEST_SKIP() << "ZENTAKU_KEYS_EXE names no Windows build";
-    const ProgramResult read = RunProgram(WINE_PATH, {exe, "--read", "--kana", "東京"}, "");
-    EXPECT_EQ(read.status, 2);
-    EXPECT_EQ(read.out, "");
-    EXPECT_NE(read.err.find("reading kanji is not available on Windows"), std::string::npos) << read.err;
-    const ProgramResult plain = RunProgram(WINE_PATH, {exe, "東京de"}, "");
+    const char *zip = std::getenv("ZENTAKU_KANJI_ZIP");
+    if (!exe || !*exe || !zip || !*zip)
+        GTEST_SKIP() << "ZENTAKU_KEYS_EXE and ZENTAKU_KANJI_ZIP name no Windows build";
+    char folder[] = "/tmp/zentaku-kanji-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    const auto shell = [](const std::string &command) { return std::system(command.c_str()) == 0; };
+    ASSERT_TRUE(shell("cp '" + std::string(exe) + "' '" + dir + "/'"));
+    const std::string copy = dir + "/zentaku-keys.exe";
+
+    const ProgramResult without = RunProgram(WINE_PATH, {copy, "--read", "--kana", "東京"}, "");
+    EXPECT_EQ(without.status, 2);
+    EXPECT_EQ(without.out, "");
+    EXPECT_NE(without.err.find("unpack the kanji zip into the program's folder"), std::string::npos) << without.err;
+    const ProgramResult plain = RunProgram(WINE_PATH, {copy, "東京de"}, "");
     EXPECT_EQ(plain.status, 1);
     EXPECT_EQ(plain.out, KeysOf("デ") + "\r\n");
+
+    // The zip's one folder holds the program's folder: its files land beside the copy.
+    ASSERT_TRUE(shell("cd '" + dir + "' && cmake -E tar xf '" + zip +
+                      "' && mv zentaku-*-x86_64/* . && rmdir zentaku-*-x86_64"));
+    const ProgramResult read = RunProgram(WINE_PATH, {copy, "--read", "--kana"}, "東京駅で待っています\n");
+    EXPECT_EQ(read.status, 0) << read.err;
+    const std::string kana = "トウキョウエキデマッテイマス";
+    EXPECT_EQ(read.out, KeysOf(kana) + "\r\n" + kana + "\r\n");
+    EXPECT_NE(read.err.find("東京=トウキョウ 駅=エキ"), std::string::npos) << read.err;
+    shell("rm -rf '" + dir + "'");
 }
 
 }  // namespace

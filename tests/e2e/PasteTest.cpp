@@ -538,11 +538,12 @@ TEST(PasteTest, AnAnswerThatComesLateIsNotTakenForAnotherPaste)
 
 // Kanji in a paste are read into kana (MeCab with IPADIC): 「東京駅」 types
 // 「トウキョウエキ」, its keys from the FM-7 kana layout, and the status line
-// names the readings. Windows has no reader.
+// names the readings. The Windows build reads them with the kanji zip unpacked
+// beside it (KanjiReading.OnWindowsWithTheKanjiZip).
 TEST(PasteTest, KanjiInAPasteAreReadIntoKana)
 {
     if (ZentakuUnderWine())
-        GTEST_SKIP() << "reading kanji is not available on Windows";
+        GTEST_SKIP() << "the Windows build reads kanji with the kanji zip, tested by zentaku-keys.exe";
     SelectionOwner owner("「東京駅」", "");
     ASSERT_TRUE(owner.Ready());
     PanelView read = View("[ to u kyo u e ki ] ", {"Shift+[", "S", "4", "G", "Shift+9", "4", "5", "G", "Shift+]"},
@@ -576,7 +577,7 @@ TEST(PasteTest, WithoutMecabKanjiAreDroppedAndTheStatusSaysHowToRead)
     ASSERT_TRUE(program->Key("ctrl+v"));
     PanelView dropped = View("de ", {"W", "@"});
     dropped.sendStatus = ZentakuUnderWine()
-                             ? "Kanji dropped: reading kanji is not available on Windows"
+                             ? "Kanji dropped: to read them, unpack the kanji zip into the program's folder"
                              : "Kanji dropped: to read them, apt-get install libmecab2 mecab-ipadic-utf8";
     EXPECT_TRUE(Shows(*program, dropped));
     unsetenv("ZENTAKU_MECAB_LIBRARY");
