@@ -6,6 +6,7 @@
 // characters they are, through the same kana input as an input method's text.
 #include "WineLocales.h"
 #include "ZentakuSession.h"
+#include "ViewShown.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace {
-
-PanelView View(const std::string &committed, std::vector<std::string> keystrokes)
-{
-    PanelView view;
-    view.committed = committed;
-    view.keystrokes = std::move(keystrokes);
-    return view;
-}
 
 TEST(CodePageTyping, CharactersOfTheCodePageArriveAsTheyAre)
 {
@@ -35,15 +28,15 @@ TEST(CodePageTyping, CharactersOfTheCodePageArriveAsTheyAre)
     } cases[] = {
         // か T, き G, ゃ Shift+7 (JA keyboard), と S: the double-byte
         // hiragana and the half-width katakana alike.
-        {"ja_JP.UTF-8", u8"kaきゃｷｬto", View("ka kya kya to ", {"T", "G", "Shift+7", "G", "Shift+7", "S"})},
+        {"ja_JP.UTF-8", u8"kaきゃｷｬto", View("", "ka kya kya to ", {"T", "G", "Shift+7", "G", "Shift+7", "S"})},
         // Full-width letters are double-byte characters of 932 too. (Each
         // case begins and ends with keys of the keyboard, here a blank,
         // which types nothing: Wine may miss the first key that xdotool maps
         // for a character, and the last one when the map is undone at once.)
-        {"ja_JP.UTF-8", u8"kaｋａｎｊｉ ", View("ka ka n ji ", {"T", "T", "Y", "D", "@"})},
+        {"ja_JP.UTF-8", u8"kaｋａｎｊｉ ", View("", "ka ka n ji ", {"T", "T", "Y", "D", "@"})},
         // é is a character of 1252; it spells no romaji and is dropped,
         // taking nothing around it with it.
-        {"en_US.UTF-8", u8"kaéki", View("ka ki ", {"T", "G"})},
+        {"en_US.UTF-8", u8"kaéki", View("", "ka ki ", {"T", "G"})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.locale) + ": " + c.typed);

@@ -12,18 +12,6 @@
 
 namespace {
 
-PanelView View(const std::string &echo, const std::string &committed, std::vector<std::string> keystrokes,
-               bool us = false, const std::string &status = "")
-{
-    PanelView view;
-    view.echo = echo;
-    view.committed = committed;
-    view.keystrokes = std::move(keystrokes);
-    view.usKeyboard = us;
-    view.sendStatus = status;
-    return view;
-}
-
 // Typing, the US box, SEND's countdown and its cancel by ESC, ENTER and the
 // EXIT button, each at the point the layout table gives it; the status strip
 // stays blank until F2.
@@ -38,13 +26,13 @@ TEST(ConverterViewWindowTest, OpensOnTheConverterPanelAndWorksAsItSays)
     ASSERT_TRUE(program.Click(100, 410));  // the US box
     ASSERT_TRUE(Shows(program, View("", "ka n ji ", {"T", "Y", "D", "["}, true)));
     ASSERT_TRUE(program.Key("F2"));
-    EXPECT_TRUE(Shows(
-        program, View("", "ka n ji ", {"T", "Y", "D", "["}, true, "typing 4 keys in 3 s: click into the emulator")));
+    EXPECT_TRUE(Shows(program, View("", "ka n ji ", {"T", "Y", "D", "["}, true, "",
+                                    "typing 4 keys in 3 s: click into the emulator")));
     // ESC ends the send, not the program.
     ASSERT_TRUE(program.Key("Escape"));
-    EXPECT_TRUE(Shows(program, View("", "ka n ji ", {"T", "Y", "D", "["}, true, "cancelled: nothing sent")));
+    EXPECT_TRUE(Shows(program, View("", "ka n ji ", {"T", "Y", "D", "["}, true, "", "cancelled: nothing sent")));
     ASSERT_TRUE(program.Key("Return"));
-    EXPECT_TRUE(Shows(program, View("", "", {}, true, "cancelled: nothing sent")));
+    EXPECT_TRUE(Shows(program, View("", "", {}, true, "", "cancelled: nothing sent")));
     ASSERT_TRUE(program.Click(400, 444));  // EXIT(ESC)
     EXPECT_EQ(program.WaitExit(), 0);
 }

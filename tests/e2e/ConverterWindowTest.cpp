@@ -30,18 +30,6 @@ const Point kExitButton{532, 393};
 const Point kTitleLabel{60, 16};
 const Point kNoWidget{320, 460};
 
-PanelView View(const std::string &echo, const std::string &committed, std::vector<std::string> keystrokes,
-               bool us = false, const std::string &kana = "")
-{
-    PanelView view;
-    view.echo = echo;
-    view.committed = committed;
-    view.keystrokes = std::move(keystrokes);
-    view.usKeyboard = us;
-    view.kana = kana;
-    return view;
-}
-
 // Starts the program and waits for its first picture: title, credit line,
 // every other text empty, the JA box checked.
 std::unique_ptr<ZentakuSession> StartProgram()

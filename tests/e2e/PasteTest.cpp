@@ -230,15 +230,6 @@ private:
     bool ready_ = false;
 };
 
-PanelView View(const std::string &committed, std::vector<std::string> keystrokes, const std::string &kana = "")
-{
-    PanelView view;
-    view.committed = committed;
-    view.keystrokes = std::move(keystrokes);
-    view.kana = kana;
-    return view;
-}
-
 // Romaji and kana mixed, with blanks and line breaks that the paste skips,
 // typed after "ka" and followed by "ki", in either view.
 TEST(PasteTest, EachWayToPasteTypesItsSelectionInItsPlace)
@@ -246,8 +237,8 @@ TEST(PasteTest, EachWayToPasteTypesItsSelectionInItsPlace)
     const std::string clipboard = "にゃん gyouza\n、";
     const std::string primary = "ﾀﾞ\tshi";
     const PanelView pastedClipboard = View(
-        "ka nya nn gyo u za , ki ", {"T", "I", "Shift+7", "Y", "G", "@", "Shift+9", "4", "X", "@", "Shift+,", "G"});
-    const PanelView pastedPrimary = View("ka da shi ki ", {"T", "Q", "@", "D", "G"});
+        "", "ka nya nn gyo u za , ki ", {"T", "I", "Shift+7", "Y", "G", "@", "Shift+9", "4", "X", "@", "Shift+,", "G"});
+    const PanelView pastedPrimary = View("", "ka da shi ki ", {"T", "Q", "@", "D", "G"});
     const struct {
         const char *what;
         const char *keys;  // xdotool commands between "ka" and "ki"
@@ -294,7 +285,8 @@ TEST(PasteTest, ALongTextIsTypedWhole)
     ASSERT_TRUE(Shows(*program, {}));
     ASSERT_TRUE(program->Key("ctrl+v"));
     ASSERT_TRUE(program->Type("ki"));
-    PanelView typed = View(Repeat("ka ", count) + "ki ", std::vector<std::string>(32, "T"), Repeat("カ", count) + "キ");
+    PanelView typed =
+        View("", Repeat("ka ", count) + "ki ", std::vector<std::string>(32, "T"), false, Repeat("カ", count) + "キ");
     typed.keystrokeTotal = count + 1;
     EXPECT_TRUE(Shows(*program, typed));
 }
@@ -338,7 +330,7 @@ TEST(PasteTest, ABurstOfPastesBehindASlowAnswerIsTypedWhole)
         const long ticksBefore = ZentakuUnderWine() ? 0 : CpuTicks(program->Pid());
         ASSERT_TRUE(Xdo("key --delay 0 --repeat " + std::to_string(count + 1) + " ctrl+v"));
         ASSERT_TRUE(program->Type("ki"));
-        EXPECT_TRUE(Shows(*program, View(Repeat("ka ", count + 1) + "ki ", std::vector<std::string>(32, "T"),
+        EXPECT_TRUE(Shows(*program, View("", Repeat("ka ", count + 1) + "ki ", std::vector<std::string>(32, "T"), false,
                                          Repeat("カ", count + 1) + "キ")));
         if (!ZentakuUnderWine()) {
             // A second of waiting for the slow answer; a program spinning
@@ -403,7 +395,7 @@ TEST(PasteTest, ATextOverTheLimitIsRefusedWithTheStatusLine)
         const long residentBefore = ZentakuUnderWine() ? 0 : MemoryKb(program->Pid(), "VmRSS");
         ASSERT_TRUE(program->Key("ctrl+v"));
         ASSERT_TRUE(program->Type("ki"));
-        PanelView refused = View("ki ", {"G"});
+        PanelView refused = View("", "ki ", {"G"});
         refused.sendStatus = c.status;
         EXPECT_TRUE(Shows(*program, refused));
         if (!ZentakuUnderWine()) {
@@ -435,7 +427,7 @@ TEST(PasteTest, SendAfterAPasteAtTheLimitCountsDownInFull)
     shown.insert(shown.end(), {"D", "@"});
     // The window shows the start of the committed line, and the count of
     // keys says that all of them came.
-    PanelView view = View(Repeat("ja ", 100), shown);
+    PanelView view = View("", Repeat("ja ", 100), shown);
     ASSERT_TRUE(program->Key("ctrl+v"));
     ASSERT_TRUE(program->Key("F2"));
     for (const char *left : {"3", "2", "1"}) {
@@ -460,7 +452,7 @@ TEST(PasteTest, AnEmptyClipboardTypesNothing)
     ASSERT_TRUE(program->Type("ka"));
     ASSERT_TRUE(program->Key("ctrl+v"));
     ASSERT_TRUE(program->Type("ki"));
-    EXPECT_TRUE(Shows(*program, View("ka ki ", {"T", "G"})));
+    EXPECT_TRUE(Shows(*program, View("", "ka ki ", {"T", "G"})));
 }
 
 // An owner that offers Latin-1 text only: the letters come through, the
@@ -473,15 +465,15 @@ TEST(PasteTest, LatinOneTextFromAnOlderOwnerIsTyped)
     ASSERT_TRUE(program->Open());
     ASSERT_TRUE(Shows(*program, {}));
     ASSERT_TRUE(program->Key("ctrl+v"));
-    EXPECT_TRUE(Shows(*program, View("kya ni ", {"G", "Shift+7", "I"})));
+    EXPECT_TRUE(Shows(*program, View("", "kya ni ", {"G", "Shift+7", "I"})));
 }
 
 // Malformed UTF-8 in a paste: the broken sequence is dropped and the
 // character after it, ASCII or kana, is typed as it would be without it.
 TEST(PasteTest, MalformedBytesLoseNoCharacterAfterThem)
 {
-    const PanelView kiKu = View("ki ku ", {"G", "H"});
-    const PanelView kiKa = View("ki ka ", {"G", "T"});
+    const PanelView kiKu = View("", "ki ku ", {"G", "H"});
+    const PanelView kiKa = View("", "ki ka ", {"G", "T"});
     const struct {
         const char *what;
         std::string text;
@@ -529,11 +521,11 @@ TEST(PasteTest, AnAnswerThatComesLateIsNotTakenForAnotherPaste)
     ASSERT_TRUE(program->Type("ki"));
     // The clipboard paste, given up on, types nothing; the primary one,
     // answered at once, types its da (ta = Q and the voiced mark).
-    ASSERT_TRUE(Shows(*program, View("ka da ki ", {"T", "Q", "@", "G"})));
+    ASSERT_TRUE(Shows(*program, View("", "ka da ki ", {"T", "Q", "@", "G"})));
     // The second primary paste brings the clipboard's late answer first.
     ASSERT_TRUE(Xdo("click 2"));
     ASSERT_TRUE(program->Type("ku"));
-    EXPECT_TRUE(Shows(*program, View("ka da ki da ku ", {"T", "Q", "@", "G", "Q", "@", "H"})));
+    EXPECT_TRUE(Shows(*program, View("", "ka da ki da ku ", {"T", "Q", "@", "G", "Q", "@", "H"})));
 }
 
 // Kanji in a paste are read into kana (MeCab with IPADIC): 「東京駅」 types
@@ -546,8 +538,8 @@ TEST(PasteTest, KanjiInAPasteAreReadIntoKana)
         GTEST_SKIP() << "the Windows build reads kanji with the kanji zip, tested by zentaku-keys.exe";
     SelectionOwner owner("「東京駅」", "");
     ASSERT_TRUE(owner.Ready());
-    PanelView read = View("[ to u kyo u e ki ] ", {"Shift+[", "S", "4", "G", "Shift+9", "4", "5", "G", "Shift+]"},
-                          "「トウキョウエキ」");
+    PanelView read = View("", "[ to u kyo u e ki ] ", {"Shift+[", "S", "4", "G", "Shift+9", "4", "5", "G", "Shift+]"},
+                          false, "「トウキョウエキ」");
     const std::string readings = fm7oracle::JisX0201Of("トウキョウ") + " " + fm7oracle::JisX0201Of("エキ");
     // The converter view shows the romaji and the keys; the kana view also
     // the kana line, and its status line has room for two lines.
@@ -575,7 +567,7 @@ TEST(PasteTest, WithoutMecabKanjiAreDroppedAndTheStatusSaysHowToRead)
     ASSERT_TRUE(program->Open());
     ASSERT_TRUE(Shows(*program, {}));
     ASSERT_TRUE(program->Key("ctrl+v"));
-    PanelView dropped = View("de ", {"W", "@"});
+    PanelView dropped = View("", "de ", {"W", "@"});
     dropped.sendStatus = ZentakuUnderWine()
                              ? "Kanji dropped: to read them, unpack the kanji zip into the program's folder"
                              : "Kanji dropped: to read them, apt-get install libmecab2 mecab-ipadic-utf8";

@@ -6,6 +6,7 @@
 // units. ZENTAKU_SCALE overrides the screen.
 #include "ProbeSession.h"
 #include "ZentakuSession.h"
+#include "ViewShown.h"
 
 #include <gtest/gtest.h>
 
@@ -68,15 +69,6 @@ private:
     std::string previousDisplay_;
 };
 
-PanelView View(const std::string &committed, std::vector<std::string> keystrokes, bool us)
-{
-    PanelView view;
-    view.committed = committed;
-    view.keystrokes = std::move(keystrokes);
-    view.usKeyboard = us;
-    return view;
-}
-
 TEST(ScaleTest, At192DpiTheWindowIsTwiceTheSizeAndShowsTheSamePictureEnlarged)
 {
     ScreenOfDpi screen(192);
@@ -85,10 +77,10 @@ TEST(ScaleTest, At192DpiTheWindowIsTwiceTheSizeAndShowsTheSamePictureEnlarged)
     ASSERT_TRUE(program.Open()) << "no 1280 x 960 client area";
     ASSERT_EQ(program.WaitForView({}), "");
     ASSERT_TRUE(program.Type("kanji"));
-    EXPECT_EQ(program.WaitForView(View("ka n ji ", {"T", "Y", "D", "@"}, false)), "");
+    EXPECT_EQ(program.WaitForView(View("", "ka n ji ", {"T", "Y", "D", "@"})), "");
     // At (200, 820) of the client area: the US box at scale 1.
     ASSERT_TRUE(program.Click(kUsBoxX, kUsBoxY));
-    EXPECT_EQ(program.WaitForView(View("ka n ji ", {"T", "Y", "D", "["}, true)), "");
+    EXPECT_EQ(program.WaitForView(View("", "ka n ji ", {"T", "Y", "D", "["}, true)), "");
     ASSERT_TRUE(program.Key("Escape"));
     EXPECT_EQ(program.WaitExit(), 0);
 }
@@ -111,7 +103,7 @@ TEST(ScaleTest, ZentakuScaleOverridesTheScreen)
         unsetenv("ZENTAKU_SCALE");
         ASSERT_TRUE(program.Open());
         ASSERT_TRUE(program.Type("ka"));
-        EXPECT_EQ(program.WaitForView(View("ka ", {"T"}, false)), "");
+        EXPECT_EQ(program.WaitForView(View("", "ka ", {"T"})), "");
         ASSERT_TRUE(program.Key("Escape"));
         EXPECT_EQ(program.WaitExit(), 0);
     }

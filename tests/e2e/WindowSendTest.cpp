@@ -89,18 +89,6 @@ protected:
     std::unique_ptr<ZentakuSession> program;
 };
 
-PanelView View(const std::string &echo, const std::string &committed, std::vector<std::string> keystrokes,
-               const std::string &kana, const std::string &status)
-{
-    PanelView view;
-    view.echo = echo;
-    view.committed = committed;
-    view.keystrokes = std::move(keystrokes);
-    view.kana = kana;
-    view.sendStatus = status;
-    return view;
-}
-
 // One press of SEND (F2 or the button) after what is typed, and what the
 // panel shows before it, during the countdown and after it.
 struct SendRound {
@@ -174,17 +162,17 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"F2", {{"F2", nullptr, ElevenJa(""), ElevenJa(kCountdown), ElevenJa("typed 33 keys"), kElevenJaKeys}}},
         SendCase{"button",
                  {{"button", nullptr, ElevenJa(""), ElevenJa(kCountdown), ElevenJa("typed 33 keys"), kElevenJaKeys}}},
-        SendCase{
-            "LoneNEndsAsN",
-            {{"F2", "hon", View("n", "ho ", {"-"}, "ホ", ""), View("", "ho nn ", {"-", "Y"}, "ホン", kHonCountdown),
-              View("", "ho nn ", {"-", "Y"}, "ホン", "typed 2 keys"), "MINUS Y"}}},
+        SendCase{"LoneNEndsAsN",
+                 {{"F2", "hon", View("n", "ho ", {"-"}, false, "ホ"),
+                   View("", "ho nn ", {"-", "Y"}, false, "ホン", kHonCountdown),
+                   View("", "ho nn ", {"-", "Y"}, false, "ホン", "typed 2 keys"), "MINUS Y"}}},
         // Refused at once twice: the second round first shows how the
         // first one ended, after a clear and new romaji.
         SendCase{"PendingRomajiRefuses",
-                 {{"F2", "hoky", View("ky", "ho ", {"-"}, "ホ", ""), PanelView(),
-                   View("ky", "ho ", {"-"}, "ホ", kKyPending), ""},
-                  {"button", "hoky", View("ky", "ho ", {"-"}, "ホ", kKyPending), PanelView(),
-                   View("ky", "ho ", {"-"}, "ホ", kKyPending), ""}}}),
+                 {{"F2", "hoky", View("ky", "ho ", {"-"}, false, "ホ"), PanelView(),
+                   View("ky", "ho ", {"-"}, false, "ホ", kKyPending), ""},
+                  {"button", "hoky", View("ky", "ho ", {"-"}, false, "ホ", kKyPending), PanelView(),
+                   View("ky", "ho ", {"-"}, false, "ホ", kKyPending), ""}}}),
     [](const ::testing::TestParamInfo<SendCase> &info) { return std::string(info.param.name); });
 
 class WindowSendCancelTest : public WindowSendTest, public ::testing::WithParamInterface<bool> {};
