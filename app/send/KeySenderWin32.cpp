@@ -26,7 +26,7 @@ struct PlaceRow {
 
 // The main block of a US keyboard: the keys whose characters, and so whose
 // virtual keys, differ between layouts.
-const PlaceRow kPlaces[] = {
+const PlaceRow PLACES[] = {
     {VK_OEM_3, 0x29},
     {'1', 0x02},
     {'2', 0x03},
@@ -131,7 +131,7 @@ LayoutKey KeyOf(int virtualKey, JaKey jaKey)
     case JaKey::BracketRight: return ByScanCode(BACKSLASH_KEY_SCAN_CODE);
     case JaKey::Other: break;
     }
-    for (const PlaceRow &row : kPlaces) {
+    for (const PlaceRow &row : PLACES) {
         if (row.virtualKey == virtualKey)
             return ByScanCode(row.scanCode);
     }

@@ -18,7 +18,7 @@ constexpr int32_t FM7_KEY_MU = 63;
 constexpr int32_t FM7_KEY_RO = 75;
 
 // How often held modifiers are looked at again while waiting for them.
-constexpr std::chrono::milliseconds kModifierPoll(50);
+constexpr std::chrono::milliseconds MODIFIER_POLL(50);
 // How long the focus that left the receiver is watched for landing on the
 // caller's own window, and how often it is looked at meanwhile.
 constexpr int FOCUS_LANDING_MILLISECONDS = 150;
@@ -306,7 +306,7 @@ SendClock::time_point SendJob::StepCountdown(SendClock::time_point now)
         Notify(SendNoticeKind::WaitingForModifiers, held,
                "waiting for " + HeldModifierNames(held) + " to be released (up to " +
                    Seconds(timing_.modifierWaitSeconds) + ")");
-        return now + kModifierPoll;
+        return now + MODIFIER_POLL;
     }
     return BeginSending(now);
 }
@@ -317,7 +317,7 @@ SendClock::time_point SendJob::StepWaitingForModifiers(SendClock::time_point now
     if (held == 0 || sender_->Lost())
         return BeginSending(now);
     if (now < modifiersDeadline_)
-        return now + kModifierPoll;
+        return now + MODIFIER_POLL;
     refusal_ = SendRefusal::ModifiersHeld;
     held_ = held;
     Finish(SendState::Refused, HeldModifierNames(held) + (held & (held - 1) ? " are" : " is") + " still held after " +

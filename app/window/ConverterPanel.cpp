@@ -432,7 +432,7 @@ namespace {
 
 // Characters of a paste typed per iteration: a few milliseconds' work, so
 // that the window draws and reads its messages while a long one is typed.
-constexpr size_t PASTE_SLICE_CHARACTERS = 8192;
+constexpr size_t kPasteSliceCharacters = 8192;
 
 // A size in the units the status line gives it: MB of 2^20 bytes, rounded
 // up, with one decimal below 10 unless it is a whole number.
@@ -465,7 +465,7 @@ void TakePaste(ConverterPanel &panel)
 
 void TypePasteSlice(ConverterPanel &panel)
 {
-    const size_t end = std::min(panel.pasteCodes.size(), panel.pasteTyped + PASTE_SLICE_CHARACTERS);
+    const size_t end = std::min(panel.pasteCodes.size(), panel.pasteTyped + kPasteSliceCharacters);
     panel.kanaInput.TypeText(panel.converter,
                              std::vector<int32_t>(panel.pasteCodes.begin() + std::ptrdiff_t(panel.pasteTyped),
                                                   panel.pasteCodes.begin() + std::ptrdiff_t(end)));
