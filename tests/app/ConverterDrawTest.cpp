@@ -2,6 +2,7 @@
 // picture of the panel drawn whole is that of its widgets drawn one by one
 // with their own Draw, pixel for pixel, in every state tried; and once the
 // renderers' buffers have grown, a frame allocates nothing.
+#include "AllocationCount.h"
 #include "ConverterPanel.h"
 #include "ConverterProgram.h"
 #include "GlTestContext.h"
@@ -10,40 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Every allocation through operator new (and so new[], std::string,
-// std::vector, std::function and the shared pointers) while counting is on.
-bool counting = false;
-long allocations = 0;
-
-}  // namespace
-
-void *operator new(std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -152,6 +123,8 @@ TEST_F(ConverterDraw, ThePanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
 
 TEST_F(ConverterDraw, FramesAllocateNothingOnceTheBuffersHaveGrown)
 {
+    if (!AllocationsCanBeCounted())
+        GTEST_SKIP() << "the sanitizer owns operator new in this build";
     for (const ViewCase &view : kViews)
         for (const PanelState &state : kStates) {
             SCOPED_TRACE(std::string(view.name) + ", " + state.name);
@@ -165,14 +138,12 @@ TEST_F(ConverterDraw, FramesAllocateNothingOnceTheBuffersHaveGrown)
                 RedrawConverterWindow(*panel);
             }
 
-            allocations = 0;
-            counting = true;
+            StartCountingAllocations();
             for (int frame = 0; frame < 100; ++frame) {
                 panel->needRedraw = true;
                 RedrawConverterWindow(*panel);
             }
-            counting = false;
-            EXPECT_EQ(allocations, 0) << "allocations over 100 frames";
+            EXPECT_EQ(StopCountingAllocations(), 0) << "allocations over 100 frames";
         }
 }
 
