@@ -48,6 +48,9 @@ constexpr const char *SESSION_ROMAJI = "watashihanihongowohanashimasu";
 constexpr int SESSION_LENGTHS[] = {10, 100000};
 std::map<long, std::unique_ptr<ConverterPanel>> sessionPanels;
 
+std::vector<QvGLSLBitmapFontColoredText> PanelTexts(const ConverterPanel &panel);
+int GlyphCount(const std::vector<QvGLSLBitmapFontColoredText> &texts);
+
 void BM_PanelRedraw(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -66,6 +69,9 @@ void BM_PanelRedrawTyped(benchmark::State &state)
         RedrawConverterWindow(panel);
         glFinish();
     }
+    // The glyphs the frame draws: the two sessions show different numbers
+    // of keystroke labels, which the time follows.
+    state.counters["glyphs"] = double(GlyphCount(PanelTexts(panel)));
 }
 BENCHMARK(BM_PanelRedrawTyped)
     ->Arg(SESSION_LENGTHS[0])
@@ -120,8 +126,6 @@ BENCHMARK(BM_PanelRedrawView)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kM
 // character the one triangle the font renderer draws for it, all in one draw
 // per colour. What the full redraw costs beyond this is everything but the
 // glyphs.
-std::vector<QvGLSLBitmapFontColoredText> PanelTexts(const ConverterPanel &panel);
-int GlyphCount(const std::vector<QvGLSLBitmapFontColoredText> &texts);
 
 void BM_PanelGlyphsOnly(benchmark::State &state)
 {
@@ -177,15 +181,26 @@ std::vector<QvGLSLBitmapFontColoredText> PanelTexts(const ConverterPanel &panel)
     return texts;
 }
 
-// Characters that draw a glyph in these texts (those that show).
+// Characters that draw a glyph in these texts and lie across the window's
+// width (the font renderer passes over the rest of a long line).
 int GlyphCount(const std::vector<QvGLSLBitmapFontColoredText> &texts)
 {
+    const QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    const int w = QvGLSLBitmapFontRendererFontWidth(font);
     int glyphs = 0;
-    for (const auto &t : texts)
+    for (const auto &t : texts) {
+        int pen = t.x;
         for (const char *c = t.text; *c; ++c) {
             const unsigned char b = static_cast<unsigned char>(*c);
-            glyphs += ((33 <= b && b <= 126) || (0xA1 <= b && b <= 0xDF)) ? 1 : 0;
+            if (b == '\n') {
+                pen = t.x;
+                continue;
+            }
+            const bool drawn = (33 <= b && b <= 126) || (0xA1 <= b && b <= 0xDF);
+            glyphs += (drawn && pen < font->viewportWid && pen + w > 0) ? 1 : 0;
+            pen += b == '\t' ? 4 * w : w;
         }
+    }
     return glyphs;
 }
 
