@@ -251,8 +251,8 @@ void DrawGroup::DrawTexts()
     if (textCount_ == 0 || !font)
         return;
     // Colour by colour, in the order each colour first comes, each colour's
-    // texts in their own order: one colour upload and one draw call per
-    // colour.
+    // texts in their own order: one colour upload per colour, and the
+    // characters of a colour share the draw calls.
     QvGLSLBitmapFontColoredText ordered[CAPACITY];
     bool taken[CAPACITY] = {};
     int n = 0;

@@ -10,10 +10,10 @@ namespace Tavik {
 // Gathers the frames and the texts of a run of widgets and draws them with
 // one activation of each renderer: first every frame with the 2D renderer
 // (one draw for the outlines, one per colour of the fills), then every text
-// with the font renderer, all characters in its one vertex buffer and one
-// colour upload and draw call per colour. Drawn one widget at a time the
-// same picture costs two activations and two or three draw calls per
-// widget.
+// with the font renderer, all characters in its one vertex buffer, one
+// colour upload per colour and a draw call per 32 characters of a colour.
+// Drawn one widget at a time the same picture costs two activations and two
+// or three draw calls per widget.
 //
 // The picture is that of drawing each widget in turn: frames keep their
 // order, a frame is only moved in front of an earlier widget's text when the

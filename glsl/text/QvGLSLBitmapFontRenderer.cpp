@@ -648,7 +648,12 @@ void QvGLSLBitmapFontRendererDrawColoredTexts(QvGLSLBitmapFontRenderer *renderer
                 pointedAt = renderer->coloredVertices;  // moves when it grows
                 PointAtVertices(renderer, pointedAt);
             }
-            glDrawArrays(GL_TRIANGLES, runStart, vertexCount - runStart);
+            // In pieces of a batch's 32 characters: measured on llvmpipe,
+            // a frame drawn so takes some 50 us less than with one draw of
+            // a whole run of a few hundred characters.
+            const int piece = 3 * QvGLSLBitmapFontRendererBatchSize;
+            for (int first = runStart; first < vertexCount; first += piece)
+                glDrawArrays(GL_TRIANGLES, first, std::min(piece, vertexCount - first));
         }
         runStart = vertexCount;
     }

@@ -129,8 +129,9 @@ struct QvGLSLBitmapFontColoredText {
 // Draws the texts in order, each in its own colour and exactly as SetColor
 // followed by DrawString would draw it: every character of every text goes
 // into one vertex buffer, and each run of consecutive texts in the same
-// colour is one colour upload and one draw call, however many characters it
-// holds. The colour uniform keeps the last run's colour. The buffer is the
+// colour is one colour upload and its part of the buffer drawn in pieces of
+// 32 characters (the texts of a run share the pieces, so a group of short
+// texts costs a draw call per 32 characters, not one per text). The colour uniform keeps the last run's colour. The buffer is the
 // renderer's own and is reused by the next call; it grows when a call needs
 // more room (without memory for that, the texts that do not fit are left
 // out).

@@ -413,11 +413,12 @@ TEST_F(FontRenderer, TextsDrawnTogetherShareTheBatches)
 
 // Texts in their own colours drawn together: the picture is that of SetColor
 // and DrawString for each text in turn, and the characters of all of them go
-// into one buffer, drawn once per run of one colour: each draw takes up
-// where the one before ended. Afterwards the colour uniform holds the last
-// run's colour and the attributes point at the batch arrays again, as after
+// into one buffer, drawn run of one colour after run, each in pieces of 32
+// characters (the texts of a run share them): each draw takes up where the
+// one before ended. Afterwards the colour uniform holds the last run's
+// colour and the attributes point at the batch arrays again, as after
 // DrawString; a second draw of the same texts uses the same buffer.
-TEST_F(FontRenderer, TextsInTheirColoursAreOneDrawPerColour)
+TEST_F(FontRenderer, TextsInTheirColoursShareTheBufferAndADrawPerColourAndBatch)
 {
     struct Group {
         const char *title;
@@ -474,6 +475,9 @@ TEST_F(FontRenderer, TextsInTheirColoursAreOneDrawPerColour)
                     if (p.left < 640 && p.left + w > 0 && p.bottom - h < 480 && p.bottom > 0)
                         vertices += 3;
             }
+            // The run's part of the buffer, in pieces of 32 characters.
+            for (; vertices > 96; vertices -= 96)
+                counts.push_back(96);
             if (vertices > 0)
                 counts.push_back(vertices);
         }
