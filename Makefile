@@ -48,7 +48,7 @@ FUZZ_SECONDS ?= 60
 
 .PHONY: build run test bench windows test-all packages-build packages-test packages-windows packages-bench
 .PHONY: test-valgrind package-windows test-package-windows packages-valgrind
-.PHONY: package-windows-kanji test-package-windows-kanji
+.PHONY: package-windows-kanji test-package-windows-kanji wine-prefix
 .PHONY: fuzz packages-fuzz
 .PHONY: test-asan tables format format-check packages-format
 .PHONY: package packages-package help
@@ -137,16 +137,24 @@ package-windows-kanji: windows
 
 # The kanji zip unpacked beside a copy of zentaku-keys.exe, which reads
 # kanji with it under Wine.
-test-package-windows-kanji: package-windows-kanji build
+test-package-windows-kanji: package-windows-kanji build wine-prefix
 	$(WINE_ENV) ZENTAKU_KEYS_EXE=$(CURDIR)/build-windows/bin/zentaku-keys.exe \
 	  ZENTAKU_KANJI_ZIP="$$(packaging/package-windows-kanji build-windows)" \
 	  build/tests/test_kanji_reading --gtest_filter='KanjiReading.OnWindows*'
+
+# The Wine prefix the Windows checks share, made once, with a display,
+# before the first of them: a prefix that Wine makes on the side, when a check
+# first starts a program in it, now and then fails to start that program
+# (kernel32.dll not loaded, exit code 53).
+wine-prefix: packages-windows
+	@mkdir -p build-windows
+	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
 
 # The zip checked: what it holds, Windows' own DLLs only, stripped programs
 # with their icon, version information and manifest, the texts, and
 # zentaku-keys.exe run from the unpacked folder under Wine. The zip is named
 # by a relative path, as a user types it.
-test-package-windows: package-windows build
+test-package-windows: package-windows build wine-prefix
 	$(WINE_ENV) tests/install/check-windows-package \
 	  "$$(realpath --relative-to=. "$$(packaging/package-windows build-windows)")" build/bin/zentaku-keys
 
@@ -179,7 +187,6 @@ format-check: packages-format
 # Wine.
 test-all: test windows fuzz test-asan test-valgrind test-package-windows test-package-windows-kanji
 	ctest --preset exhaustive
-	$(WINE_ENV) tools/with-display sh -c 'wineboot -i && wineserver -w'
 	$(WINE_ENV) ZENTAKU_PROBE_EXE=$(CURDIR)/build-windows/bin/kuwindow-probe.exe build/tests/test_window_backend
 	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_e2e
 	$(WINE_ENV) ZENTAKU_EXE=$(CURDIR)/build-windows/bin/zentaku.exe build/tests/test_flood
