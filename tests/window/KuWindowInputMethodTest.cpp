@@ -89,15 +89,28 @@ protected:
         SetLayout("us");
     }
 
-    // Starts the server and the probe with XMODIFIERS naming it.
+    // Starts the server and the probe with XMODIFIERS naming it. A probe
+    // that never gets through its start (it opens the method in its first
+    // pumps) is started once more, with a new server: under a full parallel
+    // run a probe has once waited 30 s there on an fcitx5 just come up,
+    // before any key was typed. Both starts failing fails the test.
     void OpenWith(Kind kind, bool keyboardEngine = true)
     {
-        server.reset(new InputMethodServer(kind));
-        ASSERT_TRUE(server->Start(keyboardEngine)) << "the input method did not start";
-        setenv("XMODIFIERS", server->Modifiers().c_str(), 1);
-        // Waiting for messages between iterations, as the converter does: a
-        // key the method keeps without an answer must end the wait too.
-        Open({"--wait", "60000"});
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            server.reset(new InputMethodServer(kind));
+            ASSERT_TRUE(server->Start(keyboardEngine)) << "the input method did not start";
+            setenv("XMODIFIERS", server->Modifiers().c_str(), 1);
+            // Waiting for messages between iterations, as the converter does:
+            // a key the method keeps without an answer must end the wait too.
+            probe.reset(new ProbeSession({"--wait", "60000"}));
+            window = probe->FindWindow("KuProbe");
+            ASSERT_NE(window, 0u) << "no window titled KuProbe";
+            if (probe->Focus(window))
+                return;
+            std::fprintf(stderr, "the probe did not get through its start with the input method (start %d)\n", attempt);
+            probe.reset();
+        }
+        FAIL() << "the probe did not get through its start with the input method, twice";
     }
 
     void ExpectReported(const std::vector<KeysCase> &cases)
