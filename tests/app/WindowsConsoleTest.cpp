@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -80,11 +81,13 @@ std::vector<std::string> Lines(const std::string &text)
     return lines;
 }
 
-// What console-host reported: the code pages, the screen's lines, the exit.
+// What console-host reported: the code pages, the screen's lines, the exit,
+// and everything Wine printed, for a failure's message.
 struct ConsoleRun {
     std::string codePages;
     std::vector<std::string> screen;
     std::string exit;
+    std::string raw;
     bool Shows(const std::string &line) const
     {
         for (const std::string &s : screen)
@@ -137,6 +140,25 @@ protected:
         return RunProgram("/usr/bin/env", all, input);
     }
 
+    // console-host with these arguments. A host that never reports its code
+    // pages never got a console of its own from Wine, so the program under
+    // test was not started; that start is tried once more.
+    ConsoleRun Host(const std::vector<std::string> &hostArgs)
+    {
+        std::vector<std::string> args{hostExe_};
+        args.insert(args.end(), hostArgs.begin(), hostArgs.end());
+        std::string earlier;
+        for (int attempt = 0;; ++attempt) {
+            const ProgramResult r = Wine(args);
+            ConsoleRun run = Parse(r.out);
+            run.raw = earlier + "status " + std::to_string(r.status) + "\nout:\n" + r.out + "err:\n" + r.err;
+            if (!run.codePages.empty() || attempt == 1)
+                return run;
+            earlier = "first start, without a console: " + run.raw + "\n";
+            std::fprintf(stderr, "console-host did not get a console; starting it once more\n%s", earlier.c_str());
+        }
+    }
+
     std::string keysExe_, hostExe_;
     std::unique_ptr<WineLocales> locales_;
 };
@@ -170,7 +192,7 @@ TEST_F(WindowsConsole, KanaInAndOutInEachCodePage)
                 EXPECT_EQ(r.status, 0) << r.err;
                 continue;
             }
-            std::vector<std::string> host{hostExe_};
+            std::vector<std::string> host;
             if (c.source == Source::Pipe)
                 host.insert(host.end(), {"--stdin", "Z:" + inputFile});
             if (c.source == Source::Console)  // the line, then Ctrl+Z on a line of its own
@@ -182,14 +204,13 @@ TEST_F(WindowsConsole, KanaInAndOutInEachCodePage)
             host.push_back("--");
             host.push_back(keysExe_);
             host.insert(host.end(), args.begin(), args.end());
-            const ProgramResult r = Wine(host);
-            const ConsoleRun run = Parse(r.out);
-            ASSERT_EQ(run.codePages.substr(0, run.codePages.find(' ')), cp.ansi) << r.out << r.err;
+            const ConsoleRun run = Host(host);
+            ASSERT_EQ(run.codePages.substr(0, run.codePages.find(' ')), cp.ansi) << run.raw;
             EXPECT_EQ(run.codePages.substr(run.codePages.rfind(' ') + 1), cp.console);
-            EXPECT_EQ(run.exit, "0") << r.out;
+            EXPECT_EQ(run.exit, "0") << run.raw;
             if (c.consoleOutput) {
-                EXPECT_TRUE(run.Shows(KEYS)) << r.out;
-                EXPECT_TRUE(run.Shows(KATAKANA)) << r.out;
+                EXPECT_TRUE(run.Shows(KEYS)) << run.raw;
+                EXPECT_TRUE(run.Shows(KATAKANA)) << run.raw;
             } else {
                 std::ifstream in(outputFile, std::ios::binary);
                 const std::string out{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -197,9 +218,9 @@ TEST_F(WindowsConsole, KanaInAndOutInEachCodePage)
             }
         }
         // A usage error on the console: its help text holds kana too.
-        const ConsoleRun usage = Parse(Wine({hostExe_, "--", keysExe_, "--no-such-option"}).out);
-        EXPECT_EQ(usage.exit, "2");
-        EXPECT_TRUE(usage.Shows("typed\tas\tthey\tare:\t\"kanjiかな\".")) << ::testing::PrintToString(usage.screen);
+        const ConsoleRun usage = Host({"--", keysExe_, "--no-such-option"});
+        EXPECT_EQ(usage.exit, "2") << usage.raw;
+        EXPECT_TRUE(usage.Shows("typed\tas\tthey\tare:\t\"kanjiかな\".")) << usage.raw;
     }
 }
 
@@ -224,10 +245,10 @@ TEST_F(WindowsConsole, Utf16FilesHelpAndVersion)
         const ProgramResult piped = Wine({keysExe_, "--kana"}, utf16);
         EXPECT_EQ(WithoutCarriageReturns(piped.out), KEYS + "\n" + KATAKANA + "\n") << piped.err;
         EXPECT_EQ(piped.status, 0);
-        const ConsoleRun run = Parse(Wine({hostExe_, "--stdin", "Z:" + inputFile, "--", keysExe_, "--kana"}).out);
-        EXPECT_EQ(run.exit, "0");
-        EXPECT_TRUE(run.Shows(KEYS)) << ::testing::PrintToString(run.screen);
-        EXPECT_TRUE(run.Shows(KATAKANA)) << ::testing::PrintToString(run.screen);
+        const ConsoleRun run = Host({"--stdin", "Z:" + inputFile, "--", keysExe_, "--kana"});
+        EXPECT_EQ(run.exit, "0") << run.raw;
+        EXPECT_TRUE(run.Shows(KEYS)) << run.raw;
+        EXPECT_TRUE(run.Shows(KATAKANA)) << run.raw;
     }
     const ProgramResult help = Wine({keysExe_, "/?"});
     EXPECT_EQ(help.status, 0);
@@ -251,19 +272,18 @@ TEST_F(WindowsConsole, WindowProgramWritesIntoTheConsoleItWasStartedFrom)
     // to its parent's console.
     for (bool handles : {true, false}) {
         SCOPED_TRACE(handles ? "with the console's handles" : "with no handles");
-        std::vector<std::string> args{hostExe_};
+        std::vector<std::string> args;
         if (!handles)
             args.push_back("--no-handles");
         args.insert(args.end(), {"--", windowExe, "--version"});
-        const ConsoleRun console = Parse(Wine(args).out);
-        EXPECT_EQ(console.exit, "0");
-        EXPECT_TRUE(console.Shows(Squeezed(want))) << ::testing::PrintToString(console.screen);
+        const ConsoleRun console = Host(args);
+        EXPECT_EQ(console.exit, "0") << console.raw;
+        EXPECT_TRUE(console.Shows(Squeezed(want))) << console.raw;
     }
     const std::string outputFile = locales_->Folder() + "/version.txt";
-    const ConsoleRun redirected =
-        Parse(Wine({hostExe_, "--stdout", "Z:" + outputFile, "--", windowExe, "--version"}).out);
-    EXPECT_EQ(redirected.exit, "0");
-    EXPECT_FALSE(redirected.Shows(Squeezed(want))) << ::testing::PrintToString(redirected.screen);
+    const ConsoleRun redirected = Host({"--stdout", "Z:" + outputFile, "--", windowExe, "--version"});
+    EXPECT_EQ(redirected.exit, "0") << redirected.raw;
+    EXPECT_FALSE(redirected.Shows(Squeezed(want))) << redirected.raw;
     std::ifstream in(outputFile, std::ios::binary);
     const std::string out{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(WithoutCarriageReturns(out), want + "\n");

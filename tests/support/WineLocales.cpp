@@ -33,6 +33,8 @@ WineLocales::~WineLocales()
 
 void WineLocales::Use(const char *locale)
 {
-    std::system("wineserver -k >/dev/null 2>&1");
+    // The server is gone before the next program starts, so that program
+    // starts a new one in the new locale rather than meeting one that ends.
+    std::system("wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1");
     setenv("LC_ALL", locale, 1);
 }

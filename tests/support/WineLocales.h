@@ -2,7 +2,8 @@
 // (1252) from en_US.UTF-8 and Japanese (932) from ja_JP.UTF-8, made with
 // localedef into a folder of the test's own (LOCPATH), so that nothing of
 // the system's locales is needed or changed. Wine takes its code pages from
-// the locale its server started in: Use ends the running wineserver first.
+// the locale its server started in: Use ends the running wineserver first
+// and waits for it to be gone.
 #pragma once
 
 #include <string>
