@@ -5,13 +5,21 @@
 // Every timed frame ends with glFinish, so the GPU's work is inside the time.
 //
 //
-// BM_PanelRedraw redraws the panel as it opens, in the converter view;
-// BM_PanelRedrawView/V/S each view with and without a status line.
+// BM_PanelRedraw redraws the whole panel as it opens, in the converter
+// view, as the program does when the system asks for a repaint (cleared and
+// drawn in full); BM_PanelRedrawView/V/S each view with and without a status
+// line.
 //
-// BM_PanelRedrawTyped/N redraws a panel into which N characters of romaji
-// were typed: the cost of a frame late in a long session against early in
-// one (the committed line grows with every chunk; only its first few dozen
-// characters fit in the window).
+// BM_PanelKeyFrame/V is the frame of one keystroke in view V as the program
+// draws it: "a" and BackSpace in turn, each followed by its frame, which
+// draws over the last frame only the widgets that changed.
+//
+// BM_PanelRedrawTyped/N redraws the whole of a panel into which N
+// characters of romaji were typed: the cost of a frame late in a long
+// session against early in one (the committed line grows with every chunk;
+// only its first few dozen characters fit in the window). The short session
+// is long enough to fill every keystroke label and the committed line, so
+// that both frames show the same glyphs; the counter "glyphs" says how many.
 //
 // BM_PanelKeystroke/N types "k", "a" (a commit) and takes both back with two
 // Backspaces into a panel with N committed chunks behind, all of its lines
@@ -45,7 +53,7 @@ ConverterPanel *benchPanel = nullptr;
 
 // A sentence of plain romaji, typed over and over for the long sessions.
 constexpr const char *SESSION_ROMAJI = "watashihanihongowohanashimasu";
-constexpr int SESSION_LENGTHS[] = {10, 100000};
+constexpr int SESSION_LENGTHS[] = {95, 100000};
 std::map<long, std::unique_ptr<ConverterPanel>> sessionPanels;
 
 std::vector<QvGLSLBitmapFontColoredText> PanelTexts(const ConverterPanel &panel);
@@ -55,7 +63,7 @@ void BM_PanelRedraw(benchmark::State &state)
 {
     for (auto _ : state) {
         benchPanel->needRedraw = true;
-        RedrawConverterWindow(*benchPanel);
+        RedrawConverterWindow(*benchPanel, true);
         glFinish();
     }
 }
@@ -66,7 +74,7 @@ void BM_PanelRedrawTyped(benchmark::State &state)
     ConverterPanel &panel = *sessionPanels.at(long(state.range(0)));
     for (auto _ : state) {
         panel.needRedraw = true;
-        RedrawConverterWindow(panel);
+        RedrawConverterWindow(panel, true);
         glFinish();
     }
     // The glyphs the frame draws: the two sessions show different numbers
@@ -102,6 +110,28 @@ BENCHMARK(BM_PanelKeystroke)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
+void BM_PanelKeyFrame(benchmark::State &state)
+{
+    ConverterPanel &panel = *benchPanel;
+    SetConverterView(panel, state.range(0) ? ConverterView::Kana : ConverterView::Converter);
+    RedrawConverterWindow(panel, true);  // the frame the first key draws over
+    glFinish();
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed)
+            panel.converter.Backspace();
+        else
+            panel.converter.TypeCharacter('a');
+        typed = !typed;
+        RedrawConverterWindow(panel);
+        glFinish();
+    }
+    if (typed)
+        panel.converter.Backspace();
+    SetConverterView(panel, ConverterView::Converter);
+}
+BENCHMARK(BM_PanelKeyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // The redraw of each view (0: the converter view, 1: the kana view), with
 // the status line empty (0) or saying something (1): the converter view
 // draws its status line in a font of its own, which costs the font
@@ -113,7 +143,7 @@ void BM_PanelRedrawView(benchmark::State &state)
     SetStatusLine(panel, state.range(1) ? "typing 33 keys in 3 s: click into the emulator" : "");
     for (auto _ : state) {
         panel.needRedraw = true;
-        RedrawConverterWindow(panel);
+        RedrawConverterWindow(panel, true);
         glFinish();
     }
     SetConverterView(panel, ConverterView::Converter);

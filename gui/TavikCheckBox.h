@@ -17,6 +17,7 @@ public:
     // A checked box is filled with the widget colour and shows its text in the
     // inverted colour; an unchecked one is a blue frame with the text colour.
     void Draw() override;
+    bool AreaDrawn(DrawnArea &area) const override;
 
     // Plain toggle: inverts checked. In a radio group: checks this box and
     // unchecks the others; a checked radio box stays checked.

@@ -273,6 +273,82 @@ void DrawGroup::DrawTexts()
     QvGLSLBitmapFontRendererDeactivate(font);
 }
 
+bool TextAreaDrawn(int x, int y, const std::string &text, int fontWid, int fontHei, DrawnArea &area)
+{
+    area = DrawnArea{};
+    if (text.empty())
+        return true;
+    const QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    if (!font)
+        return true;  // no font renderer: the text is not drawn
+    if (font->viewportOrigin != 0 || font->windowCoord == 0)
+        return false;
+    const long long w = fontWid;
+    const long long h = fontHei;
+    const long long top = font->anchorAtBottom ? y - h : y;
+    // Only what can show is walked: a line's cells from the one that reaches
+    // past the window's right edge on do not widen the area, and lines below
+    // its bottom edge do not lengthen it, however long the text.
+    const long long cellsToEdge = w > 0 ? std::max(1LL, (font->viewportWid - static_cast<long long>(x)) / w + 1) : 1;
+    long long lines = 1, cells = 0, widest = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const char c = text[i++];
+        if (c == '\n') {
+            if (top + lines * h >= font->viewportHei)
+                break;
+            ++lines;
+            cells = 0;
+            continue;
+        }
+        cells += c == '\t' ? 4 : 1;
+        widest = std::max(widest, cells);
+        if (cells >= cellsToEdge) {
+            const void *lineFeed = std::memchr(text.data() + i, '\n', n - i);
+            if (!lineFeed)
+                break;
+            i = static_cast<std::size_t>(static_cast<const char *>(lineFeed) - text.data());
+        }
+    }
+    area = {x - 2LL, top - 2, x + widest * w + 2, top + lines * h + 2};
+    return true;
+}
+
+namespace {
+
+bool FramedAreaDrawn(const Widget &w, DrawnArea &area)
+{
+    const QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    const int fw = QvGLSLBitmapFontRendererFontWidth(font);
+    const int fh = QvGLSLBitmapFontRendererFontHeight(font);
+    if (!TextAreaDrawn(CenteredTextX(w.x, w.wid, static_cast<int>(w.text.size()), fw), TextBaselineY(w.y, w.hei, fh),
+                       w.text, fw, fh, area))
+        return false;
+    // The outline lies within one pixel of the rectangle; one more for safety.
+    area.Grow({w.x - 2LL, w.y - 2LL, w.x + static_cast<long long>(w.wid) + 2, w.y + static_cast<long long>(w.hei) + 2});
+    return true;
+}
+
+}  // namespace
+
+bool Text::AreaDrawn(DrawnArea &area) const
+{
+    const QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    const int fh = QvGLSLBitmapFontRendererFontHeight(font);
+    return TextAreaDrawn(LabelTextX(x), TextBaselineY(y, hei, fh), text, QvGLSLBitmapFontRendererFontWidth(font), fh,
+                         area);
+}
+
+bool PushButton::AreaDrawn(DrawnArea &area) const
+{
+    return FramedAreaDrawn(*this, area);
+}
+
+bool CheckBox::AreaDrawn(DrawnArea &area) const
+{
+    return FramedAreaDrawn(*this, area);
+}
+
 void Text::Draw()
 {
     DrawGroup group;

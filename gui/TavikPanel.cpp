@@ -53,6 +53,7 @@ void Panel::Draw()
         widget->Draw();
     }
     group.Flush();
+    RememberDrawn();
     needRedraw = false;
 }
 

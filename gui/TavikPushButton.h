@@ -10,6 +10,7 @@ namespace Tavik {
 class PushButton : public Button {
 public:
     void Draw() override;
+    bool AreaDrawn(DrawnArea &area) const override;
 };
 
 }  // namespace Tavik

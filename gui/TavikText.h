@@ -9,6 +9,7 @@ namespace Tavik {
 class Text : public Widget {
 public:
     void Draw() override;
+    bool AreaDrawn(DrawnArea &area) const override;
 };
 
 }  // namespace Tavik

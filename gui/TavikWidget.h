@@ -5,6 +5,19 @@
 
 namespace Tavik {
 
+// The window pixels a widget's Draw may put pixels on, edges included;
+// empty when right < left.
+struct DrawnArea {
+    long long left = 0, top = 0, right = -1, bottom = -1;
+    bool Empty() const { return right < left || bottom < top; }
+    bool Touches(const DrawnArea &other) const;
+    void Grow(const DrawnArea &other);  // to the smallest area holding both
+    bool operator==(const DrawnArea &o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+};
+
 // A rectangle in window pixels (top-left origin, y downwards) with a colour
 // and a text. Widgets are created by a Panel, which owns them; the widget
 // keeps a non-owning pointer to the panel's needRedraw flag and raises it on
@@ -27,6 +40,12 @@ public:
     virtual void Draw();
     // Reacts to a click inside the widget; a plain widget does nothing.
     virtual void OnClick();
+    // Where Draw would put pixels now, with the renderers as they are set:
+    // false when the widget cannot tell. A class whose Draw shows more than
+    // the fields above (and a check box's check) tells it here, so that a
+    // panel drawing only what changed sees its change (Panel::DrawChanges).
+    // A plain widget draws nothing and cannot tell.
+    virtual bool AreaDrawn(DrawnArea &area) const;
 
     // Replaces the text and raises the panel's needRedraw, also when the text
     // does not change (the converter relies on every write causing a redraw).

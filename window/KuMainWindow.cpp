@@ -253,6 +253,7 @@ void KuSetInitialGlState(KuWindowHandle window)
 void KuSwapBuffers()
 {
     KuFrameworkState &s = KuState();
+    s.frameKept = false;
     if (s.hooks.onPresent && s.hooks.onPresent(s.hooks.userData))
         return;
     if (!s.doubleBuffered) {
@@ -262,7 +263,24 @@ void KuSwapBuffers()
     if (s.scale > 1)
         KuEnlargeFrame();
     glFlush();
-    KuBackEndSwapBuffers(KuBackEndCurrentDC());
+    const KuDeviceContext dc = KuBackEndCurrentDC();
+    KuBackEndSwapBuffers(dc);
+    // At a scale above 1 the back buffer holds the enlarged frame, not the
+    // one the application drew.
+    if (s.scale == 1 && dc && s.mainWindow && KuBackEndSwapKeptFrame(dc)) {
+        KuBackEndClientSize(s.mainWindow, s.keptWid, s.keptHei);
+        s.frameKept = true;
+    }
+}
+
+bool KuFrameKept()
+{
+    KuFrameworkState &s = KuState();
+    if (!s.frameKept || !s.mainWindow || s.scale != 1)
+        return false;
+    int wid = 0, hei = 0;
+    KuBackEndClientSize(s.mainWindow, wid, hei);
+    return wid == s.keptWid && hei == s.keptHei;
 }
 
 void KuClientSize(int &width, int &height)

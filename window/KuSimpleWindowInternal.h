@@ -68,6 +68,10 @@ struct KuFrameworkState {
     bool scaleFixed = false;
     unsigned scaleTexture = 0;
     int scaleTextureWid = 0, scaleTextureHei = 0;
+    // The back buffer holds the frame last presented, at this client size
+    // in device pixels (KuFrameKept).
+    bool frameKept = false;
+    int keptWid = 0, keptHei = 0;
 
     // KuClockMilliseconds and KuLapMilliseconds.
     std::int64_t clockLastTick = 0;

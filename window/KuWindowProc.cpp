@@ -26,6 +26,7 @@ KuLResult KuWindowProc(KuWindowHandle window, unsigned message, KuWParam wParam,
     switch (message) {
     case KU_WM_CREATE: return KuCreateContext(window);
     case KU_WM_SIZE:
+        s.frameKept = false;  // a buffer of the new size holds no frame yet
         if (s.hooks.onResize)
             s.hooks.onResize(s.hooks.userData, unsigned(KuToUnits(int(KuLowWord(lParam)))),
                              unsigned(KuToUnits(int(KuHighWord(lParam)))));

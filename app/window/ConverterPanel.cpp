@@ -285,11 +285,26 @@ void StatusLine::Draw()
     const int panelFontWid = QvGLSLBitmapFontRendererFontWidth(font);
     const int panelFontHei = QvGLSLBitmapFontRendererFontHeight(font);
     QvGLSLBitmapFontRendererSetFontSize(font, panelFontWid, fontHei);
+    cellsOfFontHei_ = fontHei;
+    cellWid_ = QvGLSLBitmapFontRendererFontWidth(font);
+    cellHei_ = QvGLSLBitmapFontRendererFontHeight(font);
     QvGLSLBitmapFontRendererDeactivate(font);
     Text::Draw();
     QvGLSLBitmapFontRendererActivate(font);
     QvGLSLBitmapFontRendererSetFontSize(font, panelFontWid, panelFontHei);
     QvGLSLBitmapFontRendererDeactivate(font);
+}
+
+bool StatusLine::AreaDrawn(Tavik::DrawnArea &area) const
+{
+    if (text.empty()) {
+        area = Tavik::DrawnArea{};
+        return true;
+    }
+    if (cellsOfFontHei_ != fontHei || !QvGLSLDefaultBitmapFontRenderer())
+        return false;  // not drawn in this font yet: its cells are not known
+    return Tavik::TextAreaDrawn(Tavik::LabelTextX(x), Tavik::TextBaselineY(y, hei, cellHei_), text, cellWid_, cellHei_,
+                                area);
 }
 
 void BuildConverterPanel(ConverterPanel &panel)

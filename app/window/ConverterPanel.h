@@ -28,6 +28,14 @@ class StatusLine : public Tavik::Text {
 public:
     int fontHei = 20;  // the requested height, as QvGLSLBitmapFontRendererSetFontSize takes it
     void Draw() override;
+    // In the cells of its font, known once it has drawn in that font.
+    bool AreaDrawn(Tavik::DrawnArea &area) const override;
+
+private:
+    // The font height asked for at the last Draw that drew, and the cell
+    // size it gave (-1 before any).
+    int cellsOfFontHei_ = -1;
+    int cellWid_ = 0, cellHei_ = 0;
 };
 
 struct ConverterPanel : public Tavik::Panel {

@@ -42,7 +42,7 @@ std::unique_ptr<ConverterPanel> CreateConverterPanel()
     return panel;
 }
 
-void RedrawConverterWindow(ConverterPanel &panel)
+void RedrawConverterWindow(ConverterPanel &panel, bool whole)
 {
     int w = 0, h = 0;
     KuClientSize(w, h);
@@ -50,8 +50,12 @@ void RedrawConverterWindow(ConverterPanel &panel)
     QvGLSLBitmapFontRendererActivate(font);
     QvGLSLBitmapFontRendererSetViewportSize(font, w, h);
     QvGLSLBitmapFontRendererDeactivate(font);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, w, h);
-    panel.Draw();
+    // Where the last frame is still in the back buffer, only what changed
+    // is drawn over it; otherwise the whole panel on a cleared buffer.
+    if (whole || !KuFrameKept() || !panel.DrawChanges()) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        panel.Draw();
+    }
     KuSwapBuffers();
 }

@@ -25,5 +25,8 @@ void CompleteConverterRenderers();
 std::unique_ptr<ConverterPanel> CreateConverterPanel();
 
 // One redraw: the font renderer's viewport set to the client size, the
-// window cleared, the panel drawn and the frame presented.
-void RedrawConverterWindow(ConverterPanel &panel);
+// panel drawn and the frame presented. Where the back buffer still holds the
+// last frame (KuFrameKept), only what changed is drawn over it
+// (Tavik::Panel::DrawChanges); otherwise, and always when `whole` (a repaint
+// the system asked for), the window is cleared and the whole panel drawn.
+void RedrawConverterWindow(ConverterPanel &panel, bool whole = false);

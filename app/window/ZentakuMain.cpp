@@ -86,8 +86,11 @@ int main(int argc, char **argv)
         // redraw stays due and comes with a later iteration.
         const bool frameDue = (KuNextInputKind() == KUINPUT_NONE && !PasteBeingTyped(*panel)) ||
                               KuClockMilliseconds() - lastFrame >= BACKLOG_FRAME_INTERVAL_MILLISECONDS;
-        if (frameDue && (panel->needRedraw || KuTakeRedrawRequest())) {
-            RedrawConverterWindow(*panel);
+        // A repaint the system asked for draws the whole panel: the pixels
+        // the window lost may be anywhere.
+        const bool repaint = frameDue && !panel->needRedraw && KuTakeRedrawRequest();
+        if (frameDue && (panel->needRedraw || repaint)) {
+            RedrawConverterWindow(*panel, repaint);
             lastFrame = KuClockMilliseconds();
             if (!renderersComplete) {
                 // Once, after the first frame: the renderers the panel does

@@ -72,6 +72,12 @@ void KuCreateMainWindowFromOptions(const KuWindowOptions &options);
 
 // Presents the frame drawn since the last call (double-buffered windows only).
 void KuSwapBuffers();
+// Whether the back buffer still holds, pixel for pixel, the frame the last
+// KuSwapBuffers presented, so that the next frame may draw over it only what
+// changed. False before the first frame, after the client size changed or a
+// hook took the present, at a scale above 1, and wherever the platform does
+// not keep the back buffer across a swap (or cannot say that it does).
+bool KuFrameKept();
 // Current client size; valid while the window exists.
 void KuClientSize(int &width, int &height);
 // The platform's handle of the window (the X window id on X11, the HWND on

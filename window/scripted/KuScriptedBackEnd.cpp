@@ -393,6 +393,11 @@ void KuBackEndSwapBuffers(KuDeviceContext)
     ++S().record.swaps;
 }
 
+bool KuBackEndSwapKeptFrame(KuDeviceContext)
+{
+    return false;  // no buffers
+}
+
 void *KuBackEndGlProcAddress(const char *)
 {
     return nullptr;  // no context to draw in

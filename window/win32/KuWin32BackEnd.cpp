@@ -264,6 +264,23 @@ void KuBackEndSwapBuffers(KuDeviceContext dc)
     SwapBuffers(Hdc(dc));
 }
 
+bool KuBackEndSwapKeptFrame(KuDeviceContext dc)
+{
+    // Only a format that copies the back buffer to the window promises to
+    // keep it; exchanged or undefined, the next frame starts from nothing.
+    // The format is set once per device context: asked once.
+    static HDC asked = nullptr;
+    static bool copies = false;
+    if (Hdc(dc) != asked) {
+        PIXELFORMATDESCRIPTOR pfd{};
+        const int format = GetPixelFormat(Hdc(dc));
+        copies = format > 0 && DescribePixelFormat(Hdc(dc), format, sizeof pfd, &pfd) != 0 &&
+                 (pfd.dwFlags & PFD_SWAP_COPY) != 0;
+        asked = Hdc(dc);
+    }
+    return copies;
+}
+
 void *KuBackEndGlProcAddress(const char *name)
 {
     return reinterpret_cast<void *>(wglGetProcAddress(name));

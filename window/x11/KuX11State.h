@@ -47,6 +47,11 @@ struct KuX11Window {
     // taken back yet: the context waits on the spare drawable and no frame
     // is presented (KuX11TakeDrawableSize).
     bool oversized = false;
+    // Whether a swap keeps the back buffer, as last found at this client
+    // size (KuBackEndSwapKeptFrame; -1 x -1 until a frame was looked at).
+    int keptCheckWidth = -1;
+    int keptCheckHeight = -1;
+    bool keptAtCheck = false;
 };
 
 // The pointer as the back end last learnt it. Events on the window (motion,
