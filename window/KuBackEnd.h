@@ -96,9 +96,10 @@ KuDeviceContext KuBackEndCurrentDC();
 // (glGetString(GL_VERSION): "2.1 Mesa 22.3.6", "1.1.0"); null when none.
 const char *KuBackEndGlVersion();
 void KuBackEndSwapBuffers(KuDeviceContext dc);
-// Right after KuBackEndSwapBuffers: whether the back buffer still holds the
-// frame just presented. False whenever the platform does not say so.
-bool KuBackEndSwapKeptFrame(KuDeviceContext dc);
+// After KuBackEndSwapBuffers and before anything is drawn: whether the back
+// buffer still holds the frame last presented. False whenever the platform
+// does not say so.
+bool KuBackEndFrameKept(KuDeviceContext dc);
 // An OpenGL entry point beyond 1.1 (glUseProgram, glActiveTexture) of the
 // current context; null when there is none.
 void *KuBackEndGlProcAddress(const char *name);

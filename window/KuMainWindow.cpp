@@ -263,11 +263,10 @@ void KuSwapBuffers()
     if (s.scale > 1)
         KuEnlargeFrame();
     glFlush();
-    const KuDeviceContext dc = KuBackEndCurrentDC();
-    KuBackEndSwapBuffers(dc);
+    KuBackEndSwapBuffers(KuBackEndCurrentDC());
     // At a scale above 1 the back buffer holds the enlarged frame, not the
     // one the application drew.
-    if (s.scale == 1 && dc && s.mainWindow && KuBackEndSwapKeptFrame(dc)) {
+    if (s.scale == 1 && s.mainWindow) {
         KuBackEndClientSize(s.mainWindow, s.keptWid, s.keptHei);
         s.frameKept = true;
     }
@@ -280,7 +279,8 @@ bool KuFrameKept()
         return false;
     int wid = 0, hei = 0;
     KuBackEndClientSize(s.mainWindow, wid, hei);
-    return wid == s.keptWid && hei == s.keptHei;
+    const KuDeviceContext dc = KuBackEndCurrentDC();
+    return wid == s.keptWid && hei == s.keptHei && dc && KuBackEndFrameKept(dc);
 }
 
 void KuClientSize(int &width, int &height)

@@ -6,6 +6,7 @@
 #include "ConverterPanel.h"
 #include "ConverterProgram.h"
 #include "GlTestContext.h"
+#include "KuSimpleWindow.h"
 #include "QvGL.h"
 #include "QvGLSLBitmapFontRenderer.h"
 
@@ -121,6 +122,58 @@ TEST_F(ConverterDraw, ThePanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
         }
 }
 
+// The program's frames one after another, each drawn over the frame before
+// it where the back buffer keeps it: after every step of a session the
+// presented frame is, pixel for pixel, the whole panel drawn afresh.
+TEST_F(ConverterDraw, EachFrameDrawnOverTheLastIsThePictureOfTheWholePanel)
+{
+    const std::string renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+    const bool software = renderer.rfind("llvmpipe", 0) == 0 || renderer.rfind("softpipe", 0) == 0;
+    const std::function<void(ConverterPanel &)> steps[] = {
+        [](ConverterPanel &p) { p.converter.TypeCharacter('k'); },
+        [](ConverterPanel &p) { p.converter.TypeCharacter('y'); },
+        [](ConverterPanel &p) { p.converter.TypeCharacter('a'); },
+        [](ConverterPanel &p) { Type(p, "jajajajajajajajajajaja"); },
+        [](ConverterPanel &p) { p.converter.Backspace(); },
+        [](ConverterPanel &p) { p.Click(p.usKeyboardBox->x + 4, p.usKeyboardBox->y + 4); },
+        [](ConverterPanel &p) { SetStatusLine(p, "typing 33 keys in 3 s: click into the emulator"); },
+        [](ConverterPanel &p) { Type(p, "ppyappyuppyoppyappyuppyo"); },
+        [](ConverterPanel &p) {
+            SetConverterView(p, p.view == ConverterView::Kana ? ConverterView::Converter : ConverterView::Kana);
+        },
+        [](ConverterPanel &p) { SetStatusLine(p, "sent 33 of 33 keys\nthe focus is back on Zentaku"); },
+        [](ConverterPanel &p) { p.converter.TypeCharacter('n'); },
+        [](ConverterPanel &p) { SetStatusLine(p, ""); },
+        [](ConverterPanel &p) { p.converter.Clear(); },
+    };
+    for (const ViewCase &view : kViews) {
+        SCOPED_TRACE(view.name);
+        std::unique_ptr<ConverterPanel> panel = CreateConverterPanel();
+        SetConverterView(*panel, view.view);
+        RedrawConverterWindow(*panel);
+        if (software) {
+            EXPECT_TRUE(KuFrameKept()) << "Mesa's software rasterizer keeps the back buffer across a swap";
+        }
+        int step = 0;
+        for (const auto &change : steps) {
+            SCOPED_TRACE("step " + std::to_string(step++));
+            change(*panel);
+            RedrawConverterWindow(*panel);
+            const std::vector<unsigned char> presented = ReadBack();
+            ClearAsTheProgramDoes();
+            panel->Draw();
+            const std::vector<unsigned char> whole = ReadBack();
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < whole.size(); i += 4)
+                differing +=
+                    (whole[i] != presented[i] || whole[i + 1] != presented[i + 1] || whole[i + 2] != presented[i + 2])
+                        ? 1
+                        : 0;
+            EXPECT_EQ(differing, 0u) << "pixels that differ";
+        }
+    }
+}
+
 TEST_F(ConverterDraw, FramesAllocateNothingOnceTheBuffersHaveGrown)
 {
     if (!AllocationsCanBeCounted())
@@ -132,17 +185,24 @@ TEST_F(ConverterDraw, FramesAllocateNothingOnceTheBuffersHaveGrown)
             SetConverterView(*panel, view.view);
             state.reach(*panel);
             // The buffers grow to this panel, and the driver builds its code
-            // for these draws (through operator new, too).
-            for (int frame = 0; frame < 3; ++frame) {
+            // for these draws (through operator new, too). Frames in turn
+            // drawn whole, as on a repaint, and over the last one with the
+            // committed line's colour changed.
+            auto frame = [&](int n) {
                 panel->needRedraw = true;
-                RedrawConverterWindow(*panel);
-            }
+                if (n % 2 == 0) {
+                    RedrawConverterWindow(*panel, true);
+                } else {
+                    panel->committedLabel->r = panel->committedLabel->r == 0 ? 1 : 0;
+                    RedrawConverterWindow(*panel);
+                }
+            };
+            for (int n = 0; n < 4; ++n)
+                frame(n);
 
             StartCountingAllocations();
-            for (int frame = 0; frame < 100; ++frame) {
-                panel->needRedraw = true;
-                RedrawConverterWindow(*panel);
-            }
+            for (int n = 0; n < 100; ++n)
+                frame(n);
             EXPECT_EQ(StopCountingAllocations(), 0) << "allocations over 100 frames";
         }
 }

@@ -490,4 +490,135 @@ TEST_F(TavikDraw, APanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
     }
 }
 
+// A label class that says where it draws: its text over a green block.
+struct BoundedBlockedLabel : BlockedLabel {
+    bool AreaDrawn(Tavik::DrawnArea &area) const override
+    {
+        if (!Tavik::Text::AreaDrawn(area))
+            return false;
+        area.Grow({x, y, x + static_cast<long long>(wid), y + static_cast<long long>(hei)});
+        return true;
+    }
+};
+
+// Drawn over the frame the last Draw left, DrawChanges must give the picture
+// that clearing and drawing the whole changed panel gives, whatever changed:
+// a text longer or shorter, a widget hidden, shown, moved, recoloured or
+// checked, texts that overflow their widget or go on for lines, a widget of
+// another class that says where it draws.
+TEST_F(TavikDraw, DrawingOnlyTheChangesGivesThePictureOfTheWholePanel)
+{
+    struct Widgets {
+        Tavik::Text *title, *echo, *committed, *lines, *label;
+        Tavik::CheckBox *us, *ja;
+        Tavik::PushButton *clear, *wide;
+        BoundedBlockedLabel *blocked;
+    };
+    struct Case {
+        const char *name;
+        std::function<void(Widgets &)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](Widgets &) {}},
+        {"the same text written again", [](Widgets &w) { w.echo->SetText(w.echo->text); }},
+        {"a text grows", [](Widgets &w) { w.echo->SetText("kyaa"); }},
+        {"a text shrinks", [](Widgets &w) { w.committed->SetText("a"); }},
+        {"a text goes empty", [](Widgets &w) { w.title->SetText(""); }},
+        {"a long text changes past the window's edge",
+         [](Widgets &w) { w.committed->SetText((w.committed->text + "zz").c_str()); }},
+        {"a box checked through its group",
+         [](Widgets &w) {
+             w.us->SetCheck(true);
+             w.ja->SetCheck(false);
+         }},
+        {"a widget hidden", [](Widgets &w) { w.clear->hidden = true; }},
+        {"a label moved onto a box", [](Widgets &w) { w.label->y = 398; }},
+        {"a colour changed", [](Widgets &w) { w.label->r = 255; }},
+        {"a button's overflowing text", [](Widgets &w) { w.wide->SetText("A TEXT FAR WIDER THAN ITS BUTTON"); }},
+        {"lines of a text", [](Widgets &w) { w.lines->SetText("ONE\nTWO\n\tTHREE"); }},
+        {"a widget of another class", [](Widgets &w) { w.blocked->SetText("moved on"); }},
+        {"several at once",
+         [](Widgets &w) {
+             w.echo->SetText("");
+             w.label->x = 300;
+             w.wide->hidden = true;
+             w.title->SetText("Zentaku, again");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tavik::Panel panel;
+        Widgets w{};
+        w.title = panel.AddText(8, 8, 400, 32, "Zentaku");
+        w.echo = panel.AddText(8, 40, 400, 32, "ky");
+        w.committed = panel.AddText(8, 72, 400, 32, LongLine(3000).c_str());
+        w.lines = panel.AddText(8, 104, 200, 32, "A\nB");
+        w.label = panel.AddText(330, 104, 160, 32, "Shift+0");
+        w.blocked = AddWidget<BoundedBlockedLabel>(panel, 330, 200, 200, 32, "blocked");
+        w.wide = panel.AddPushButton(100, 300, 60, 32, "OVERFLOW");
+        w.us = panel.AddCheckBox(8, 394, 248, 32, "US Keyboard");
+        w.ja = panel.AddCheckBox(320, 394, 248, 32, "JA Keyboard");
+        w.ja->SetCheck(true);
+        w.clear = panel.AddPushButton(8, 428, 248, 32, "CLEAR(ENTER)");
+
+        Clear();
+        panel.Draw();
+        c.change(w);
+        panel.needRedraw = true;
+        ASSERT_TRUE(panel.DrawChanges());
+        EXPECT_FALSE(panel.needRedraw);
+        Frame changed;
+        changed.Read();
+
+        Clear();
+        panel.Draw();
+        Frame whole;
+        whole.Read();
+        EXPECT_TRUE(changed.Pixels() == whole.Pixels());
+        EXPECT_EQ(QvGLSLRendererSetPlain2D()->activated, 0);
+        EXPECT_EQ(QvGLSLDefaultBitmapFontRenderer()->activated, 0);
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    }
+}
+
+// Where the panel cannot tell what changed it draws nothing and says so:
+// before its first Draw, with a widget that cannot say where it draws, and
+// after the font renderer's font changed.
+TEST_F(TavikDraw, DrawingOnlyTheChangesIsRefusedWhereTheChangesAreNotKnown)
+{
+    Frame cleared;
+    cleared.Read();
+    {
+        Tavik::Panel panel;
+        panel.AddText(8, 8, 400, 32, "Zentaku");
+        EXPECT_FALSE(panel.DrawChanges());
+        Frame after;
+        after.Read();
+        EXPECT_TRUE(after.Pixels() == cleared.Pixels());
+    }
+    {
+        Tavik::Panel panel;
+        panel.AddText(8, 8, 400, 32, "Zentaku");
+        AddWidget<GreenBlock>(panel, 40, 100, 100, 32, "");
+        panel.Draw();
+        EXPECT_FALSE(panel.DrawChanges());
+    }
+    {
+        Tavik::Panel panel;
+        Tavik::Text *text = panel.AddText(8, 8, 400, 32, "Zentaku");
+        panel.Draw();
+        QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+        QvGLSLBitmapFontRendererActivate(font);
+        QvGLSLBitmapFontRendererSetFontSize(font, 8, 12);
+        QvGLSLBitmapFontRendererDeactivate(font);
+        text->SetText("Zentaku!");
+        const bool drawn = panel.DrawChanges();
+        QvGLSLBitmapFontRendererActivate(font);
+        QvGLSLBitmapFontRendererSetFontSize(font, 24, 20);
+        QvGLSLBitmapFontRendererDeactivate(font);
+        EXPECT_FALSE(drawn);
+        EXPECT_TRUE(panel.needRedraw);
+    }
+}
+
 }  // namespace

@@ -393,7 +393,7 @@ void KuBackEndSwapBuffers(KuDeviceContext)
     ++S().record.swaps;
 }
 
-bool KuBackEndSwapKeptFrame(KuDeviceContext)
+bool KuBackEndFrameKept(KuDeviceContext)
 {
     return false;  // no buffers
 }

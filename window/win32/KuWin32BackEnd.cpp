@@ -264,7 +264,7 @@ void KuBackEndSwapBuffers(KuDeviceContext dc)
     SwapBuffers(Hdc(dc));
 }
 
-bool KuBackEndSwapKeptFrame(KuDeviceContext dc)
+bool KuBackEndFrameKept(KuDeviceContext dc)
 {
     // Only a format that copies the back buffer to the window promises to
     // keep it; exchanged or undefined, the next frame starts from nothing.

@@ -107,9 +107,26 @@ bool BackBufferIsWindow(const KuX11Window &w)
         shifts[c] = Shift(masks[c]);
         tops[c] = int(masks[c] >> shifts[c]);
     }
+    // The usual window, 8 bits a colour in 32-bit pixels, blue in the low
+    // byte, is read straight from the image; any other through XGetPixel.
+    const bool bytes = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && masks[0] == 0xff0000 &&
+                       masks[1] == 0xff00 && masks[2] == 0xff;
     for (int y = 0; same && y < w.height; ++y) {
         // The back buffer's rows run from the bottom up.
         const unsigned char *row = back.data() + std::size_t(w.height - 1 - y) * std::size_t(w.width) * 4;
+        if (bytes) {
+            const unsigned char *shown = reinterpret_cast<const unsigned char *>(image->data) +
+                                         std::size_t(y) * std::size_t(image->bytes_per_line);
+            for (int x = 0; x < w.width; ++x) {
+                const unsigned char *s = shown + x * 4;
+                const unsigned char *b = row + x * 4;
+                if (s[0] != b[2] || s[1] != b[1] || s[2] != b[0]) {
+                    same = false;
+                    break;
+                }
+            }
+            continue;
+        }
         for (int x = 0; same && x < w.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
             for (int c = 0; c < 3 && same; ++c) {
@@ -123,37 +140,57 @@ bool BackBufferIsWindow(const KuX11Window &w)
     return same;
 }
 
-}  // namespace
+GLXContext askedContext = nullptr;
+KeptWay way = KeptWay::never;
 
-bool KuBackEndSwapKeptFrame(KuDeviceContext dc)
+KeptWay WayOfCurrentContext(const KuX11Window &w)
 {
-    KuX11Window *w = KuX11WindowOf(dc);
     const GLXContext context = glXGetCurrentContext();
-    if (!w || !context || w->oversized || !x11.presented)
-        return false;
-    static GLXContext askedContext = nullptr;
-    static KeptWay way = KeptWay::never;
     if (context != askedContext) {
-        way = WayOf(*w);
+        way = context ? WayOf(w) : KeptWay::never;
         askedContext = context;
     }
-    switch (way) {
+    return way;
+}
+
+// Whether the window was looked at, at its size, since that size's first
+// frame; the look made now when not.
+bool LookedAt(KuX11Window &w)
+{
+    if (w.keptCheckWidth != w.width || w.keptCheckHeight != w.height) {
+        w.keptAtCheck = BackBufferIsWindow(w);
+        w.keptCheckWidth = w.width;
+        w.keptCheckHeight = w.height;
+    }
+    return w.keptAtCheck;
+}
+
+}  // namespace
+
+void KuX11LookAtKeptFrame()
+{
+    KuX11Window &w = x11.window;
+    if (!x11.windowExists || !x11.presented || w.oversized || !glXGetCurrentContext() ||
+        (w.keptCheckWidth == w.width && w.keptCheckHeight == w.height))
+        return;
+    if (WayOfCurrentContext(w) == KeptWay::looked)
+        LookedAt(w);
+}
+
+bool KuBackEndFrameKept(KuDeviceContext dc)
+{
+    KuX11Window *w = KuX11WindowOf(dc);
+    if (!w || !glXGetCurrentContext() || w->oversized || !x11.presented)
+        return false;
+    switch (WayOfCurrentContext(*w)) {
     case KeptWay::bufferAge: {
         unsigned age = 0;
         glXQueryDrawable(x11.display, w->xwin, GLX_BACK_BUFFER_AGE_EXT, &age);
         return age == 1;
     }
-    case KeptWay::copySwap:
-        return true;
-    case KeptWay::looked:
-        if (w->keptCheckWidth != w->width || w->keptCheckHeight != w->height) {
-            w->keptAtCheck = BackBufferIsWindow(*w);
-            w->keptCheckWidth = w->width;
-            w->keptCheckHeight = w->height;
-        }
-        return w->keptAtCheck;
-    case KeptWay::never:
-        break;
+    case KeptWay::copySwap: return true;
+    case KeptWay::looked: return LookedAt(*w);
+    case KeptWay::never: break;
     }
     return false;
 }

@@ -197,6 +197,11 @@ void KuX11LimitWindowSize(KuX11Window &w);
 // context goes to the spare drawable instead (w.oversized). True when the
 // context is on the window.
 bool KuX11TakeDrawableSize(KuX11Window &w, GLXContext context);
+// Where the back buffer's keeping the presented frame is seen by looking at
+// the window (KuX11KeptFrame.cpp): the look at a new size's first frame,
+// made in the time the program would wait anyway. KuBackEndFrameKept makes
+// it when it is still due.
+void KuX11LookAtKeptFrame();
 
 // The Xft.dpi entry of a screen's resource database (XResourceManagerString,
 // which xrdb sets) as a whole dpi; 0 when it has none (KuX11Screen.cpp).

@@ -30,6 +30,8 @@ bool KuBackEndWaitMessage(int milliseconds)
             KuBackEndSleep(milliseconds);
         return false;
     }
+    if (milliseconds != 0)
+        KuX11LookAtKeptFrame();  // its round trips may read events: looked for below
     if (MessageWithoutReading())
         return true;
     if (!x11.posted.empty()) {
