@@ -599,6 +599,7 @@ void KuBackEndSwapBuffers(KuDeviceContext dc)
     }
     glXSwapBuffers(x11.display, w->xwin);
     x11.presented = true;
+    w->exposedSincePresent = false;
     x11.connectionUsed = true;
     // A software GL driver takes the window's size for the next frame at its
     // first call after a swap, with a round trip to the server. Taking it now

@@ -299,7 +299,15 @@ void KuX11OnEvent(XEvent &event)
     case MotionNotify: OnMotion(event.xmotion); break;
     case EnterNotify:
     case LeaveNotify: OnCrossing(event.xcrossing); break;
-    case Expose: x11.window.invalid = true; break;  // WM_PAINT comes when nothing else waits, as on Win32
+    case Expose:
+        x11.window.invalid = true;  // WM_PAINT comes when nothing else waits, as on Win32
+        // A look at the window that found other pixels than the back
+        // buffer's (the window covered, say) is made again after the frame
+        // the exposure brings.
+        if (!x11.window.keptAtCheck)
+            x11.window.keptCheckWidth = x11.window.keptCheckHeight = -1;
+        x11.window.exposedSincePresent = true;
+        break;
     case ConfigureNotify: OnConfigure(event.xconfigure); break;
     case MapNotify: OnMapped(true); break;
     case UnmapNotify: OnMapped(false); break;

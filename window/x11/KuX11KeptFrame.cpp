@@ -157,6 +157,8 @@ KeptWay WayOfCurrentContext(const KuX11Window &w)
 // frame; the look made now when not.
 bool LookedAt(KuX11Window &w)
 {
+    if (w.exposedSincePresent)
+        return false;  // the window may not show the frame: looked at after the next one
     if (w.keptCheckWidth != w.width || w.keptCheckHeight != w.height) {
         w.keptAtCheck = BackBufferIsWindow(w);
         w.keptCheckWidth = w.width;
@@ -170,7 +172,7 @@ bool LookedAt(KuX11Window &w)
 void KuX11LookAtKeptFrame()
 {
     KuX11Window &w = x11.window;
-    if (!x11.windowExists || !x11.presented || w.oversized || !glXGetCurrentContext() ||
+    if (!x11.windowExists || !x11.presented || w.oversized || w.exposedSincePresent || !glXGetCurrentContext() ||
         (w.keptCheckWidth == w.width && w.keptCheckHeight == w.height))
         return;
     if (WayOfCurrentContext(w) == KeptWay::looked)

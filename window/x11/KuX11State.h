@@ -52,6 +52,9 @@ struct KuX11Window {
     int keptCheckWidth = -1;
     int keptCheckHeight = -1;
     bool keptAtCheck = false;
+    // An exposure came after the last frame presented: the window may show
+    // other pixels than that frame until the next one.
+    bool exposedSincePresent = false;
 };
 
 // The pointer as the back end last learnt it. Events on the window (motion,
