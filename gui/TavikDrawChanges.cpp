@@ -13,8 +13,10 @@
 namespace Tavik {
 namespace {
 
-// Areas to draw again, as few as they can be: touching ones are joined, and
-// past the capacity everything becomes one area.
+// Areas to draw again, as few as they can be: each is one more clear and
+// one more run of draws, so areas that touch, or whose joined rectangle
+// adds no more than a few thousand pixels (two lines one under the other),
+// are joined; past the capacity everything becomes one area.
 class ChangedAreas {
 public:
     static constexpr int CAPACITY = 16;
@@ -32,7 +34,7 @@ public:
         // Joined with every area it touches, again and again, since the
         // joined area may touch others.
         for (int i = 0; i < count_;) {
-            if (area.Touches(areas_[i])) {
+            if (Joinable(area, areas_[i])) {
                 area.Grow(areas_[i]);
                 areas_[i] = areas_[--count_];
                 i = 0;
@@ -54,6 +56,19 @@ public:
     const DrawnArea &operator[](int i) const { return areas_[i]; }
 
 private:
+    static constexpr long long SPARE_PIXELS = 4096;
+
+    static long long Pixels(const DrawnArea &a) { return (a.right - a.left + 1) * (a.bottom - a.top + 1); }
+
+    static bool Joinable(const DrawnArea &a, const DrawnArea &b)
+    {
+        if (a.Touches(b))
+            return true;
+        DrawnArea joined = a;
+        joined.Grow(b);
+        return Pixels(joined) - Pixels(a) - Pixels(b) <= SPARE_PIXELS;
+    }
+
     DrawnArea window_;
     DrawnArea areas_[CAPACITY];
     int count_ = 0;

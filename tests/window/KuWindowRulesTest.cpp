@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -352,6 +353,46 @@ TEST_F(PresentTest, SwapGoesThroughThePresentHook)
         OpenWindow(c.useDoubleBuffer);
         KuSwapBuffers();
         EXPECT_EQ(KuScriptRecorded().swaps, c.swaps) << c.hookSet << c.hookResult << c.useDoubleBuffer;
+    }
+}
+
+// The back buffer counts as holding the last frame only after a frame was
+// presented at the client size there is now, at scale 1, and only where
+// the platform says its swap keeps it.
+TEST_F(PresentTest, TheFrameIsKeptOnlyWhereThePlatformKeepsItAndNothingChangedSince)
+{
+    struct Case {
+        const char *name;
+        bool platformKeeps;
+        std::function<void()> between;  // after the swap
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a swap", true, [] {}, true},
+        {"a swap on a platform that does not keep the buffer", false, [] {}, false},
+        {"a new size", true, [] { Send(KU_WM_SIZE, 0, KuLParam(800 | (600 << 16))); }, false},
+        {"a present the hook took", true,
+         [] {
+             KuHooks hooks;
+             hooks.onPresent = [](void *) { return true; };
+             KuSetHooks(hooks);
+             KuSwapBuffers();
+         },
+         false},
+        {"a scale above 1", true, [] { KuState().scale = 2; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        OpenWindow();
+        EXPECT_FALSE(KuFrameKept()) << "before the first frame";
+        KuScriptSetFramesKept(c.platformKeeps);
+        KuSwapBuffers();
+        c.between();
+        KuScriptSetFramesKept(c.platformKeeps);
+        EXPECT_EQ(KuFrameKept(), c.kept);
+        KuState().scale = 1;
+        KuSetHooks(KuHooks());
     }
 }
 

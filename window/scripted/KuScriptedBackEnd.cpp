@@ -46,6 +46,7 @@ struct Script {
     int clientWidth = 0;
     int clientHeight = 0;
     int screenDpi = 0;
+    bool framesKept = false;
     std::uint32_t style = 0;
     bool invalid = false;
     void (*sleepObserver)(int) = nullptr;
@@ -305,6 +306,11 @@ void KuScriptSetScreenDpi(int dpi)
     S().screenDpi = dpi;
 }
 
+void KuScriptSetFramesKept(bool kept)
+{
+    S().framesKept = kept;
+}
+
 void KuBackEndSetWindowRect(KuWindowHandle, int left, int top, int width, int height)
 {
     S().windowX = left;
@@ -395,7 +401,7 @@ void KuBackEndSwapBuffers(KuDeviceContext)
 
 bool KuBackEndFrameKept(KuDeviceContext)
 {
-    return false;  // no buffers
+    return S().framesKept;
 }
 
 void *KuBackEndGlProcAddress(const char *)

@@ -30,6 +30,9 @@ void KuScriptSetForeground(bool framework);
 void KuScriptSetTickCount(std::uint32_t tick);
 // The screen's dpi the platform reports (0 until set: it does not say).
 void KuScriptSetScreenDpi(int dpi);
+// Whether the platform says the back buffer keeps the frame last presented
+// (false until set).
+void KuScriptSetFramesKept(bool kept);
 
 // Input method: whether the window has an input context, the result units and
 // the byte length reported for them (negative: the query fails).
