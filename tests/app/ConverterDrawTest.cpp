@@ -123,12 +123,12 @@ TEST_F(ConverterDraw, ThePanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
 }
 
 // The program's frames one after another, each drawn over the frame before
-// it where the back buffer keeps it: after every step of a session the
+// it where the back buffer keeps it (on the shared display of these tests
+// other windows may cover this one, and then every frame is drawn whole;
+// test_kept_frame sees to the keeping): after every step of a session the
 // presented frame is, pixel for pixel, the whole panel drawn afresh.
 TEST_F(ConverterDraw, EachFrameDrawnOverTheLastIsThePictureOfTheWholePanel)
 {
-    const std::string renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
-    const bool software = renderer.rfind("llvmpipe", 0) == 0 || renderer.rfind("softpipe", 0) == 0;
     const std::function<void(ConverterPanel &)> steps[] = {
         [](ConverterPanel &p) { p.converter.TypeCharacter('k'); },
         [](ConverterPanel &p) { p.converter.TypeCharacter('y'); },
@@ -151,9 +151,6 @@ TEST_F(ConverterDraw, EachFrameDrawnOverTheLastIsThePictureOfTheWholePanel)
         std::unique_ptr<ConverterPanel> panel = CreateConverterPanel();
         SetConverterView(*panel, view.view);
         RedrawConverterWindow(*panel);
-        if (software) {
-            EXPECT_TRUE(KuFrameKept()) << "Mesa's software rasterizer keeps the back buffer across a swap";
-        }
         int step = 0;
         for (const auto &change : steps) {
             SCOPED_TRACE("step " + std::to_string(step++));
