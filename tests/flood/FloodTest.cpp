@@ -24,11 +24,15 @@
 #include "WindowDrawn.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdint>
 #include <fstream>
+#include <thread>
+#include <iterator>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +199,41 @@ std::vector<UserAction> UnwoundFlood(std::size_t characters, std::uint32_t seed)
     return actions;
 }
 
+// Stops the program as Ctrl+Z in its terminal does (SIGTSTP) and waits until
+// the kernel shows it stopped; false when it never stops.
+bool StopProgram(ZentakuSession &program)
+{
+    if (!program.Signal(SIGTSTP))
+        return false;
+    const std::string stat = "/proc/" + std::to_string(program.Pid()) + "/stat";
+    for (auto start = std::chrono::steady_clock::now();
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(10); std::this_thread::yield()) {
+        std::ifstream in(stat);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::size_t name = text.rfind(')');  // the state follows the program's name
+        if (name != std::string::npos && name + 2 < text.size() && text[name + 2] == 'T')
+            return true;
+    }
+    return false;
+}
+
+// Whether the X server lets a new client connect and answers its round trip
+// within the limit: it does neither while another client holds a grab of it.
+bool ServerAnswers(std::chrono::seconds limit)
+{
+    auto answered = std::make_shared<std::promise<bool>>();
+    std::future<bool> answer = answered->get_future();
+    std::thread([answered] {
+        Display *display = XOpenDisplay(nullptr);
+        if (display) {
+            XSync(display, False);
+            XCloseDisplay(display);
+        }
+        answered->set_value(display != nullptr);
+    }).detach();
+    return answer.wait_for(limit) == std::future_status::ready && answer.get();
+}
+
 class FloodTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -245,20 +284,61 @@ TEST_F(FloodTest, FullSpeedFloodLosesNothing)
     ExpectEscapeEndsTheProgram();
 }
 
-// A program stopped for a moment (SIGSTOP, as a debugger or a swapping
-// machine stops it) while "ka" is typed 200 times, then ENTER and "kyouto":
-// once it runs again it takes everything, ENTER and "kyouto" included.
+// A program stopped for a moment (Ctrl+Z in its terminal, then fg) while
+// "ka" is typed 200 times, then ENTER and "kyouto": once it runs again it
+// takes everything, ENTER and "kyouto" included.
 TEST_F(FloodTest, StalledProgramLosesNothing)
 {
     std::string text;
     for (int i = 0; i < 200; ++i)
         text += "ka";
     const std::vector<UserAction> typed = WithMarker(Typing(text + "\nkyouto"));
-    ASSERT_TRUE(program->Signal(SIGSTOP));
+    ASSERT_TRUE(StopProgram(*program));
     const bool sent = XTestSend(typed, program->OriginX() + kUsBoxX, program->OriginY() + kBoxY);
     ASSERT_TRUE(program->Signal(SIGCONT));
     ASSERT_TRUE(sent);
     EXPECT_EQ(WaitForMarkedView(*program, ExpectedView(typed), std::chrono::seconds(60)), "");
+    ExpectEscapeEndsTheProgram();
+}
+
+// Ctrl+Z while the program draws frame after frame, 200 times, each right
+// after the server has seen a frame of it: each time the program is
+// stopped, every other client of the X server is still served (the desktop
+// goes on), and once it runs again nothing typed is lost. Typing goes on in
+// pieces of 40 characters until the last stop, so that the program has keys
+// to draw at every stop.
+TEST_F(FloodTest, StopsWhileDrawingHoldNoOtherClientUp)
+{
+    if (ZentakuUnderWine())
+        GTEST_SKIP() << "the stops of a Windows program are Wine's";
+    WindowDrawn drawn(program->TopWindow());
+    ASSERT_TRUE(drawn.Watching());
+    std::atomic<bool> typing{true};
+    std::vector<UserAction> typed;
+    auto sent = std::async(std::launch::async, [&] {
+        for (std::uint32_t piece = 0; typing; ++piece) {
+            const std::vector<UserAction> keys = Typing(RomajiStream(40, 500 + piece));
+            if (!XTestSend(keys, 0, 0))
+                return false;
+            typed.insert(typed.end(), keys.begin(), keys.end());
+        }
+        return true;
+    });
+    struct EndTyping {
+        std::atomic<bool> &typing;
+        ~EndTyping() { typing = false; }
+    } endTyping{typing};
+    for (int stop = 0; stop < 200; ++stop) {
+        ASSERT_TRUE(drawn.Wait(std::chrono::steady_clock::now() + std::chrono::seconds(10))) << "stop " << stop;
+        ASSERT_TRUE(StopProgram(*program)) << "stop " << stop;
+        const bool answers = ServerAnswers(std::chrono::seconds(10));
+        ASSERT_TRUE(program->Signal(SIGCONT));
+        ASSERT_TRUE(answers) << "the server served nobody while the program was stopped, at stop " << stop;
+    }
+    typing = false;
+    ASSERT_TRUE(sent.get());
+    ASSERT_TRUE(XTestSend(WithMarker({}), program->OriginX() + kUsBoxX, program->OriginY() + kBoxY));
+    EXPECT_EQ(WaitForMarkedView(*program, ExpectedView(WithMarker(typed)), std::chrono::seconds(60)), "");
     ExpectEscapeEndsTheProgram();
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 void KuX11GuardStandardStreams()
@@ -92,6 +93,15 @@ bool KuX11TakeDrawableSize(KuX11Window &w, GLXContext context)
     // Another client can resize the window at any moment without a window
     // manager, so the look and the driver's own question are made under a
     // server grab, with nothing in between.
+    // While the grab is held no other client of the server is served: a
+    // program stopped inside it (Ctrl+Z in its terminal, a background
+    // program's terminal access) would freeze the whole desktop until it
+    // ran again. The stop signals wait until the grab is let go.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int stop : {SIGTSTP, SIGTTIN, SIGTTOU})
+        sigaddset(&stops, stop);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
     XGrabServer(display);
     unsigned width = 0, height = 0;
     bool fits = ServerSize(w, width, height) && (w.maxWidth == 0 || WithinLimit(w, width, height));
@@ -117,5 +127,6 @@ bool KuX11TakeDrawableSize(KuX11Window &w, GLXContext context)
     }
     XUngrabServer(display);
     XFlush(display);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return !w.oversized;
 }
