@@ -13,9 +13,15 @@
 // Prefix of a keystroke that needs shift.
 extern const char *const KEYSTROKE_SHIFT_PREFIX;  // "Shift+"
 
-// The text of one step in `map`, or "" when the step's key has no label or
-// the empty one (such a step is no keystroke).
+// Whether a step is a keystroke in `map`: its key has a label, and not the
+// empty one. A step without one types nothing and takes no slot.
+bool IsKeystroke(const Fm7KeyMap &map, const KeyStep &step);
+
+// The text of one step in `map`, or "" when it is no keystroke.
 std::string KeystrokeText(const Fm7KeyMap &map, const KeyStep &step);
+
+// How many keystrokes `chunkEntries` hold in `map`.
+int KeystrokeCount(const Fm7KeyMap &map, const std::vector<RomajiEntry> &chunkEntries);
 
 // Calls visit(chunkIndex, text) for every keystroke of `chunkEntries` (the
 // table entries of committed chunks, oldest first), in order. Stops as soon

@@ -86,19 +86,6 @@ void PlaceInCells(Tavik::Text *label, int cell, int span)
     label->hei = kRowHeight - 1;
 }
 
-// All the keystrokes of the committed chunks, as the slots count them: a
-// step whose key has a label.
-int KeystrokeTotal(const RomajiConverter &converter)
-{
-    int total = 0;
-    for (const RomajiEntry &entry : converter.chunkEntries())
-        for (const KeyStep &step : entry.steps) {
-            const char *label = GetFm7KeyLabel(converter.keyMap, step.fm7Key);
-            total += label != nullptr && label[0] != '\0' ? 1 : 0;
-        }
-    return total;
-}
-
 // The keystroke labels in reading order, row by row through the grid, each
 // in as many cells as it needs; a label that does not fit the rest of its
 // row starts the next one. When the grid cannot hold them all, the labels
@@ -135,7 +122,8 @@ void PlaceKeystrokeLabels(ConverterPanel &panel)
     };
     // The slots hold the first keystrokes only: when they are all written,
     // more may follow them.
-    const int total = count == KEYSTROKE_SLOT_COUNT ? KeystrokeTotal(panel.converter) : count;
+    const int total =
+        count == KEYSTROKE_SLOT_COUNT ? KeystrokeCount(panel.converter.keyMap, panel.converter.chunkEntries()) : count;
     flow(kCells);
     const bool cut = shown < total;
     if (cut)
@@ -195,7 +183,7 @@ std::vector<std::string> KeystrokeKanaTexts(const RomajiConverter &converter, in
         for (const KeyStep &step : entry.steps) {
             if (int(kana.size()) == count)
                 return kana;
-            if (KeystrokeText(converter.keyMap, step).empty())
+            if (!IsKeystroke(converter.keyMap, step))
                 continue;  // no keystroke, as the slots count them
             kana.push_back(QvGLSLJisX0201FromUtf8(Fm7KanaOfStep(step)));
         }

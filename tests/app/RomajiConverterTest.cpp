@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Keystrokes.h"
 #include "ReferenceConverter.h"
 #include "RomajiConverter.h"
 #include "SlotRecorder.h"
@@ -231,6 +232,13 @@ TEST_F(ConverterTest, OnlyTheFirst32KeystrokesAreShown)
     // Further chunks lengthen the line only.
     Type("ka");
     ExpectShown("", line + "ka ", want);
+    // All of them still count: 11 x じゃ (D, @, Shift+7) and か (T), then ふ,
+    // one key (2) although its entry has a step with no key.
+    EXPECT_EQ(KeystrokeCount(converter.keyMap, converter.chunkEntries()), 34);
+    Type("fu");
+    EXPECT_EQ(KeystrokeCount(converter.keyMap, converter.chunkEntries()), 35);
+    converter.Backspace();
+    converter.Backspace();
 
     // Taking them back shows the 33rd keystroke's chunk shrinking away.
     converter.Backspace();
