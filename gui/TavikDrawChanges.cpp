@@ -4,11 +4,13 @@
 // and drawn again the same.
 #include "TavikDrawGroup.h"
 #include "TavikPanel.h"
+#include "TavikTextPlacement.h"
 
 #include "QvGL.h"
 #include "QvGLSLBitmapFontRenderer.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace Tavik {
 namespace {
@@ -81,6 +83,51 @@ bool CheckedOf(const Widget &widget)
 }
 
 }  // namespace
+
+// A text label whose text alone changed, on one line before and after:
+// its text starts where it did, each byte has a cell of its own and a glyph
+// stays within its cell, so the cells before the first byte that differs
+// show what they showed. The area from that cell on, as far as either text
+// reaches; empty when the texts differ only past the window's right edge.
+bool Panel::ChangedTail(const Drawn &d, const Widget &w, const DrawnArea &area, DrawnArea &tail)
+{
+    if (typeid(w) != typeid(Text) || !d.shown || w.hidden || d.x != w.x || d.y != w.y || d.wid != w.wid ||
+        d.hei != w.hei || d.r != w.r || d.g != w.g || d.b != w.b || d.a != w.a)
+        return false;
+    const QvGLSLBitmapFontRenderer *font = QvGLSLDefaultBitmapFontRenderer();
+    if (!font || font->fontWid <= 0)
+        return false;
+    const std::string &before = d.text;
+    const std::string &now = w.text;
+    const long long x = LabelTextX(w.x);
+    // Bytes past this many lie beyond the right edge: every byte takes a
+    // cell at least.
+    const std::size_t visible = static_cast<std::size_t>(std::max(0LL, (font->viewportWid - x) / font->fontWid + 1));
+    const std::size_t shorter = std::min(before.size(), now.size());
+    const std::size_t looked = std::min(shorter, visible);
+    std::size_t first = 0;
+    long long cells = 0;
+    while (first < looked && before[first] == now[first]) {
+        if (before[first] == '\n')
+            return false;
+        cells += before[first] == '\t' ? 4 : 1;
+        ++first;
+    }
+    // A line that shows below the first makes the area taller than a line.
+    const long long lineArea = font->fontHei + 4;
+    for (const DrawnArea *a : {&d.area, &area}) {
+        if (!a->Empty() && a->bottom - a->top > lineArea)
+            return false;
+    }
+    if (first >= visible) {
+        tail = DrawnArea{};  // nothing that shows changed
+        return true;
+    }
+    tail = d.area;
+    tail.Grow(area);
+    tail.left = std::max(tail.left, x + cells * font->fontWid - 2);
+    return true;
+}
 
 bool Panel::DrawnFont::operator==(const DrawnFont &o) const
 {
@@ -171,6 +218,11 @@ bool Panel::DrawChanges()
             return false;
         if (SameAsDrawn(i, *w, area, bounded))
             continue;
+        DrawnArea tail;
+        if (i < drawn_.size() && ChangedTail(drawn_[i], *w, area, tail)) {
+            changed.Add(tail);
+            continue;
+        }
         if (i < drawn_.size() && drawn_[i].shown)
             changed.Add(drawn_[i].area);
         if (!w->hidden)

@@ -84,6 +84,7 @@ private:
     // can tell where it draws.
     void RememberDrawn();
     bool SameAsDrawn(size_t index, const Widget &widget, const DrawnArea &area, bool bounded) const;
+    static bool ChangedTail(const Drawn &drawn, const Widget &widget, const DrawnArea &area, DrawnArea &tail);
 
     std::vector<Drawn> drawn_;
     std::vector<DrawnArea> areasNow_;  // DrawChanges: each widget's area in the frame it draws
