@@ -31,6 +31,15 @@ std::vector<unsigned char> ReadBack()
     return pixels;
 }
 
+// The pixels whose colour differs between two read-backs (alpha aside).
+std::size_t DifferingPixels(const std::vector<unsigned char> &a, const std::vector<unsigned char> &b)
+{
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4)
+        differing += (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ? 1 : 0;
+    return differing;
+}
+
 void Type(ConverterPanel &panel, const std::string &romaji)
 {
     for (const char c : romaji)
@@ -109,12 +118,7 @@ TEST_F(ConverterDraw, ThePanelDrawsThePictureOfItsWidgetsDrawnOneByOne)
             panel->Draw();
             const std::vector<unsigned char> whole = ReadBack();
 
-            std::size_t differing = 0;
-            for (std::size_t i = 0; i < whole.size(); i += 4)
-                differing +=
-                    (whole[i] != oneByOne[i] || whole[i + 1] != oneByOne[i + 1] || whole[i + 2] != oneByOne[i + 2]) ? 1
-                                                                                                                    : 0;
-            EXPECT_EQ(differing, 0u) << "pixels that differ";
+            EXPECT_EQ(DifferingPixels(whole, oneByOne), 0u) << "pixels that differ";
             std::size_t drawn = 0;
             for (std::size_t i = 0; i < whole.size(); i += 4)
                 drawn += (whole[i] != 255 || whole[i + 1] != 255 || whole[i + 2] != 255) ? 1 : 0;
@@ -160,13 +164,7 @@ TEST_F(ConverterDraw, EachFrameDrawnOverTheLastIsThePictureOfTheWholePanel)
             ClearAsTheProgramDoes();
             panel->Draw();
             const std::vector<unsigned char> whole = ReadBack();
-            std::size_t differing = 0;
-            for (std::size_t i = 0; i < whole.size(); i += 4)
-                differing +=
-                    (whole[i] != presented[i] || whole[i + 1] != presented[i + 1] || whole[i + 2] != presented[i + 2])
-                        ? 1
-                        : 0;
-            EXPECT_EQ(differing, 0u) << "pixels that differ";
+            EXPECT_EQ(DifferingPixels(whole, presented), 0u) << "pixels that differ";
         }
     }
 }
