@@ -30,6 +30,12 @@
 // the one triangle the font renderer draws for it: the part of the redraw
 // that the glyphs' triangles set, however they are batched.
 //
+// BM_PanelFramesOnly/V presents the frames of view V alone: the blue
+// outlines of its buttons and check boxes as the sides of their rectangles
+// in one line draw, and the fills of its checked boxes in one triangle
+// draw per colour. With BM_PanelGlyphsOnly it splits the whole redraw into
+// what its two renderers cost.
+//
 // Google Benchmark prints its report on standard output together with the
 // renderers' build lines; use --benchmark_out=FILE for a clean report.
 #include <benchmark/benchmark.h>
@@ -38,6 +44,10 @@
 #include "KuSimpleWindow.h"
 #include "QvGL.h"
 #include "QvGLSLBitmapFontRenderer.h"
+#include "QvGLSLPlain2DRenderer.h"
+#include "QvGLSLRendererSet.h"
+#include "TavikCheckBox.h"
+#include "TavikPushButton.h"
 #include "TavikTextPlacement.h"
 
 #include <algorithm>
@@ -175,6 +185,53 @@ void BM_PanelGlyphsOnly(benchmark::State &state)
     SetConverterView(panel, ConverterView::Converter);
 }
 BENCHMARK(BM_PanelGlyphsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_PanelFramesOnly(benchmark::State &state)
+{
+    ConverterPanel &panel = *benchPanel;
+    SetConverterView(panel, state.range(0) ? ConverterView::Kana : ConverterView::Converter);
+    // The rectangles as the widgets have them: an outline for every button
+    // and check box, a fill in the widget colour for a checked box.
+    std::vector<float> sides;
+    std::map<std::vector<float>, std::vector<float>> fills;  // colour -> triangles
+    for (const auto &widget : panel.widgets) {
+        if (widget->hidden)
+            continue;
+        const auto *box = dynamic_cast<const Tavik::CheckBox *>(widget.get());
+        const bool framed = box || dynamic_cast<const Tavik::PushButton *>(widget.get());
+        if (!framed)
+            continue;
+        const float l = float(widget->x), t = float(widget->y);
+        const float r = l + float(widget->wid), b = t + float(widget->hei);
+        const float corners[4][2] = {{l, t}, {r, t}, {r, b}, {l, b}};
+        for (int i = 0; i < 4; ++i) {
+            sides.insert(sides.end(), {corners[i][0], corners[i][1], corners[(i + 1) % 4][0], corners[(i + 1) % 4][1]});
+        }
+        if (box && box->checked) {
+            std::vector<float> &f = fills[{widget->r / 255.0f, widget->g / 255.0f, widget->b / 255.0f}];
+            for (const int c : {0, 1, 2, 0, 2, 3})
+                f.insert(f.end(), {corners[c][0], corners[c][1]});
+        }
+    }
+    Plain2DRenderer *plain = QvGLSLRendererSetPlain2D();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        QvGLSLPlain2DRendererActivate(plain);
+        QvGLSLPlain2DRendererSetWindowTransform(plain, 1);
+        for (const auto &[colour, triangles] : fills) {
+            QvGLSLPlain2DRendererSetColor(plain, colour[0], colour[1], colour[2], 1.0f);
+            QvGLSLPlain2DRendererDraw(plain, GL_TRIANGLES, int(triangles.size() / 2), triangles.data());
+        }
+        QvGLSLPlain2DRendererSetColor(plain, 0.0f, 0.0f, 1.0f, 1.0f);
+        QvGLSLPlain2DRendererDraw(plain, GL_LINES, int(sides.size() / 2), sides.data());
+        QvGLSLPlain2DRendererDeactivate(plain);
+        KuSwapBuffers();
+        glFinish();
+    }
+    state.counters["outlines"] = double(sides.size() / 16);
+    SetConverterView(panel, ConverterView::Converter);
+}
+BENCHMARK(BM_PanelFramesOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_ClearAndPresent(benchmark::State &state)
 {
