@@ -172,9 +172,18 @@ ZentakuSession::ZentakuSession(std::vector<std::string> arguments, int closedDes
     for (std::string &a : argv)
         cargs.push_back(&a[0]);
     cargs.push_back(nullptr);
+    // A process group of its own: SIGTSTP stops the program wherever the
+    // tests run. In a group whose every parent is outside the session (a
+    // test run left behind by the shell that started it), the kernel
+    // would drop the stop signals of job control.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, cargs[0], &actions, nullptr, cargs.data(), environ) == 0)
+    if (posix_spawnp(&pid, cargs[0], &actions, &attributes, cargs.data(), environ) == 0)
         pid_ = pid;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
