@@ -26,9 +26,9 @@
 // and labels written as the window writes them: what one keystroke costs
 // late in a long session against early in one.
 //
-// BM_PanelGlyphsOnly/V presents the texts of view V alone, each character
-// the one triangle the font renderer draws for it: the part of the redraw
-// that the glyphs' triangles set, however they are batched.
+// BM_PanelGlyphsOnly/V presents the texts of view V alone, drawn as the
+// panel draws them (one call of the font renderer): the part of the redraw
+// that its glyphs set.
 //
 // BM_PanelFramesOnly/V presents the frames of view V alone: the blue
 // outlines of its buttons and check boxes as the sides of their rectangles
@@ -162,10 +162,9 @@ void BM_PanelRedrawView(benchmark::State &state)
 BENCHMARK(BM_PanelRedrawView)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The floor the glyphs set: the frame of each view (0: the converter view, 1:
-// the kana view) with nothing but the panel's texts, in their colours, each
-// character the one triangle the font renderer draws for it, all in one draw
-// per colour. What the full redraw costs beyond this is everything but the
-// glyphs.
+// the kana view) with nothing but the panel's texts, in their colours, in one
+// call of the font renderer, as the panel draws them. What the full redraw
+// costs beyond this is everything but the glyphs.
 
 void BM_PanelGlyphsOnly(benchmark::State &state)
 {

@@ -10,8 +10,8 @@ namespace Tavik {
 // Gathers the frames and the texts of a run of widgets and draws them with
 // one activation of each renderer: first every frame with the 2D renderer
 // (one draw for the outlines, one per colour of the fills), then every text
-// with the font renderer, all characters in its one vertex buffer, one
-// colour upload per colour and a draw call per 32 characters of a colour.
+// with the font renderer in one call (one draw once the renderer's line
+// program is built, until then a draw call per 32 characters of a colour).
 // Drawn one widget at a time the same picture costs two activations and two
 // or three draw calls per widget.
 //

@@ -30,6 +30,8 @@ void CompleteConverterRenderers()
     QvGLSLRendererSetCreateSlots(1, QvGLSLRendererSetPlain2DSlot - 1);
     QvGLSLConsoleWriteKept();
     QvGLSLRendererSetCreateSlots(QvGLSLRendererSetPlain2DSlot + 1, QvGLSLRendererSetSlotCount);
+    // The panel's texts, a rectangle a line from the next frame on.
+    QvGLSLBitmapFontRendererBuildLines(QvGLSLDefaultBitmapFontRenderer());
 }
 
 std::unique_ptr<ConverterPanel> CreateConverterPanel()

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
@@ -84,6 +85,63 @@ const char *const QvGLSLBitmapFontRendererFragmentShader[QvGLSLBitmapFontRendere
 };
 
 namespace {
+
+// The line program of DrawColoredTexts. A line's rectangle carries, at each
+// corner, the cell coordinate there: cells along its row of codes (x), pixels
+// up from the cell's bottom edge (y) and the row (z). The fragment stage
+// reads its cell's code (atlas column and row, and whether the cell shows a
+// glyph) and then the glyph's texel, the one DrawString's triangle would
+// have sampled for the same pixel.
+const char *const lineVertexShader[] = {
+    "uniform vec2 viewport;\n",
+    "attribute vec2 corner;\n",
+    "attribute vec3 cell;\n",
+    "attribute vec4 colour;\n",
+    "varying vec3 cellOut;\n",
+    "varying vec4 colourOut;\n",
+    "\n",
+    "void main()\n",
+    "{\n",
+    "    gl_Position=vec4(-1.0+2.0*corner.x/viewport.x,-1.0+2.0*corner.y/viewport.y,0.0,1.0);\n",
+    "    cellOut=cell;\n",
+    "    colourOut=colour;\n",
+    "}\n",
+};
+
+const char *const lineFragmentShader[] = {
+    "uniform sampler2D atlas;\n",
+    "uniform sampler2D codes;\n",
+    "uniform vec2 atlasSize;\n",
+    "uniform vec2 codesSize;\n",
+    "uniform vec2 cellSize;\n",
+    "varying vec3 cellOut;\n",
+    "varying vec4 colourOut;\n",
+    "\n",
+    "void main()\n",
+    "{\n",
+    "    float index=floor(cellOut.x);\n",
+    "    vec4 code=texture2D(codes,vec2((index+0.5)/codesSize.x,(cellOut.z+0.5)/codesSize.y));\n",
+    "    if(code.b<0.5)\n",
+    "    {\n",
+    "        discard;\n",
+    "    }\n",
+    "    float column=floor((cellOut.x-index)*cellSize.x);\n",
+    "    float row=floor(cellOut.y);\n",
+    "    vec2 texel=vec2(floor(code.r*255.0+0.5)*cellSize.x+column+0.5,\n",
+    "                    floor(code.g*255.0+0.5)*cellSize.y+row+0.5);\n",
+    "    if(0.5<texture2D(atlas,texel/atlasSize).r)\n",
+    "    {\n",
+    "        gl_FragColor=colourOut;\n",
+    "    }\n",
+    "    else\n",
+    "    {\n",
+    "        discard;\n",
+    "    }\n",
+    "}\n",
+};
+
+// Line-code textures, taken in turn by the draws.
+const int lineCodeTextureCount = 4;
 
 QvGLSLBitmapFontRenderer *defaultRenderer = nullptr;
 
@@ -328,7 +386,15 @@ void QvGLSLBitmapFontRendererDelete(QvGLSLBitmapFontRenderer *renderer)
         glDeleteTextures(1, &renderer->fontTextureIdent);
     for (int i = 0; i < renderer->atlasCount; ++i)
         glDeleteTextures(1, &renderer->atlases[i].textureIdent);
+    if (renderer->lineProgramIdent) {
+        glDeleteProgram(renderer->lineProgramIdent);
+        glDeleteShader(renderer->lineVertexShaderIdent);
+        glDeleteShader(renderer->lineFragmentShaderIdent);
+        glDeleteTextures(lineCodeTextureCount, renderer->lineCodeTextures);
+    }
     delete[] renderer->coloredVertices;
+    delete[] renderer->lineCodes;
+    delete[] renderer->lineVertices;
     delete renderer;
 }
 
@@ -585,6 +651,223 @@ bool SameColour(const QvGLSLBitmapFontColoredText &a, const QvGLSLBitmapFontColo
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
 
+// Compiles one shader of the line program; false, with the driver's log on
+// standard error, when it does not compile.
+bool CompileLineShader(GLuint shaderIdent, int lineCount, const char *const lines[])
+{
+    SetShaderSource(shaderIdent, lineCount, lines);
+    glCompileShader(shaderIdent);
+    GLint status = 0;
+    glGetShaderiv(shaderIdent, GL_COMPILE_STATUS, &status);
+    if (status)
+        return true;
+    char log[1024] = {};
+    glGetShaderInfoLog(shaderIdent, 1023, nullptr, log);
+    std::fprintf(stderr, "bitmap font renderer: the line shader did not compile: %s\n", log);
+    return false;
+}
+
+// Makes room for at least `rows` rows of line codes, keeping the first
+// `kept`; false when memory runs out.
+bool GrowLineCodes(QvGLSLBitmapFontRenderer *renderer, int rows, int kept)
+{
+    if (rows <= renderer->lineCodesCapacity)
+        return true;
+    long long capacity = std::max(renderer->lineCodesCapacity, 4);
+    while (capacity < rows)
+        capacity *= 2;
+    const long long bytes = capacity * QvGLSLBitmapFontLineCodeWidth * 4;
+    if (capacity > std::numeric_limits<int>::max() || bytes > std::numeric_limits<int>::max())
+        return false;
+    unsigned char *grown = new (std::nothrow) unsigned char[static_cast<std::size_t>(bytes)];
+    if (!grown)
+        return false;
+    if (kept > 0)
+        std::memcpy(grown, renderer->lineCodes, static_cast<std::size_t>(kept) * QvGLSLBitmapFontLineCodeWidth * 4);
+    delete[] renderer->lineCodes;
+    renderer->lineCodes = grown;
+    renderer->lineCodesCapacity = static_cast<int>(capacity);
+    return true;
+}
+
+bool GrowLineVertices(QvGLSLBitmapFontRenderer *renderer, long long needed, int kept)
+{
+    if (needed <= renderer->lineVertexCapacity)
+        return true;
+    long long capacity = std::max(renderer->lineVertexCapacity, 6 * 16);
+    while (capacity < needed)
+        capacity *= 2;
+    if (capacity > std::numeric_limits<int>::max())
+        return false;
+    auto *grown = new (std::nothrow) QvGLSLBitmapFontLineVertex[static_cast<std::size_t>(capacity)];
+    if (!grown)
+        return false;
+    if (kept > 0)
+        std::memcpy(grown, renderer->lineVertices, sizeof(QvGLSLBitmapFontLineVertex) * static_cast<std::size_t>(kept));
+    delete[] renderer->lineVertices;
+    renderer->lineVertices = grown;
+    renderer->lineVertexCapacity = static_cast<int>(capacity);
+    return true;
+}
+
+// Draws the texts with the line program, all in one draw call. False when
+// it cannot (no memory for its buffers, more rows of codes than a texture
+// holds): then nothing was drawn and no state was changed.
+//
+// Each line of a text becomes one rectangle over the cells it shows, from
+// its first glyph to its last; the blank cells between (a space, a tab,
+// any byte without a glyph) are cells with a blank code, up to four in a
+// row, and a wider gap starts a new rectangle. A line that does not fit in
+// what is left of a row of codes goes on in a rectangle of its own on the
+// next row.
+bool DrawLines(QvGLSLBitmapFontRenderer *renderer, const QvGLSLBitmapFontColoredText texts[], int count)
+{
+    const int width = QvGLSLBitmapFontLineCodeWidth;
+    const float w = static_cast<float>(renderer->fontWid);
+    const float h = static_cast<float>(renderer->fontHei);
+    const float viewportHei = static_cast<float>(renderer->viewportHei);
+    const int maxGap = 4;
+    if (!GrowLineCodes(renderer, 1, 0))
+        return false;
+    bool failed = false;
+    int vertexCount = 0;
+    int row = 0, column = 0;  // the next cell of the codes
+    // The line being laid out.
+    bool open = false;
+    int openText = 0;
+    float openLy = 0.0f, openX = 0.0f, openY = 0.0f, startCx = 0.0f, nextCx = 0.0f;
+    int startColumn = 0;
+    auto closeLine = [&] {
+        if (!open)
+            return;
+        open = false;
+        if (!GrowLineVertices(renderer, vertexCount + 6LL, vertexCount)) {
+            failed = true;
+            return;
+        }
+        const QvGLSLBitmapFontColoredText &t = texts[openText];
+        const float colour[4] = {static_cast<float>(t.red) / 255.0f, static_cast<float>(t.green) / 255.0f,
+                                 static_cast<float>(t.blue) / 255.0f, static_cast<float>(t.alpha) / 255.0f};
+        // In window pixels with y up: the cells' bottom edge lies ly above
+        // the text's position, as DrawString's triangles put it.
+        const float left = openX + startCx, right = openX + nextCx;
+        const float bottom = viewportHei - openY + openLy, top = bottom + h;
+        const float u0 = static_cast<float>(startColumn), u1 = static_cast<float>(column), v = static_cast<float>(row);
+        const QvGLSLBitmapFontLineVertex corners[4] = {
+            {{left, bottom}, {u0, 0.0f, v}, {colour[0], colour[1], colour[2], colour[3]}},
+            {{right, bottom}, {u1, 0.0f, v}, {colour[0], colour[1], colour[2], colour[3]}},
+            {{right, top}, {u1, h, v}, {colour[0], colour[1], colour[2], colour[3]}},
+            {{left, top}, {u0, h, v}, {colour[0], colour[1], colour[2], colour[3]}},
+        };
+        for (const int corner : {0, 1, 2, 0, 2, 3})
+            renderer->lineVertices[vertexCount++] = corners[corner];
+    };
+    auto putCode = [&](int cell) {
+        unsigned char *texel = renderer->lineCodes + (static_cast<std::size_t>(row) * width + column) * 4;
+        texel[0] = static_cast<unsigned char>(cell < 0 ? 0 : cell % atlasColumns);
+        texel[1] = static_cast<unsigned char>(cell < 0 ? 0 : cell / atlasColumns);
+        texel[2] = cell < 0 ? 0 : 255;
+        texel[3] = 255;
+        ++column;
+    };
+    for (int i = 0; i < count && !failed; ++i) {
+        const QvGLSLBitmapFontColoredText &t = texts[i];
+        LayOutText(
+            renderer, t.x, t.y, t.text ? t.text : "", [&](unsigned char c, float posX, float posY, float cx, float ly) {
+                if (failed)
+                    return;
+                // Cells between the last glyph and this one; the pen
+                // only moves forward along a line.
+                const int gap = static_cast<int>((cx - nextCx) / w);
+                const bool goesOn = open && openText == i && openLy == ly && gap <= maxGap && column + gap + 1 <= width;
+                if (!goesOn) {
+                    closeLine();
+                    if (column + 1 > width) {
+                        ++row;
+                        column = 0;
+                        if (!GrowLineCodes(renderer, row + 1, row)) {
+                            failed = true;
+                            return;
+                        }
+                    }
+                    open = true;
+                    openText = i;
+                    openLy = ly;
+                    openX = posX;
+                    openY = posY;
+                    startCx = cx;
+                    nextCx = cx;
+                    startColumn = column;
+                }
+                for (; nextCx < cx; nextCx += w)
+                    putCode(-1);
+                putCode(AtlasCell(c));
+                nextCx = cx + w;
+            });
+    }
+    closeLine();
+    if (failed)
+        return false;
+
+    const QvGLSLBitmapFontColoredText *last = count > 0 ? &texts[count - 1] : nullptr;
+    if (vertexCount > 0) {
+        const int rows = row + 1;
+        const int index = renderer->lineCodeNext;
+        GLint maxSize = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+        const int textureRows = std::max(renderer->lineCodeRows[index], PowerOfTwoNotBelow(rows));
+        if (textureRows > maxSize)
+            return false;
+        renderer->lineCodeNext = (index + 1) % lineCodeTextureCount;
+        glActiveTexture(GL_TEXTURE1);
+        GLint boundOnUnit1 = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundOnUnit1);
+        glBindTexture(GL_TEXTURE_2D, renderer->lineCodeTextures[index]);
+        if (renderer->lineCodeRows[index] < textureRows) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, textureRows, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            renderer->lineCodeRows[index] = textureRows;
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, renderer->lineCodes);
+        glActiveTexture(GL_TEXTURE0);
+
+        glUseProgram(renderer->lineProgramIdent);
+        const float viewport[2] = {static_cast<float>(renderer->viewportWid), viewportHei};
+        const float atlasSize[2] = {static_cast<float>(renderer->texWid), static_cast<float>(renderer->texHei)};
+        const float codesSize[2] = {static_cast<float>(width), static_cast<float>(textureRows)};
+        const float cellSize[2] = {w, h};
+        glUniform2fv(renderer->lineUniformViewportPos, 1, viewport);
+        glUniform2fv(renderer->lineUniformAtlasSizePos, 1, atlasSize);
+        glUniform2fv(renderer->lineUniformCodesSizePos, 1, codesSize);
+        glUniform2fv(renderer->lineUniformCellSizePos, 1, cellSize);
+        // The line program's attributes have the font program's locations,
+        // whose arrays Activate enabled; the fourth, which the program does
+        // not read, points into the same buffer.
+        const QvGLSLBitmapFontLineVertex *v = renderer->lineVertices;
+        const GLsizei stride = sizeof(QvGLSLBitmapFontLineVertex);
+        glVertexAttribPointer(static_cast<GLuint>(renderer->attribVertexPos), 2, GL_FLOAT, GL_FALSE, stride, v->corner);
+        glVertexAttribPointer(static_cast<GLuint>(renderer->attribPixelOffsetPos), 3, GL_FLOAT, GL_FALSE, stride,
+                              v->cell);
+        glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordPos), 4, GL_FLOAT, GL_FALSE, stride,
+                              v->colour);
+        glVertexAttribPointer(static_cast<GLuint>(renderer->attribTexCoordRangePos), 4, GL_FLOAT, GL_FALSE, stride,
+                              v->cell);
+        glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundOnUnit1));
+        glActiveTexture(GL_TEXTURE0);
+        glUseProgram(renderer->programIdent);
+        PointAtBatchArrays(renderer);
+    }
+    if (last)
+        QvGLSLBitmapFontRendererSetColor(renderer, last->red, last->green, last->blue, last->alpha);
+    return true;
+}
+
 }  // namespace
 
 void QvGLSLBitmapFontRendererDrawString(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text)
@@ -624,6 +907,8 @@ void QvGLSLBitmapFontRendererDrawColoredTexts(QvGLSLBitmapFontRenderer *renderer
         }
         return;
     }
+    if (renderer->lineProgramIdent != 0 && renderer->viewportOrigin == 0 && DrawLines(renderer, texts, count))
+        return;
     // The characters go into the one buffer text after text; when a run of
     // one colour ends, its colour is uploaded and its part of the buffer
     // drawn. Runs are drawn in order, each in the order its characters went
@@ -659,6 +944,64 @@ void QvGLSLBitmapFontRendererDrawColoredTexts(QvGLSLBitmapFontRenderer *renderer
     }
     if (pointedAt)
         PointAtBatchArrays(renderer);  // as DrawString leaves them
+}
+
+int QvGLSLBitmapFontRendererBuildLines(QvGLSLBitmapFontRenderer *renderer)
+{
+    if (!renderer)
+        return 0;
+    if (renderer->lineProgramIdent)
+        return 1;
+    // The line program's attributes take three of the font program's
+    // locations, so that the arrays Activate enables are the ones it reads.
+    const int corner = renderer->attribVertexPos, cell = renderer->attribPixelOffsetPos,
+              colour = renderer->attribTexCoordPos;
+    if (corner < 0 || cell < 0 || colour < 0 || renderer->attribTexCoordRangePos < 0)
+        return 0;
+    const GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    const GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    const GLuint program = glCreateProgram();
+    bool built = CompileLineShader(vertexShader, int(std::size(lineVertexShader)), lineVertexShader) &&
+                 CompileLineShader(fragmentShader, int(std::size(lineFragmentShader)), lineFragmentShader);
+    if (built) {
+        glAttachShader(program, vertexShader);
+        glAttachShader(program, fragmentShader);
+        glBindAttribLocation(program, static_cast<GLuint>(corner), "corner");
+        glBindAttribLocation(program, static_cast<GLuint>(cell), "cell");
+        glBindAttribLocation(program, static_cast<GLuint>(colour), "colour");
+        glLinkProgram(program);
+        GLint status = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &status);
+        if (!status) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program, 1023, nullptr, log);
+            std::fprintf(stderr, "bitmap font renderer: the line program did not link: %s\n", log);
+            built = false;
+        }
+    }
+    if (!built) {
+        glDeleteProgram(program);
+        glDeleteShader(vertexShader);
+        glDeleteShader(fragmentShader);
+        return 0;
+    }
+    renderer->lineProgramIdent = program;
+    renderer->lineVertexShaderIdent = vertexShader;
+    renderer->lineFragmentShaderIdent = fragmentShader;
+    renderer->lineUniformViewportPos = glGetUniformLocation(program, "viewport");
+    renderer->lineUniformAtlasSizePos = glGetUniformLocation(program, "atlasSize");
+    renderer->lineUniformCodesSizePos = glGetUniformLocation(program, "codesSize");
+    renderer->lineUniformCellSizePos = glGetUniformLocation(program, "cellSize");
+    renderer->lineUniformAtlasPos = glGetUniformLocation(program, "atlas");
+    renderer->lineUniformCodesPos = glGetUniformLocation(program, "codes");
+    GLint previousProgram = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previousProgram);
+    glUseProgram(program);
+    glUniform1i(renderer->lineUniformAtlasPos, 0);
+    glUniform1i(renderer->lineUniformCodesPos, 1);
+    glUseProgram(static_cast<GLuint>(previousProgram));
+    glGenTextures(lineCodeTextureCount, renderer->lineCodeTextures);
+    return 1;
 }
 
 int QvGLSLBitmapFontRendererFontWidth(const QvGLSLBitmapFontRenderer *renderer)

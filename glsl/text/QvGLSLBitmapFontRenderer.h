@@ -60,6 +60,42 @@ struct QvGLSLBitmapFontRenderer {
         GLuint textureIdent;
     } atlases[QvGLSLBitmapFontCount];
     int atlasCount;
+    // The line program of DrawColoredTexts, built by BuildLines (0 until
+    // then, and when it could not be built): every line of a text one
+    // rectangle, whose fragment stage finds the glyph of each of its cells
+    // in a row of cell codes.
+    GLuint lineProgramIdent;
+    GLuint lineVertexShaderIdent;
+    GLuint lineFragmentShaderIdent;
+    int lineUniformViewportPos;
+    int lineUniformAtlasSizePos;
+    int lineUniformCodesSizePos;
+    int lineUniformCellSizePos;
+    int lineUniformAtlasPos;
+    int lineUniformCodesPos;
+    // The cell codes, one texel a cell (atlas column, atlas row, inked
+    // or blank), QvGLSLBitmapFontLineCodeWidth texels a row: a few
+    // textures taken in turn, so that a frame's draws do not wait for one
+    // another's; each grows (in rows) as a draw needs.
+    GLuint lineCodeTextures[4];
+    int lineCodeRows[4];
+    int lineCodeNext;
+    unsigned char *lineCodes;  // the host copy of the rows being written
+    int lineCodesCapacity;     // rows it holds room for
+    struct QvGLSLBitmapFontLineVertex *lineVertices;
+    int lineVertexCapacity;
+};
+
+// Cells per row of the line codes: a longer line is drawn as several.
+const int QvGLSLBitmapFontLineCodeWidth = 256;
+
+// One corner of a line's rectangle: its window position (pixels, y up),
+// the cell coordinate there (cells along the row of codes, pixels up the
+// cell from its bottom edge, the row of codes) and the text's colour.
+struct QvGLSLBitmapFontLineVertex {
+    float corner[2];
+    float cell[3];
+    float colour[4];
 };
 
 // One vertex of the DrawColoredTexts buffer: the four attributes of one
@@ -127,16 +163,29 @@ struct QvGLSLBitmapFontColoredText {
     unsigned char red, green, blue, alpha;
 };
 // Draws the texts in order, each in its own colour and exactly as SetColor
-// followed by DrawString would draw it: every character of every text goes
-// into one vertex buffer, and each run of consecutive texts in the same
-// colour is one colour upload and its part of the buffer drawn in pieces of
-// 32 characters (the texts of a run share the pieces, so a group of short
-// texts costs a draw call per 32 characters, not one per text). The colour uniform keeps the last run's colour. The buffer is the
-// renderer's own and is reused by the next call; it grows when a call needs
-// more room (without memory for that, the texts that do not fit are left
-// out).
+// followed by DrawString would draw it. Once BuildLines has built the line
+// program (and while the viewport's origin is the top-left one), every
+// line of every text is one rectangle in one vertex buffer, its cells' codes
+// in a row of a small texture, and all the texts are one draw call: a
+// glyph costs a texel of codes instead of a triangle of its own. Otherwise
+// every character of every text goes into one vertex buffer as its
+// triangle, and each run of consecutive texts in the same colour is one
+// colour upload and its part of the buffer drawn in pieces of 32
+// characters (the texts of a run share the pieces, so a group of short
+// texts costs a draw call per 32 characters, not one per text). Either way
+// the colour uniform keeps the last text's colour, the font program is in
+// use afterwards, the attributes point at the batch arrays and texture unit
+// 0 is selected with the atlas bound. The buffers are the renderer's own
+// and are reused by the next call; they grow when a call needs more room
+// (without memory for that, the texts that do not fit are left out).
 void QvGLSLBitmapFontRendererDrawColoredTexts(QvGLSLBitmapFontRenderer *renderer,
                                               const QvGLSLBitmapFontColoredText texts[], int count);
+// Builds the line program that DrawColoredTexts draws with from then on (a
+// program does not need it before its first frame: until then the texts go
+// out as triangles). Prints nothing; returns 1 when the program is there,
+// 0 when it could not be built (the driver's log goes to standard error)
+// and for a null renderer: DrawColoredTexts then goes on as before.
+int QvGLSLBitmapFontRendererBuildLines(QvGLSLBitmapFontRenderer *renderer);
 // Current cell size; 1 for a null renderer.
 int QvGLSLBitmapFontRendererFontWidth(const QvGLSLBitmapFontRenderer *renderer);
 int QvGLSLBitmapFontRendererFontHeight(const QvGLSLBitmapFontRenderer *renderer);

@@ -537,3 +537,170 @@ TEST_F(FontRenderer, TextsInTheirColoursShareTheBufferAndADrawPerColourAndBatch)
 }
 
 }  // namespace
+
+namespace {
+
+// The picture of the texts drawn one by one through SetColor and DrawString.
+TestImage TextAfterText(QvGLSLBitmapFontRenderer *renderer, const std::vector<QvGLSLBitmapFontColoredText> &texts)
+{
+    QvGLSLBitmapFontRendererActivate(renderer);
+    for (const QvGLSLBitmapFontColoredText &t : texts) {
+        QvGLSLBitmapFontRendererSetColor(renderer, t.red, t.green, t.blue, t.alpha);
+        QvGLSLBitmapFontRendererDrawString(renderer, t.x, t.y, t.text);
+    }
+    QvGLSLBitmapFontRendererDeactivate(renderer);
+    return ReadBackBuffer();
+}
+
+}  // namespace
+
+// Once the line program is built, the texts in their colours are one draw
+// call of a rectangle per line, and the picture stays that of DrawString
+// text after text, pixel for pixel: for every font size, edges and blanks
+// of every kind, lines longer than a row of codes, several rows of codes,
+// another viewport, and a later line of another colour over an earlier
+// one. Afterwards the renderer is as DrawString leaves it.
+TEST_F(FontRenderer, LinesDrawTheSamePictureInOneDraw)
+{
+    ASSERT_EQ(QvGLSLBitmapFontRendererBuildLines(renderer), 1);
+    EXPECT_EQ(QvGLSLBitmapFontRendererBuildLines(renderer), 1) << "built once";
+    const std::string kana = "\xB6\xC5 \xBC\xDE\xAC\xDD\xDF\x7F\x01|";  // katakana, DEL and a control byte
+    const std::string manyLines = ManyLines();
+    const std::string longLine = LongLine(3000);
+    std::vector<QvGLSLBitmapFontColoredText> labels;
+    for (int n = 0; n < 40; ++n)
+        labels.push_back({8 + 160 * (n / 10), 40 + 40 * (n % 10), n % 3 ? "ab" : "Shift+0", 0, 0, 255, 255});
+    struct Case {
+        const char *title;
+        int fontHei;
+        int viewportWid, viewportHei;
+        int anchorAtBottom;
+        std::vector<QvGLSLBitmapFontColoredText> texts;
+    };
+    const Case cases[] = {
+        {"forty labels", 20, 640, 480, 1, labels},
+        {"line feeds, tabs, wide and narrow gaps, empty and null texts",
+         20,
+         640,
+         480,
+         1,
+         {{10, 30, "A\nB", 255, 0, 0, 255},
+          {100, 30, "", 255, 0, 0, 255},
+          {200, 30, nullptr, 0, 255, 0, 255},
+          {300, 30, "C\tD  E     F\t\tG", 0, 0, 255, 128},
+          {5, 300, "E F G", 0, 0, 255, 128}}},
+        {"katakana and bytes without a glyph", 20, 640, 480, 1, {{20, 200, kana.c_str(), 200, 100, 50, 255}}},
+        {"cut at every edge",
+         20,
+         640,
+         480,
+         1,
+         {{-5, 12, "left and top", 255, 255, 0, 255},
+          {-20, 100, "first cell gone", 255, 255, 0, 255},
+          {600, 200, "past the right edge", 255, 255, 0, 255},
+          {5, 490, "bottom", 255, 255, 0, 255},
+          {-40, -5, manyLines.c_str(), 0, 255, 255, 255}}},
+        {"the smallest font: lines longer than a row of codes, on several rows",
+         7,
+         640,
+         480,
+         1,
+         {{0, 10, manyLines.c_str(), 255, 255, 255, 255}, {3, 470, longLine.c_str(), 255, 0, 255, 255}}},
+        {"the largest font", 48, 640, 480, 1, {{3, 60, "Wg\xB1", 255, 255, 255, 255}}},
+        {"a later line over an earlier one in another colour",
+         20,
+         640,
+         480,
+         1,
+         {{50, 50, "XXXXXXXX", 255, 0, 0, 255}, {58, 55, "OOOOOOO", 0, 255, 0, 255}}},
+        {"another viewport, the position as the line's top",
+         20,
+         400,
+         300,
+         0,
+         {{10, 10, "top anchored\nsecond", 255, 128, 0, 255}, {390, 290, "edge", 255, 128, 0, 255}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        QvGLSLBitmapFontRendererSetFontSize(renderer, 0, c.fontHei);
+        renderer->anchorAtBottom = c.anchorAtBottom;
+        Clear();
+        glViewport(0, 0, c.viewportWid, c.viewportHei);
+        QvGLSLBitmapFontRendererActivate(renderer);
+        QvGLSLBitmapFontRendererSetViewportSize(renderer, c.viewportWid, c.viewportHei);
+        QvGLSLBitmapFontRendererDeactivate(renderer);
+        const TestImage oneByOne = TextAfterText(renderer, c.texts);
+
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first draw" : "second draw");
+            Clear();
+            glViewport(0, 0, c.viewportWid, c.viewportHei);
+            glActiveTexture(GL_TEXTURE1);
+            GLuint other = 0;
+            glGenTextures(1, &other);
+            glBindTexture(GL_TEXTURE_2D, other);
+            glActiveTexture(GL_TEXTURE0);
+            QvGLSLBitmapFontRendererActivate(renderer);
+            StartRecordingDraws();
+            QvGLSLBitmapFontRendererDrawColoredTexts(renderer, c.texts.data(), int(c.texts.size()));
+            const std::vector<RecordedDraw> draws = StopRecordingDraws();
+            EXPECT_EQ(draws.size(), 1u);
+
+            // As DrawString leaves the renderer: its program, the colour of
+            // the last text, the attributes on the batch arrays, unit 0
+            // with the atlas; unit 1 keeps its texture.
+            GLint program = 0, unit = 0, bound = 0;
+            glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+            EXPECT_EQ(GLuint(program), renderer->programIdent);
+            float colour[4] = {};
+            TestGlProc<GetUniformfvProc>("glGetUniformfv")(renderer->programIdent, renderer->uniformColorPos, colour);
+            EXPECT_EQ(colour[0], c.texts.back().red / 255.0f);
+            EXPECT_EQ(colour[1], c.texts.back().green / 255.0f);
+            void *pointer = nullptr;
+            TestGlProc<GetVertexAttribPointervProc>("glGetVertexAttribPointerv")(
+                GLuint(renderer->attribTexCoordRangePos), GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+            EXPECT_EQ(pointer, static_cast<void *>(renderer->texCoordRangeBuf));
+            glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+            EXPECT_EQ(unit, GL_TEXTURE0);
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            EXPECT_EQ(GLuint(bound), renderer->fontTextureIdent);
+            glActiveTexture(GL_TEXTURE1);
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            EXPECT_EQ(GLuint(bound), other);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glDeleteTextures(1, &other);
+            glActiveTexture(GL_TEXTURE0);
+            QvGLSLBitmapFontRendererDeactivate(renderer);
+
+            const TestImage lines = ReadBackBuffer();
+            int differing = 0;
+            for (size_t i = 0; i < lines.rgba.size(); i += 4)
+                differing += std::equal(lines.rgba.begin() + long(i), lines.rgba.begin() + long(i) + 4,
+                                        oneByOne.rgba.begin() + long(i))
+                                 ? 0
+                                 : 1;
+            EXPECT_EQ(differing, 0) << "pixels that differ from text after text";
+        }
+    }
+    renderer->anchorAtBottom = 1;
+
+    // Bottom-up window rows are left to the triangles, with the same picture.
+    const std::vector<QvGLSLBitmapFontColoredText> flipped = {{10, 30, "flipped", 255, 255, 255, 255}};
+    QvGLSLBitmapFontRendererSetFontSize(renderer, 0, 20);
+    Clear();
+    QvGLSLBitmapFontRendererActivate(renderer);
+    QvGLSLBitmapFontRendererSetViewportSize(renderer, 640, 480);
+    glUniform1i(renderer->uniformViewportOriginPos, 1);
+    renderer->viewportOrigin = 1;
+    QvGLSLBitmapFontRendererDeactivate(renderer);
+    const TestImage oneByOne = TextAfterText(renderer, flipped);
+    Clear();
+    QvGLSLBitmapFontRendererActivate(renderer);
+    QvGLSLBitmapFontRendererDrawColoredTexts(renderer, flipped.data(), 1);
+    QvGLSLBitmapFontRendererDeactivate(renderer);
+    EXPECT_TRUE(ReadBackBuffer().rgba == oneByOne.rgba);
+    glUseProgram(renderer->programIdent);
+    glUniform1i(renderer->uniformViewportOriginPos, 0);
+    renderer->viewportOrigin = 0;
+    glUseProgram(0);
+}
