@@ -610,26 +610,36 @@ int BatchText(QvGLSLBitmapFontRenderer *renderer, int x, int y, const char *text
     return n;
 }
 
+// Makes room for at least `needed` elements in `buffer`, which holds room
+// for `capacity` (at least `least` once it grows), keeping the first `kept`;
+// false when memory runs out or the room would pass what an int counts.
+template <class T>
+bool GrowBuffer(T *&buffer, int &capacity, long long needed, int kept, int least)
+{
+    if (needed <= capacity)
+        return true;
+    long long grownCapacity = std::max(capacity, least);
+    while (grownCapacity < needed)
+        grownCapacity *= 2;
+    if (grownCapacity > std::numeric_limits<int>::max())
+        return false;
+    T *grown = new (std::nothrow) T[static_cast<std::size_t>(grownCapacity)];
+    if (!grown)
+        return false;
+    if (kept > 0)
+        std::memcpy(grown, buffer, sizeof(T) * static_cast<std::size_t>(kept));
+    delete[] buffer;
+    buffer = grown;
+    capacity = static_cast<int>(grownCapacity);
+    return true;
+}
+
 // Makes room for at least `needed` vertices in the buffer of
 // DrawColoredTexts, keeping the first `kept`; false when memory runs out.
 bool GrowColoredVertices(QvGLSLBitmapFontRenderer *renderer, long long needed, int kept)
 {
-    if (needed <= renderer->coloredCapacity)
-        return true;
-    long long capacity = std::max(renderer->coloredCapacity, 3 * QvGLSLBitmapFontRendererBatchSize);
-    while (capacity < needed)
-        capacity *= 2;
-    if (capacity > std::numeric_limits<int>::max())
-        return false;
-    QvGLSLBitmapFontVertex *grown = new (std::nothrow) QvGLSLBitmapFontVertex[static_cast<std::size_t>(capacity)];
-    if (!grown)
-        return false;
-    if (kept > 0)
-        std::memcpy(grown, renderer->coloredVertices, sizeof(QvGLSLBitmapFontVertex) * static_cast<std::size_t>(kept));
-    delete[] renderer->coloredVertices;
-    renderer->coloredVertices = grown;
-    renderer->coloredCapacity = static_cast<int>(capacity);
-    return true;
+    return GrowBuffer(renderer->coloredVertices, renderer->coloredCapacity, needed, kept,
+                      3 * QvGLSLBitmapFontRendererBatchSize);
 }
 
 // Points the four attributes at the interleaved vertices.
@@ -671,43 +681,14 @@ bool CompileLineShader(GLuint shaderIdent, int lineCount, const char *const line
 // `kept`; false when memory runs out.
 bool GrowLineCodes(QvGLSLBitmapFontRenderer *renderer, int rows, int kept)
 {
-    if (rows <= renderer->lineCodesCapacity)
-        return true;
-    long long capacity = std::max(renderer->lineCodesCapacity, 4);
-    while (capacity < rows)
-        capacity *= 2;
-    const long long bytes = capacity * QvGLSLBitmapFontLineCodeWidth * 4;
-    if (capacity > std::numeric_limits<int>::max() || bytes > std::numeric_limits<int>::max())
-        return false;
-    unsigned char *grown = new (std::nothrow) unsigned char[static_cast<std::size_t>(bytes)];
-    if (!grown)
-        return false;
-    if (kept > 0)
-        std::memcpy(grown, renderer->lineCodes, static_cast<std::size_t>(kept) * QvGLSLBitmapFontLineCodeWidth * 4);
-    delete[] renderer->lineCodes;
-    renderer->lineCodes = grown;
-    renderer->lineCodesCapacity = static_cast<int>(capacity);
-    return true;
+    const long long rowBytes = QvGLSLBitmapFontLineCodeWidth * 4;
+    return GrowBuffer(renderer->lineCodes, renderer->lineCodesCapacity, rows * rowBytes, int(kept * rowBytes),
+                      int(4 * rowBytes));
 }
 
 bool GrowLineVertices(QvGLSLBitmapFontRenderer *renderer, long long needed, int kept)
 {
-    if (needed <= renderer->lineVertexCapacity)
-        return true;
-    long long capacity = std::max(renderer->lineVertexCapacity, 6 * 16);
-    while (capacity < needed)
-        capacity *= 2;
-    if (capacity > std::numeric_limits<int>::max())
-        return false;
-    auto *grown = new (std::nothrow) QvGLSLBitmapFontLineVertex[static_cast<std::size_t>(capacity)];
-    if (!grown)
-        return false;
-    if (kept > 0)
-        std::memcpy(grown, renderer->lineVertices, sizeof(QvGLSLBitmapFontLineVertex) * static_cast<std::size_t>(kept));
-    delete[] renderer->lineVertices;
-    renderer->lineVertices = grown;
-    renderer->lineVertexCapacity = static_cast<int>(capacity);
-    return true;
+    return GrowBuffer(renderer->lineVertices, renderer->lineVertexCapacity, needed, kept, 6 * 16);
 }
 
 // Draws the texts with the line program, all in one draw call. False when

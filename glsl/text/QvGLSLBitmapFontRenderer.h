@@ -81,7 +81,7 @@ struct QvGLSLBitmapFontRenderer {
     int lineCodeRows[4];
     int lineCodeNext;
     unsigned char *lineCodes;  // the host copy of the rows being written
-    int lineCodesCapacity;     // rows it holds room for
+    int lineCodesCapacity;     // bytes it holds room for
     struct QvGLSLBitmapFontLineVertex *lineVertices;
     int lineVertexCapacity;
 };
