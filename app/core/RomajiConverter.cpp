@@ -16,6 +16,7 @@ void RomajiConverter::TypeCharacter(int32_t code)
     if (ascii == 0)
         return;
     inputBuffer_.push_back(char(ascii));
+    state_ = index_->Next(state_, char(ascii));
     Refresh();
 }
 
@@ -25,6 +26,7 @@ void RomajiConverter::PopChunk()
     const size_t shown = CommittedChunkText(chunk, chunkEntries_.back()).size() + 1;
     committedLineText_.resize(committedLineText_.size() - shown);
     inputBuffer_ = chunk;
+    WalkInput();
     committedChunks_.pop_back();
     chunkEntries_.pop_back();
 }
@@ -35,6 +37,7 @@ void RomajiConverter::Backspace()
         PopChunk();
     if (!inputBuffer_.empty()) {
         inputBuffer_.pop_back();
+        WalkInput();
         Write(slots.echoText, inputBuffer_);
     }
     Refresh();
@@ -46,7 +49,7 @@ void RomajiConverter::Clear()
     chunkEntries_.clear();
     committedLineText_.clear();
     Write(slots.committedLine, committedLineText_);
-    inputBuffer_.clear();
+    ClearInput();
     Write(slots.echoText, inputBuffer_);
     const std::string empty;
     for (const DisplaySlot &slot : slots.keystrokeTexts)

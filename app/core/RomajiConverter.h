@@ -81,6 +81,7 @@ public:
     TypedRomaji TypeAndTake(char romaji)
     {
         inputBuffer_.push_back(romaji);
+        state_ = index_->Next(state_, romaji);
         TypedRomaji typed;
         CommitStep(typed);
         return typed;
@@ -102,7 +103,11 @@ public:
 
     // Empties the input buffer; chunks, key map and slots stay, nothing is
     // written.
-    void ClearInput() { inputBuffer_.clear(); }
+    void ClearInput()
+    {
+        inputBuffer_.clear();
+        state_ = RomajiIndex::START;
+    }
 
     const std::string &inputBuffer() const { return inputBuffer_; }
     const std::vector<std::string> &committedChunks() const { return committedChunks_; }
@@ -122,9 +127,8 @@ private:
     // too, or it would block everything typed after it: at most two chunks.
     void CommitStep(TypedRomaji &typed)
     {
-        static const RomajiIndex &index = RomajiTableIndex();
         for (;;) {
-            const int32_t value = index.Value(inputBuffer_.data(), inputBuffer_.size());
+            const int32_t value = index_->ValueOf(state_);
             const int entryIndex = RomajiIndex::EntryOf(value);
             if (entryIndex < 0 || typed.count == 2) {
                 typed.stuck = value == 0 && !inputBuffer_.empty();
@@ -136,16 +140,25 @@ private:
             chunk.capitals = (value & RomajiIndex::CAPITALS) != 0;
             const char last = inputBuffer_.back();
             inputBuffer_.clear();
+            state_ = RomajiIndex::START;
             if (!entry.keepLastChar)
                 return;
             inputBuffer_.push_back(last);
+            state_ = index_->Next(state_, last);
         }
     }
+    // The walk's state of the whole input buffer, after it was changed
+    // other than a byte at its end.
+    void WalkInput() { state_ = index_->StateOf(inputBuffer_.data(), inputBuffer_.size()); }
     void Write(const DisplaySlot &slot, const std::string &text) const;
     void CommitCheck();
     void PopChunk();
 
     std::string inputBuffer_;
+    // The input buffer as a state of the index's walk, kept in step with it
+    // so that a typed byte costs one step, not a lookup of the whole text.
+    const RomajiIndex *index_ = &RomajiTableIndex();
+    RomajiIndex::State state_ = RomajiIndex::START;
     std::vector<std::string> committedChunks_;
     // What FindRomaji gave each chunk when it was committed; the table is
     // constant, so a lookup now would give the same.

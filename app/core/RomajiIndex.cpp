@@ -1,6 +1,7 @@
 #include "RomajiIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -43,6 +44,9 @@ RomajiIndex::RomajiIndex(const RomajiEntry *table, size_t count)
             value |= (entry + 1) * 4 + (capitals ? 2 : 0);  // the first entry in table order wins
         }
     };
+    // The texts indexed: each entry's romaji and its capitals form.
+    std::vector<std::array<char, PACKED_BYTES>> texts;
+    std::vector<size_t> lengths;
     for (size_t i = 0; i < count; ++i) {
         const char *romaji = table[i].romaji;
         const size_t length = std::strlen(romaji);
@@ -58,6 +62,11 @@ RomajiIndex::RomajiIndex(const RomajiEntry *table, size_t count)
         // The romaji first: a text without letters is its own capitals form.
         add(romaji, length, int(i), false);
         add(capitals, length, int(i), true);
+        for (const char *text : {romaji, static_cast<const char *>(capitals)}) {
+            texts.emplace_back();
+            std::memcpy(texts.back().data(), text, length);
+            lengths.push_back(length);
+        }
     }
 
     // Half the slots or more stay free, so a probe meets a free slot after
@@ -73,6 +82,31 @@ RomajiIndex::RomajiIndex(const RomajiEntry *table, size_t count)
                 slots_[i] = Slot{text.first, text.second};
                 break;
             }
+        }
+    }
+
+    // The walk: a class for each byte that occurs, then a state for each
+    // text and each beginning of one, valued by the lookup above.
+    for (size_t t = 0; t < texts.size(); ++t) {
+        for (size_t n = 0; n < lengths[t]; ++n) {
+            uint8_t &byteClass = byteClass_[uint8_t(texts[t][n])];
+            if (byteClass == 0)
+                byteClass = uint8_t(classCount_++);
+        }
+    }
+    // START's row, then the row of no text, where every byte stays.
+    const State none = State(classCount_);
+    next_.assign(2 * classCount_, none);
+    for (size_t t = 0; t < texts.size(); ++t) {
+        State state = START;
+        for (size_t n = 0; n < lengths[t]; ++n) {
+            const size_t at = size_t(uint32_t(state)) + byteClass_[uint8_t(texts[t][n])];
+            if (next_[at] == none) {
+                const uint64_t row = next_.size();
+                next_[at] = uint64_t(uint32_t(Value(texts[t].data(), n + 1))) << 32 | row;
+                next_.resize(next_.size() + classCount_, none);
+            }
+            state = next_[at];
         }
     }
 }

@@ -2,7 +2,10 @@
 // entry's romaji and its capitals form), and every beginning of one. Texts of
 // one and two ASCII bytes, most of what is typed, are read from plain tables;
 // longer ones from an open-addressed hash table sized from the table it is
-// built from, whose probe loops visit each slot at most once.
+// built from, whose probe loops visit each slot at most once. The same texts
+// are also states of a walk a byte at a time (Next, ValueOf), for an owner
+// that types a text one byte after the other: one step per byte, whatever
+// the text's length.
 #pragma once
 
 #include <cstddef>
@@ -57,6 +60,26 @@ public:
     static constexpr int32_t CONTINUES = 1, CAPITALS = 2;
     static int EntryOf(int32_t value) { return int(uint32_t(value) >> 2) - 1; }
 
+    // A text as a state of the walk: START is the empty text; each other
+    // state is one indexed text or beginning of one, or the one state of
+    // every text that begins none (whose value is 0, as is every text's
+    // after it). A state carries its text's value in its high half, and
+    // its row of next states in its low half, so that a step is one load.
+    using State = uint64_t;
+    static constexpr State START = 0;
+    // The state of the text of `state` followed by `byte`.
+    State Next(State state, char byte) const { return next_[size_t(uint32_t(state)) + byteClass_[uint8_t(byte)]]; }
+    // The Value of the text of `state`.
+    static int32_t ValueOf(State state) { return int32_t(state >> 32); }
+    // The state of a whole text, walked from START.
+    State StateOf(const char *text, size_t length) const
+    {
+        State state = START;
+        for (size_t i = 0; i < length; ++i)
+            state = Next(state, text[i]);
+        return state;
+    }
+
     // The length of the longest indexed romaji, in bytes.
     size_t Longest() const { return longest_; }
     // The number of hash slots: a power of two, at least twice the texts of
@@ -96,4 +119,10 @@ private:
     int32_t pairRow_[128];
     std::vector<int32_t> pairs_;
     size_t longest_ = 0;
+    // The walk: bytes that occur in an indexed text have a class from 1 on
+    // (0: any other byte, which leads to the state of no text); a row of
+    // classCount_ next states per state, START's first.
+    uint8_t byteClass_[256] = {};
+    size_t classCount_ = 1;
+    std::vector<State> next_;
 };

@@ -3,6 +3,7 @@
 // table holds.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,57 @@ TEST(RomajiIndex, FirstEntryWinsAndPunctuationIsNoCapitals)
     EXPECT_EQ(index.Find("ka", 2).entry, 1);
     EXPECT_EQ(index.Find("KA", 2).entry, 1);
     EXPECT_EQ(index.Find("", 0).entry, -1);
+}
+
+// Walked a byte at a time, a text reaches what a lookup of it whole finds:
+// its entry, whether it is the capitals form, whether it goes on; a text
+// that begins no entry stays one whatever follows it.
+TEST(RomajiIndex, TheWalkAByteAtATimeFindsWhatTheWholeTextFinds)
+{
+    std::vector<RomajiEntry> table(6);
+    const char *romaji[] = {"ka", "kya", "n", "nn", "xtsu", "-"};
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i].romaji = romaji[i];
+    const RomajiIndex index(table.data(), table.size());
+    struct Case {
+        const char *text;
+        int entry;
+        bool continues, capitals;
+    };
+    const Case cases[] = {
+        {"", -1, false, false},
+        {"k", -1, true, false},
+        {"ka", 0, false, false},
+        {"KY", -1, true, false},
+        {"KYA", 1, false, true},
+        {"kYa", -1, false, false},
+        {"n", 2, true, false},
+        {"N", 2, true, true},
+        {"nn", 3, false, false},
+        {"xts", -1, true, false},
+        {"XTSU", 4, false, true},
+        {"xtsuu", -1, false, false},
+        {"-", 5, false, false},
+        {"q", -1, false, false},
+        {"qka", -1, false, false},
+        {"k\xe3"
+         "a",
+         -1, false, false},
+        {"kak", -1, false, false},
+        {"nnn", -1, false, false},
+    };
+    for (const Case &c : cases) {
+        const size_t length = std::strlen(c.text);
+        RomajiIndex::State state = RomajiIndex::START;
+        for (size_t i = 0; i < length; ++i)
+            state = index.Next(state, c.text[i]);
+        EXPECT_EQ(state, index.StateOf(c.text, length)) << c.text;
+        const int32_t value = RomajiIndex::ValueOf(state);
+        EXPECT_EQ(RomajiIndex::EntryOf(value), c.entry) << c.text;
+        EXPECT_EQ((value & RomajiIndex::CONTINUES) != 0, c.continues) << c.text;
+        EXPECT_EQ((value & RomajiIndex::CAPITALS) != 0, c.capitals) << c.text;
+        EXPECT_EQ(value, index.Value(c.text, length)) << c.text;
+    }
 }
 
 }  // namespace
