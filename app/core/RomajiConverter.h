@@ -87,6 +87,61 @@ public:
         return typed;
     }
 
+    // What TypeRun typed: the bytes, and whether the last of them left the
+    // input buffer stuck (TypedRomaji::stuck).
+    struct TypedRun {
+        size_t typed = 0;
+        bool stuck = false;
+    };
+
+    // TypeAndTake for each of the `n` bytes at `romaji` in turn, handing each
+    // chunk committed to `take` (called as take(const TakenChunk &)) as it
+    // commits, up to and with the first byte that leaves the input buffer
+    // stuck. The buffer and its state are kept in locals over the run and
+    // stored once at its end, so that a run costs little more per byte than
+    // the walk of the index; `take` must not look at the converter.
+    template <class Take> TypedRun TypeRun(const char *romaji, size_t n, Take &&take)
+    {
+        const RomajiIndex &index = *index_;
+        RomajiIndex::State state = state_;
+        // The input buffer is what it held followed by romaji[0, i] until a
+        // chunk commits, then romaji[from, i].
+        bool committed = false;
+        size_t from = 0;
+        TypedRun run;
+        while (run.typed < n && !run.stuck) {
+            const size_t i = run.typed++;
+            state = index.Next(state, romaji[i]);
+            // CommitStep, on the run: the last character of the buffer is
+            // always the byte just typed.
+            for (int count = 0;; ++count) {
+                const int32_t value = RomajiIndex::ValueOf(state);
+                const int entryIndex = RomajiIndex::EntryOf(value);
+                if (entryIndex < 0 || count == 2) {
+                    run.stuck = value == 0;  // the buffer holds romaji[i] at least
+                    break;
+                }
+                const RomajiEntry &entry = romajiTable[entryIndex];
+                take(TakenChunk{&entry, (value & RomajiIndex::CAPITALS) != 0});
+                committed = true;
+                if (!entry.keepLastChar) {
+                    state = RomajiIndex::START;
+                    from = i + 1;
+                    break;
+                }
+                state = index.Next(RomajiIndex::START, romaji[i]);
+                from = i;
+            }
+        }
+        if (committed) {
+            inputBuffer_.assign(romaji + from, run.typed - from);
+        } else {
+            inputBuffer_.append(romaji, run.typed);
+        }
+        state_ = state;
+        return run;
+    }
+
     // True when the input buffer holds a lone n (or N), which ends as ん.
     bool PendingIsLoneN() const
     {

@@ -277,17 +277,49 @@ void InputTyper::TypeAscii(const char *bytes, size_t n)
         Gather(bytes, n, true);
         return;
     }
-    for (size_t i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c > ' ' && c < 0x7F) {
-            // Printable ASCII is romaji: what Type does for it.
-            ++character_;
-            if (hasKana_)
-                FlushKana();
-            Feed(c, character_);
-        } else {
-            Type(int32_t(c));
+    auto romaji = [](char c) { return c > ' ' && c < 0x7F; };
+    for (size_t i = 0; i < n;) {
+        if (!romaji(bytes[i])) {
+            Type(int32_t(bytes[i++]));
+            continue;
         }
+        // Printable ASCII is romaji: what Type does for it, a run at a time.
+        size_t end = i + 1;
+        while (end < n && romaji(bytes[end]))
+            ++end;
+        if (hasKana_)
+            FlushKana();
+        FeedRun(bytes + i, end - i);
+        i = end;
+    }
+}
+
+void InputTyper::FeedRun(const char *bytes, size_t n)
+{
+    while (n > 0) {
+        const RomajiConverter::TypedRun run = converter_.TypeRun(bytes, n, [this](const TakenChunk &chunk) {
+            const OutputText::Short &shortKeys = entryShortKeys_[size_t(chunk.entry - romajiTable)];
+            if (keysOnly_ && shortKeys.fits) {
+                // Most of all output: the first key of the line has no tab
+                // before it.
+                const size_t tab = firstKey_ && shortKeys.length > 0 ? 1 : 0;
+                held_.Append(shortKeys, tab);
+                firstKey_ = firstKey_ && shortKeys.length == 0;
+                if (held_.size() > lineStart_ + HELD_OUTPUT_LIMIT)
+                    Write();
+            } else {
+                EmitChunk(chunk);
+            }
+        });
+        // Where each byte typed stands in the input, as Feed keeps it.
+        for (size_t k = run.typed > FED_RING ? run.typed - FED_RING : 0; k < run.typed; ++k)
+            fed_[(fedCount_ + k) % FED_RING] = character_ + (long long)(k) + 1;
+        fedCount_ += run.typed;
+        character_ += (long long)(run.typed);
+        bytes += run.typed;
+        n -= run.typed;
+        if (run.stuck)
+            PassOver();
     }
 }
 
@@ -385,7 +417,7 @@ void InputTyper::EmitChunk(const TakenChunk &chunk)
     const size_t index = size_t(chunk.entry - romajiTable);
     const OutputText::Short &shortKeys = entryShortKeys_[index];
     if (keysOnly_ && shortKeys.fits) {
-        // Most of all output: the first key of the line has no tab before it.
+        // The first key of the line has no tab before it.
         const size_t tab = firstKey_ && shortKeys.length > 0 ? 1 : 0;
         held_.Append(shortKeys, tab);
         firstKey_ = firstKey_ && shortKeys.length == 0;

@@ -166,6 +166,8 @@ private:
         long long character;  // its place in the input
     };
     inline void Feed(char byte, long long character);
+    // Feed for the `n` printable ASCII bytes that follow character_.
+    void FeedRun(const char *bytes, size_t n);
     void PassOver();
     void EndRomaji();
     void LoneN(char n);
