@@ -100,7 +100,8 @@ public:
     // stuck. The buffer and its state are kept in locals over the run and
     // stored once at its end, so that a run costs little more per byte than
     // the walk of the index; `take` must not look at the converter.
-    template <class Take> TypedRun TypeRun(const char *romaji, size_t n, Take &&take)
+    template <class Take>
+    TypedRun TypeRun(const char *romaji, size_t n, Take &&take)
     {
         const RomajiIndex &index = *index_;
         RomajiIndex::State state = state_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -593,5 +594,51 @@ TEST(RomajiConverter, TypeAndTakeTellsWhenTheBufferIsStuck)
         EXPECT_EQ(typed.stuck, c.stuck) << c.typed;
         EXPECT_EQ(typed.count, 0) << c.typed;
         EXPECT_EQ(converter.inputBuffer(), c.typed);
+    }
+}
+
+// TypeRun types a run as TypeAndTake does a byte at a time: the chunks in
+// the order they commit, the buffer left behind, also when the run goes on
+// from romaji typed before it; it stops after the byte that leaves the
+// buffer stuck.
+TEST(RomajiConverter, TypeRunCommitsAsTypedCharacterByCharacter)
+{
+    struct Case {
+        const char *before, *run;
+        std::vector<std::string> chunks;
+        std::string buffer;
+        size_t typed;
+        bool stuck;
+    };
+    const Case cases[] = {
+        {"", "kanji", {"ka", "nj", "ji"}, "", 5, false},
+        {"", "kkya", {"kk", "kya"}, "", 4, false},
+        {"", "n,ka", {"n,", ",", "ka"}, "", 4, false},
+        {"", "shinbun", {"shi", "nb", "bu"}, "n", 7, false},
+        {"", "KYAkya", {"KYA", "kya"}, "", 6, false},
+        {"k", "ya", {"kya"}, "", 2, false},
+        {"", "ka1na", {"ka"}, "1", 3, true},
+        {"", "kachyu", {"ka"}, "chy", 5, true},
+        {"ch", "yu", {}, "chy", 1, true},
+        {"", "xtsu", {"xtsu"}, "", 4, false},
+    };
+    for (const Case &c : cases) {
+        RomajiConverter converter;
+        for (const char *p = c.before; *p; ++p)
+            EXPECT_EQ(converter.TypeAndTake(*p).count, 0) << c.before;
+        std::vector<std::string> chunks;
+        const RomajiConverter::TypedRun run = converter.TypeRun(
+            c.run, std::strlen(c.run), [&](const TakenChunk &chunk) { chunks.push_back(TakenChunkText(chunk)); });
+        EXPECT_EQ(chunks, c.chunks) << c.run;
+        EXPECT_EQ(converter.inputBuffer(), c.buffer) << c.run;
+        EXPECT_EQ(run.typed, c.typed) << c.run;
+        EXPECT_EQ(run.stuck, c.stuck) << c.run;
+        // What follows the run types on from the buffer it left.
+        if (!run.stuck) {
+            const TypedRomaji next = converter.TypeAndTake('a');
+            const std::string expected = c.buffer.empty() ? "a" : c.buffer == "n" ? "na" : "";
+            ASSERT_EQ(next.count, expected.empty() ? 0 : 1) << c.run;
+            EXPECT_EQ(TakenChunkText(next.chunks[0]), expected) << c.run;
+        }
     }
 }
