@@ -97,9 +97,11 @@ public:
     // TypeAndTake for each of the `n` bytes at `romaji` in turn, handing each
     // chunk committed to `take` (called as take(const TakenChunk &)) as it
     // commits, up to and with the first byte that leaves the input buffer
-    // stuck. The buffer and its state are kept in locals over the run and
-    // stored once at its end, so that a run costs little more per byte than
-    // the walk of the index; `take` must not look at the converter.
+    // stuck, or up to the first byte that is no printable ASCII character
+    // ('!'..'~', what RomajiCharacter gives), which is not typed. The buffer
+    // and its state are kept in locals over the run and stored once at its
+    // end, so that a run costs little more per byte than the walk of the
+    // index; `take` must not look at the converter.
     template <class Take>
     TypedRun TypeRun(const char *romaji, size_t n, Take &&take)
     {
@@ -111,7 +113,10 @@ public:
         size_t from = 0;
         TypedRun run;
         while (run.typed < n && !run.stuck) {
-            const size_t i = run.typed++;
+            const size_t i = run.typed;
+            if (romaji[i] < '!' || romaji[i] > '~')
+                break;
+            ++run.typed;
             state = index.Next(state, romaji[i]);
             // CommitStep, on the run: the last character of the buffer is
             // always the byte just typed.

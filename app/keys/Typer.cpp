@@ -271,33 +271,39 @@ void InputTyper::PassOver()
         Feed(pending[i].byte, pending[i].character);
 }
 
-void InputTyper::TypeAscii(const char *bytes, size_t n)
+size_t InputTyper::TypeAscii(const char *bytes, size_t n)
 {
+    auto ends = [](char c) { return c == '\n' || uint8_t(c) >= 0x80; };
     if (reading_) {
-        Gather(bytes, n, true);
-        return;
-    }
-    auto romaji = [](char c) { return c > ' ' && c < 0x7F; };
-    for (size_t i = 0; i < n;) {
-        if (!romaji(bytes[i])) {
-            Type(int32_t(bytes[i++]));
-            continue;
-        }
-        // Printable ASCII is romaji: what Type does for it, a run at a time.
-        size_t end = i + 1;
-        while (end < n && romaji(bytes[end]))
+        size_t end = 0;
+        while (end < n && !ends(bytes[end]))
             ++end;
-        if (hasKana_)
-            FlushKana();
-        FeedRun(bytes + i, end - i);
-        i = end;
+        Gather(bytes, end, true);
+        return end;
     }
+    size_t i = 0;
+    while (i < n) {
+        const char c = bytes[i];
+        if (c > ' ' && c < 0x7F) {
+            // Printable ASCII is romaji: what Type does for it, a run at a time.
+            if (hasKana_)
+                FlushKana();
+            i += FeedRun(bytes + i, n - i);
+        } else if (ends(c)) {
+            break;
+        } else {
+            Type(int32_t(c));
+            ++i;
+        }
+    }
+    return i;
 }
 
-void InputTyper::FeedRun(const char *bytes, size_t n)
+size_t InputTyper::FeedRun(const char *bytes, size_t n)
 {
-    while (n > 0) {
-        const RomajiConverter::TypedRun run = converter_.TypeRun(bytes, n, [this](const TakenChunk &chunk) {
+    size_t fed = 0;
+    for (;;) {
+        const RomajiConverter::TypedRun run = converter_.TypeRun(bytes + fed, n - fed, [this](const TakenChunk &chunk) {
             const OutputText::Short &shortKeys = entryShortKeys_[size_t(chunk.entry - romajiTable)];
             if (keysOnly_ && shortKeys.fits) {
                 // Most of all output: the first key of the line has no tab
@@ -316,10 +322,10 @@ void InputTyper::FeedRun(const char *bytes, size_t n)
             fed_[(fedCount_ + k) % FED_RING] = character_ + (long long)(k) + 1;
         fedCount_ += run.typed;
         character_ += (long long)(run.typed);
-        bytes += run.typed;
-        n -= run.typed;
-        if (run.stuck)
-            PassOver();
+        fed += run.typed;
+        if (!run.stuck)
+            return fed;
+        PassOver();
     }
 }
 

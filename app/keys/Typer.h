@@ -131,8 +131,9 @@ public:
     void Begin();
     // Types one character of the input.
     void Type(int32_t code);
-    // Types `n` ASCII characters of the input (no line feed among them).
-    void TypeAscii(const char *bytes, size_t n);
+    // Types the ASCII characters of the input at `bytes`, at most `n`, up to
+    // the first line feed or byte from 0x80 on; returns how many it typed.
+    size_t TypeAscii(const char *bytes, size_t n);
     // The input ends here: writes its last line and reports its problems,
     // quoting the input, which is `input` followed by the `restLength` bytes
     // at `rest`. False when it had any.
@@ -166,8 +167,9 @@ private:
         long long character;  // its place in the input
     };
     inline void Feed(char byte, long long character);
-    // Feed for the `n` printable ASCII bytes that follow character_.
-    void FeedRun(const char *bytes, size_t n);
+    // Feed for the printable ASCII bytes at `bytes` (at most `n`) that
+    // follow character_, up to the first other byte; returns their number.
+    size_t FeedRun(const char *bytes, size_t n);
     void PassOver();
     void EndRomaji();
     void LoneN(char n);

@@ -306,12 +306,9 @@ int TypeStandardInput(InputTyper &typer, bool &allCommitted)
             if (!decoder.InSequence() && uint8_t(c) < 0x80) {
                 // ASCII, nearly all of a romaji text: one byte, one
                 // character, typed a run at a time up to the line's end.
-                size_t end = i + 1;
-                while (end < size_t(n) && uint8_t(block[end]) < 0x80 && block[end] != '\n')
-                    ++end;
-                offset += end - i;
-                typer.TypeAscii(block + i, end - i);
-                i = end - 1;
+                const size_t typed = typer.TypeAscii(block + i, size_t(n) - i);
+                offset += typed;
+                i += typed - 1;
                 continue;
             }
             if (!decoder.InSequence())
