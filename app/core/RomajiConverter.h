@@ -139,7 +139,9 @@ public:
                 from = i;
             }
         }
-        if (committed) {
+        if (committed && from == run.typed) {
+            inputBuffer_.clear();  // most runs: the last byte committed
+        } else if (committed) {
             inputBuffer_.assign(romaji + from, run.typed - from);
         } else {
             inputBuffer_.append(romaji, run.typed);

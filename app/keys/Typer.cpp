@@ -73,6 +73,9 @@ bool MessagesAtOnce()
 
 std::string Printable(const std::string &text, bool asciiOnly)
 {
+    // Printable ASCII, most of what a message quotes, shows as it is.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 0x7F; }))
+        return text;
     bool valid = true;
     if (!asciiOnly) {
         Utf8Decoder decoder;
@@ -264,8 +267,13 @@ void InputTyper::PassOver()
         // Its first character spells nothing here: it is passed over, and
         // the rest is typed again from there, as input methods pass such
         // letters through ("ka10kana", "lsshita").
-        Problem("character " + std::to_string(pending[0].character) + " \"" +
-                Printable(std::string(1, pending[0].byte), false) + "\" spells no romaji here; passed over");
+        std::string text = "character ";
+        text.reserve(64);
+        text += std::to_string(pending[0].character);
+        text += " \"";
+        text += Printable(std::string(1, pending[0].byte), false);
+        text += "\" spells no romaji here; passed over";
+        Problem(std::move(text));
     }
     for (size_t i = 1; i < n; ++i)
         Feed(pending[i].byte, pending[i].character);
@@ -361,10 +369,11 @@ bool InputTyper::End(const MessageText &given, const char *rest, size_t restLeng
     MessageText input = options_.read ? readText_ : given;
     input.Add(rest, restLength);
     const std::string whole = "\"" + input.Show(false) + "\": ";
-    const std::string cut =
-        input.text.size() > REPEATED_QUOTE_LIMIT ? "\"" + input.Show(false, REPEATED_QUOTE_LIMIT) + "\": " : whole;
+    const std::string cut = input.text.size() > REPEATED_QUOTE_LIMIT
+                                ? "\"" + input.Show(false, REPEATED_QUOTE_LIMIT) + "\": "
+                                : std::string();
     for (size_t i = 0; i < problems_.size(); ++i)
-        Message(i == 0 ? whole : cut, problems_[i]);
+        Message(i == 0 || cut.empty() ? whole : cut, problems_[i]);
     return problemCount_ == 0;
 }
 
@@ -504,10 +513,10 @@ void InputTyper::Emit(const char *text, size_t textLength, const std::string &ka
         Write();
 }
 
-void InputTyper::Problem(const std::string &text)
+void InputTyper::Problem(std::string text)
 {
     if (++problemCount_ <= PROBLEM_LIMIT)
-        problems_.push_back(text);
+        problems_.push_back(std::move(text));
 }
 
 void InputTyper::Collect(const char *chunk, size_t chunkLength, const KeyStep &step, const std::string &text)

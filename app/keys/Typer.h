@@ -182,7 +182,7 @@ private:
         return entryKatakana_[size_t(&entry - romajiTable)];
     }
     const std::string &KeysOfEntry(const RomajiEntry &entry) { return entryKeys_[size_t(&entry - romajiTable)]; }
-    void Problem(const std::string &text);
+    void Problem(std::string text);
     void Collect(const char *chunk, size_t chunkLength, const KeyStep &step, const std::string &text);
     void Write();
 

@@ -600,7 +600,7 @@ TEST(RomajiConverter, TypeAndTakeTellsWhenTheBufferIsStuck)
 // TypeRun types a run as TypeAndTake does a byte at a time: the chunks in
 // the order they commit, the buffer left behind, also when the run goes on
 // from romaji typed before it; it stops after the byte that leaves the
-// buffer stuck.
+// buffer stuck, or before a byte that is no printable ASCII.
 TEST(RomajiConverter, TypeRunCommitsAsTypedCharacterByCharacter)
 {
     struct Case {
@@ -621,6 +621,8 @@ TEST(RomajiConverter, TypeRunCommitsAsTypedCharacterByCharacter)
         {"", "kachyu", {"ka"}, "chy", 5, true},
         {"ch", "yu", {}, "chy", 1, true},
         {"", "xtsu", {"xtsu"}, "", 4, false},
+        {"", "ka\tna", {"ka"}, "", 2, false},
+        {"", "kyu\xe3\x81\x82", {"kyu"}, "", 3, false},
     };
     for (const Case &c : cases) {
         RomajiConverter converter;
