@@ -118,25 +118,11 @@ public:
                 break;
             ++run.typed;
             state = index.Next(state, romaji[i]);
-            // CommitStep, on the run: the last character of the buffer is
-            // always the byte just typed.
-            for (int count = 0;; ++count) {
-                const int32_t value = RomajiIndex::ValueOf(state);
-                const int entryIndex = RomajiIndex::EntryOf(value);
-                if (entryIndex < 0 || count == 2) {
-                    run.stuck = value == 0;  // the buffer holds romaji[i] at least
-                    break;
-                }
-                const RomajiEntry &entry = romajiTable[entryIndex];
-                take(TakenChunk{&entry, (value & RomajiIndex::CAPITALS) != 0});
+            // The buffer's last character is always the byte just typed.
+            const Left left = CommitStep(index, state, romaji[i], run.stuck, take);
+            if (left != Left::All) {
                 committed = true;
-                if (!entry.keepLastChar) {
-                    state = RomajiIndex::START;
-                    from = i + 1;
-                    break;
-                }
-                state = index.Next(RomajiIndex::START, romaji[i]);
-                from = i;
+                from = left == Left::Last ? i : i + 1;
             }
         }
         if (committed && from == run.typed) {
@@ -182,32 +168,50 @@ public:
     RomajiDisplaySlots slots;
 
 private:
-    // The commit step of Refresh and TypeAndTake: while the input buffer is
-    // a table entry, takes it out into `typed`, putting back the last
-    // character of a keep-last entry. That character is normally the start
-    // of the next syllable ("kk" keeps "k"), but after "n" it can be a whole
-    // entry of its own ("n," keeps ",", which types 、), and then it commits
-    // too, or it would block everything typed after it: at most two chunks.
-    void CommitStep(TypedRomaji &typed)
+    // What the commit step left of the buffer: all of it (nothing
+    // committed), nothing, or its last character.
+    enum class Left { All, Nothing, Last };
+    // The commit step of Refresh, TypeAndTake and TypeRun, on the state
+    // `state` of a buffer whose last character is `last`: while that is a
+    // table entry, hands it to take(const TakenChunk &), putting back the
+    // last character of a keep-last entry. That character is normally the
+    // start of the next syllable ("kk" keeps "k"), but after "n" it can be
+    // a whole entry of its own ("n," keeps ",", which types 、), and then it
+    // commits too, or it would block everything typed after it: at most two
+    // chunks. Leaves `state` that of what is left, and `stuck` telling
+    // whether that begins no text the table accepts.
+    template <class Take>
+    static Left CommitStep(const RomajiIndex &index, RomajiIndex::State &state, char last, bool &stuck, Take &&take)
     {
-        for (;;) {
-            const int32_t value = index_->ValueOf(state_);
+        Left left = Left::All;
+        for (int count = 0;; ++count) {
+            const int32_t value = RomajiIndex::ValueOf(state);
             const int entryIndex = RomajiIndex::EntryOf(value);
-            if (entryIndex < 0 || typed.count == 2) {
-                typed.stuck = value == 0 && !inputBuffer_.empty();
-                return;
+            if (entryIndex < 0 || count == 2) {
+                stuck = value == 0 && state != RomajiIndex::START;  // START: the empty buffer
+                return left;
             }
             const RomajiEntry &entry = romajiTable[entryIndex];
-            TakenChunk &chunk = typed.chunks[typed.count++];
-            chunk.entry = &entry;
-            chunk.capitals = (value & RomajiIndex::CAPITALS) != 0;
-            const char last = inputBuffer_.back();
-            inputBuffer_.clear();
-            state_ = RomajiIndex::START;
+            take(TakenChunk{&entry, (value & RomajiIndex::CAPITALS) != 0});
+            state = RomajiIndex::START;
             if (!entry.keepLastChar)
-                return;
-            inputBuffer_.push_back(last);
-            state_ = index_->Next(state_, last);
+                return Left::Nothing;
+            left = Left::Last;
+            state = index.Next(state, last);
+        }
+    }
+    // The commit step on the input buffer, the chunks into `typed`.
+    void CommitStep(TypedRomaji &typed)
+    {
+        if (inputBuffer_.empty())
+            return;
+        const char last = inputBuffer_.back();
+        const Left left = CommitStep(*index_, state_, last, typed.stuck,
+                                     [&typed](const TakenChunk &chunk) { typed.chunks[typed.count++] = chunk; });
+        if (left == Left::Nothing) {
+            inputBuffer_.clear();
+        } else if (left == Left::Last) {
+            inputBuffer_.assign(1, last);
         }
     }
     // The walk's state of the whole input buffer, after it was changed
