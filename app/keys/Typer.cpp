@@ -71,32 +71,73 @@ bool MessagesAtOnce()
 
 }  // namespace
 
-std::string Printable(const std::string &text, bool asciiOnly)
+namespace {
+
+// Appends Printable of the `n` bytes at `text` to `out`.
+void AppendPrintable(std::string &out, const char *text, size_t n, bool asciiOnly)
 {
     // Printable ASCII, most of what a message quotes, shows as it is.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 0x7F; }))
-        return text;
+    if (std::all_of(text, text + n, [](char c) { return c >= ' ' && c < 0x7F; })) {
+        out.append(text, n);
+        return;
+    }
     bool valid = true;
     if (!asciiOnly) {
         Utf8Decoder decoder;
         int32_t code = 0;
-        for (size_t i = 0; i < text.size() && valid; ++i)
+        for (size_t i = 0; i < n && valid; ++i)
             valid = decoder.Feed(uint8_t(text[i]), code) != Utf8Decoder::Result::Bad;
         valid = valid && !decoder.InSequence();
     }
     asciiOnly = asciiOnly || !valid;
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const unsigned char b = static_cast<unsigned char>(c);
+    out.reserve(out.size() + n);
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
         if (b < 0x20 || b == 0x7F || (asciiOnly && b >= 0x80)) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", b);
-            out += hex;
+            static const char digits[] = "0123456789abcdef";
+            const char hex[4] = {'\\', 'x', digits[b >> 4], digits[b & 15]};
+            out.append(hex, 4);
         } else {
-            out += c;
+            out += char(b);
         }
     }
+}
+
+// Appends MessageText::Show of the `size` bytes at `text` (`cut`: cut off
+// at the input's limit) to `out`.
+void AppendShown(std::string &out, const char *text, size_t size, bool cut, bool asciiOnly, size_t limit)
+{
+    if (size <= limit) {
+        AppendPrintable(out, text, size, asciiOnly);
+        if (cut)
+            out += "...";
+        return;
+    }
+    size_t end = limit;
+    while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80)
+        --end;
+    AppendPrintable(out, text, end, asciiOnly);
+    out += "...";
+}
+
+// The quote that begins a message about an input: the input as
+// AppendShown shows it, in double quotes, then ": ".
+std::string Quote(const char *text, size_t size, bool cut, size_t limit)
+{
+    std::string quote;
+    quote.reserve(std::min(size, limit) + 8);
+    quote += '"';
+    AppendShown(quote, text, size, cut, false, limit);
+    quote += "\": ";
+    return quote;
+}
+
+}  // namespace
+
+std::string Printable(const std::string &text, bool asciiOnly)
+{
+    std::string out;
+    AppendPrintable(out, text.data(), text.size(), asciiOnly);
     return out;
 }
 
@@ -138,12 +179,9 @@ void MessageText::Cut(const char *bytes, size_t n)
 
 std::string MessageText::Show(bool asciiOnly, size_t limit) const
 {
-    if (text.size() <= limit)
-        return Printable(text, asciiOnly) + (cut ? "..." : "");
-    size_t end = limit;
-    while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80)
-        --end;
-    return Printable(text.substr(0, end), asciiOnly) + "...";
+    std::string out;
+    AppendShown(out, text.data(), text.size(), cut, asciiOnly, limit);
+    return out;
 }
 
 InputTyper::InputTyper(const KeysOptions &options)
@@ -236,8 +274,17 @@ void InputTyper::Type(int32_t code)
     }
     char unicode[16];
     std::snprintf(unicode, sizeof unicode, "U+%04X", unsigned(code));
-    Problem("character " + std::to_string(character_) + " \"" + Printable(EncodeUtf8(code), false) + "\" (" + unicode +
-            ") cannot be typed on the FM-7" + LongVowelHint(code));
+    std::string text = "character ";
+    text.reserve(96);
+    text += std::to_string(character_);
+    text += " \"";
+    const std::string utf8 = EncodeUtf8(code);
+    AppendPrintable(text, utf8.data(), utf8.size(), false);
+    text += "\" (";
+    text += unicode;
+    text += ") cannot be typed on the FM-7";
+    text += LongVowelHint(code);
+    Problem(std::move(text));
 }
 
 void InputTyper::Feed(char byte, long long character)
@@ -271,7 +318,7 @@ void InputTyper::PassOver()
         text.reserve(64);
         text += std::to_string(pending[0].character);
         text += " \"";
-        text += Printable(std::string(1, pending[0].byte), false);
+        AppendPrintable(text, &pending[0].byte, 1, false);
         text += "\" spells no romaji here; passed over";
         Problem(std::move(text));
     }
@@ -366,12 +413,22 @@ bool InputTyper::End(const MessageText &given, const char *rest, size_t restLeng
     // problems does not repeat it for each.
     if (problems_.empty())
         return true;
-    MessageText input = options_.read ? readText_ : given;
-    input.Add(rest, restLength);
-    const std::string whole = "\"" + input.Show(false) + "\": ";
-    const std::string cut = input.text.size() > REPEATED_QUOTE_LIMIT
-                                ? "\"" + input.Show(false, REPEATED_QUOTE_LIMIT) + "\": "
-                                : std::string();
+    // The text quoted: the input as given, then the rest (with --read the
+    // text typed); when nothing was given, the rest alone, as it is.
+    const char *quoted = rest;
+    size_t quotedSize = restLength;
+    bool quotedCut = false;
+    MessageText joined;
+    if (options_.read || !given.text.empty() || given.cut || restLength > MessageText::LIMIT) {
+        joined = options_.read ? readText_ : given;
+        joined.Add(rest, restLength);
+        quoted = joined.text.data();
+        quotedSize = joined.text.size();
+        quotedCut = joined.cut;
+    }
+    const std::string whole = Quote(quoted, quotedSize, quotedCut, std::string::npos);
+    const std::string cut =
+        quotedSize > REPEATED_QUOTE_LIMIT ? Quote(quoted, quotedSize, quotedCut, REPEATED_QUOTE_LIMIT) : std::string();
     for (size_t i = 0; i < problems_.size(); ++i)
         Message(i == 0 || cut.empty() ? whole : cut, problems_[i]);
     return problemCount_ == 0;
@@ -384,10 +441,15 @@ void InputTyper::EndRomaji()
     const std::string pending = converter_.inputBuffer();
     TypedRomaji taken;
     const PendingEnd end = converter_.EndPending(PendingRest::Drop, &taken);
-    if (end == PendingEnd::LoneN)
+    if (end == PendingEnd::LoneN) {
         LoneN(pending[0]);  // the chunk taken is the table's "nn", shown as typed
-    else if (end == PendingEnd::Dropped)
-        Problem("\"" + Printable(pending, true) + "\" is left pending (it matches no romaji)");
+    } else if (end == PendingEnd::Dropped) {
+        std::string text = "\"";
+        text.reserve(pending.size() + 48);
+        AppendPrintable(text, pending.data(), pending.size(), true);
+        text += "\" is left pending (it matches no romaji)";
+        Problem(std::move(text));
+    }
 }
 
 // A lone "n" commits as the table's "nn" (ん), shown as typed.
