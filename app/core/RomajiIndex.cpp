@@ -94,17 +94,32 @@ RomajiIndex::RomajiIndex(const RomajiEntry *table, size_t count)
                 byteClass = uint8_t(classCount_++);
         }
     }
-    // START's row, then the row of no text, where every byte stays.
+    // START's row, then the row of no text, where every byte stays, then a
+    // row for each text that a longer one continues. A text that none
+    // continues has no row of its own: whatever follows it is no text, so
+    // its state leads into the row of no text, carrying its own value. The
+    // rows are counted first, so that they are allocated once.
+    auto continues = [](int32_t value) { return (value & CONTINUES) != 0; };
+    const size_t rows =
+        2 + size_t(std::count_if(std::begin(single_), std::end(single_), continues)) +
+        size_t(std::count_if(pairs_.begin(), pairs_.end(), continues)) +
+        size_t(std::count_if(values.begin(), values.end(),
+                             [&](const std::pair<const uint64_t, int32_t> &v) { return continues(v.second); }));
     const State none = State(classCount_);
+    next_.reserve(rows * classCount_);
     next_.assign(2 * classCount_, none);
     for (size_t t = 0; t < texts.size(); ++t) {
         State state = START;
         for (size_t n = 0; n < lengths[t]; ++n) {
             const size_t at = size_t(uint32_t(state)) + byteClass_[uint8_t(texts[t][n])];
             if (next_[at] == none) {
-                const uint64_t row = next_.size();
-                next_[at] = uint64_t(uint32_t(Value(texts[t].data(), n + 1))) << 32 | row;
-                next_.resize(next_.size() + classCount_, none);
+                const int32_t value = Value(texts[t].data(), n + 1);
+                uint64_t row = none;
+                if (continues(value)) {
+                    row = next_.size();
+                    next_.resize(next_.size() + classCount_, none);
+                }
+                next_[at] = uint64_t(uint32_t(value)) << 32 | row;
             }
             state = next_[at];
         }

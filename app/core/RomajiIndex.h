@@ -120,8 +120,9 @@ private:
     std::vector<int32_t> pairs_;
     size_t longest_ = 0;
     // The walk: bytes that occur in an indexed text have a class from 1 on
-    // (0: any other byte, which leads to the state of no text); a row of
-    // classCount_ next states per state, START's first.
+    // (0: any other byte, which leads to the state of no text); rows of
+    // classCount_ next states: START's, that of no text, then one for each
+    // text that a longer one continues (the others lead where no text does).
     uint8_t byteClass_[256] = {};
     size_t classCount_ = 1;
     std::vector<State> next_;
