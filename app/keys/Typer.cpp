@@ -196,6 +196,8 @@ InputTyper::InputTyper(const KeysOptions &options)
     entryKatakana_.resize(ROMAJI_TABLE_SIZE);
     entryKeys_.resize(ROMAJI_TABLE_SIZE);
     entryShortKeys_.resize(ROMAJI_TABLE_SIZE);
+    if (options.kana)
+        entryShortKatakana_.resize(ROMAJI_TABLE_SIZE);
     for (std::vector<std::string> &texts : entryChunks_)
         texts.resize(ROMAJI_TABLE_SIZE);
     for (size_t i = 0; i < size_t(ROMAJI_TABLE_SIZE); ++i) {
@@ -215,11 +217,9 @@ InputTyper::InputTyper(const KeysOptions &options)
             if (!key.empty())
                 entryKeys_[i] += '\t' + key;
         }
-        if (entryKeys_[i].size() <= OutputText::SHORT) {
-            std::memcpy(entryShortKeys_[i].bytes, entryKeys_[i].data(), entryKeys_[i].size());
-            entryShortKeys_[i].length = entryKeys_[i].size();
-            entryShortKeys_[i].fits = true;
-        }
+        entryShortKeys_[i] = OutputText::ShortOf(entryKeys_[i]);
+        if (options.kana)
+            entryShortKatakana_[i] = OutputText::ShortOf(entryKatakana_[i]);
     }
 }
 
@@ -396,7 +396,7 @@ bool InputTyper::End(const MessageText &given, const char *rest, size_t restLeng
     // The line of all keys, or the empty line after the chunks' lines.
     held_ += '\n';
     if (options_.kana && !options_.chunks) {
-        held_ += kanaLine_;
+        held_.Append(kanaLine_.data(), kanaLine_.size());
         held_ += '\n';
     }
     lineStart_ = held_.size();
@@ -528,8 +528,14 @@ void InputTyper::EmitChunk(const TakenChunk &chunk)
         }
         held_ += '\n';
     } else {
-        if (options_.kana)
-            kanaLine_ += KatakanaOfEntry(entry);
+        if (options_.kana) {
+            const OutputText::Short &katakana = entryShortKatakana_[index];
+            if (katakana.fits) {
+                kanaLine_.Append(katakana);
+            } else {
+                kanaLine_ += KatakanaOfEntry(entry);
+            }
+        }
         // The first key of the line has no tab before it.
         const size_t tab = firstKey_ && !keys.empty() ? 1 : 0;
         if (isShort) {

@@ -79,6 +79,17 @@ public:
         size_t length = 0;
         bool fits = false;  // the text is this short
     };
+    // `text` as a Short: fits when it is short enough.
+    static Short ShortOf(const std::string &text)
+    {
+        Short s;
+        if (text.size() <= SHORT) {
+            std::memcpy(s.bytes, text.data(), text.size());
+            s.length = text.size();
+            s.fits = true;
+        }
+        return s;
+    }
 
     size_t size() const { return size_; }
     const char *data() const { return bytes_; }
@@ -202,6 +213,7 @@ private:
     std::vector<std::string> entryKatakana_;
     std::vector<std::string> entryKeys_;
     std::vector<OutputText::Short> entryShortKeys_;  // the same, where it is short
+    std::vector<OutputText::Short> entryShortKatakana_;
     // With --chunks or --send, each entry's chunk as the committed line
     // shows it, typed in small letters [0] and in capitals [1].
     std::vector<std::string> entryChunks_[2];
@@ -212,7 +224,7 @@ private:
     OutputText held_;
     size_t lineStart_ = 0;
     // The --kana line, written after the keys' line: held whole.
-    std::string kanaLine_;
+    OutputText kanaLine_;
     std::vector<std::string> problems_;
     size_t problemCount_ = 0;
     long long character_ = 0;  // of the input, counting characters, not bytes
