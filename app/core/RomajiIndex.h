@@ -71,11 +71,13 @@ public:
     State Next(State state, char byte) const { return next_[size_t(uint32_t(state)) + byteClass_[uint8_t(byte)]]; }
     // The Value of the text of `state`.
     static int32_t ValueOf(State state) { return int32_t(state >> 32); }
-    // The state of a whole text, walked from START.
+    // The state of a whole text, walked from START; the walk stops where
+    // the text begins no indexed text (the only state besides START whose
+    // value is 0), so that it costs at most Longest() + 1 steps.
     State StateOf(const char *text, size_t length) const
     {
         State state = START;
-        for (size_t i = 0; i < length; ++i)
+        for (size_t i = 0; i < length && (i == 0 || ValueOf(state) != 0); ++i)
             state = Next(state, text[i]);
         return state;
     }
