@@ -97,6 +97,8 @@ public:
     void resize(size_t n) { size_ = n < size_ ? n : size_; }
     void Append(const char *text, size_t n)
     {
+        if (n == 0)
+            return;  // `text` may then be null, which memcpy does not take
         Reserve(n);
         std::memcpy(bytes_ + size_, text, n);
         size_ += n;
