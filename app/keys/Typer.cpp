@@ -354,23 +354,28 @@ size_t InputTyper::TypeAscii(const char *bytes, size_t n)
     return i;
 }
 
+inline bool InputTyper::AppendShortKeys(const TakenChunk &chunk)
+{
+    const OutputText::Short &shortKeys = entryShortKeys_[size_t(chunk.entry - romajiTable)];
+    if (!keysOnly_ || !shortKeys.fits)
+        return false;
+    // The first key of the line has no tab before it.
+    const size_t tab = firstKey_ && shortKeys.length > 0 ? 1 : 0;
+    held_.Append(shortKeys, tab);
+    firstKey_ = firstKey_ && shortKeys.length == 0;
+    if (held_.size() > lineStart_ + HELD_OUTPUT_LIMIT)
+        Write();
+    return true;
+}
+
 size_t InputTyper::FeedRun(const char *bytes, size_t n)
 {
     size_t fed = 0;
     for (;;) {
         const RomajiConverter::TypedRun run = converter_.TypeRun(bytes + fed, n - fed, [this](const TakenChunk &chunk) {
-            const OutputText::Short &shortKeys = entryShortKeys_[size_t(chunk.entry - romajiTable)];
-            if (keysOnly_ && shortKeys.fits) {
-                // Most of all output: the first key of the line has no tab
-                // before it.
-                const size_t tab = firstKey_ && shortKeys.length > 0 ? 1 : 0;
-                held_.Append(shortKeys, tab);
-                firstKey_ = firstKey_ && shortKeys.length == 0;
-                if (held_.size() > lineStart_ + HELD_OUTPUT_LIMIT)
-                    Write();
-            } else {
+            // Most of all output is short keys alone, appended here without a call.
+            if (!AppendShortKeys(chunk))
                 EmitChunk(chunk);
-            }
         });
         // Where each byte typed stands in the input, as Feed keeps it.
         for (size_t k = run.typed > FED_RING ? run.typed - FED_RING : 0; k < run.typed; ++k)
@@ -491,17 +496,9 @@ void InputTyper::FlushKana()
 
 void InputTyper::EmitChunk(const TakenChunk &chunk)
 {
-    const size_t index = size_t(chunk.entry - romajiTable);
-    const OutputText::Short &shortKeys = entryShortKeys_[index];
-    if (keysOnly_ && shortKeys.fits) {
-        // The first key of the line has no tab before it.
-        const size_t tab = firstKey_ && shortKeys.length > 0 ? 1 : 0;
-        held_.Append(shortKeys, tab);
-        firstKey_ = firstKey_ && shortKeys.length == 0;
-        if (held_.size() > lineStart_ + HELD_OUTPUT_LIMIT)
-            Write();
+    if (AppendShortKeys(chunk))
         return;
-    }
+    const size_t index = size_t(chunk.entry - romajiTable);
     // As the committed line shows it: a keep-last chunk without its last
     // character ("kk" shows as "k").
     const RomajiEntry &entry = *chunk.entry;

@@ -189,6 +189,10 @@ private:
     void TypeKana(int32_t code);
     void FlushKana();
     void EmitChunk(const TakenChunk &chunk);
+    // When the output is the keys alone and the chunk's keys are short:
+    // appends them (the first key of a line without its tab) and returns
+    // true; otherwise false, and the chunk goes through EmitChunk.
+    bool AppendShortKeys(const TakenChunk &chunk);
     void Emit(const char *text, size_t textLength, const std::string &kana, const KeyStep *steps, size_t stepCount);
     const std::string &KatakanaOfEntry(const RomajiEntry &entry)
     {
