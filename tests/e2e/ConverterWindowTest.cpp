@@ -109,6 +109,13 @@ TEST_F(ConverterWindowTest, KanaTypedAsCharactersShowAsTheirRomaji)
          View("", "nya nn gyo u za , ", {"I", "Shift+7", "Y", "G", "@", "Shift+9", "4", "X", "@", "Shift+,"})},
         {"ｷﾞｮｳｻﾞ", View("", "gyo u za ", {"G", "@", "Shift+9", "4", "X", "@"})},
     };
+    // xdotool types each kana through a key it remaps for the moment, and a
+    // program that reads the press only after the next remap sees the next
+    // kana, or none. A key typed and shown first means the program is past
+    // the work it does right after its first frame, and reads keys as they
+    // come.
+    ASSERT_TRUE(program->Type("k"));
+    ASSERT_TRUE(Shows(*program, View("k", "", {})));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         ASSERT_TRUE(program->Key("Return"));
